@@ -1,0 +1,8 @@
+// Process entry: application object, data module (runs the start-up sequence),
+// the panel, the message loop.
+#include "app/Entry.h"
+
+int main(int argc, char** argv)
+{
+    return RunVornPainelSenha(argc, argv);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Stand-in for the platform's media player component: open a sound file, play it,
+// and be told on the GUI thread when the playback ends and how.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+
+class MediaBackend; // the audio back end (real: sound server; fake: tests)
+
+class TMediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit TMediaPlayer(QObject* parent = nullptr);
+    ~TMediaPlayer() override; // closes the file (a sound still playing stops)
+
+    QString FileName;
+    // Stops and closes; nothing when no file is open; never raises.
+    void Close();
+    // Opens FileName (closing any open file first); returns when open; raises
+    // Exception with the media layer's own description when it cannot be opened.
+    void Open();
+    // Starts playing and returns at once; rewinds a finished file; asks for a
+    // completion notification. A refused request raises nothing.
+    void Play();
+    TMPNotifyValues NotifyValue() const { return m_notifyValue; }
+    bool Visible = false;
+
+    // Called on the GUI thread after NotifyValue is set.
+    std::function<void()> OnNotify;
+
+    // Back end used by players created from now on (tests install the fake).
+    using BackendFactory = std::function<std::unique_ptr<MediaBackend>()>;
+    static void setBackendFactory(BackendFactory f);
+    static void resetBackendFactory();
+    MediaBackend* backend() const { return m_backend.get(); }
+
+signals:
+    void Notify();
+
+private:
+    std::unique_ptr<MediaBackend> m_backend;
+    TMPNotifyValues m_notifyValue = TMPNotifyValues::nvSuccessful;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Where the test database server is and how to log in. Overridable by environment:
+// VPS_TEST_FB_HOST (default 127.0.0.1), VPS_TEST_FB_USER (SYSDBA),
+// VPS_TEST_FB_PASSWORD (tarnvesel), VPS_TEST_FB_DIR (/tmp/vps-firebird).
+#include <QString>
+
+namespace TestEnv {
+QString fbHost();
+QString fbUser();
+QString fbPassword();
+QString fbDir();
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Idempotent machine set-up for building and testing VornPainelSenha on Debian 12:
+# installs the packages, starts a local Firebird 3 server and (for tests) PulseAudio
+# with a null sink. Safe to run again at any time.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+PKGS=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+  qt6-tools-dev qt6-tools-dev-tools libqt6svg6
+  libgl-dev
+  firebird3.0-server firebird-dev firebird3.0-utils
+  libsndfile1-dev
+  pulseaudio pulseaudio-utils sox
+  xvfb xdotool imagemagick x11-utils
+  fonts-dejavu-core
+  g++-mingw-w64-x86-64
+)
+
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  # the firebird package asks for a password through debconf; let it pick one
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+"$here/firebird-start.sh"
+"$here/pulse-start.sh" || echo "setup: PulseAudio not started (sound tests will skip)" >&2

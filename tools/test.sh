@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds everything with warnings as errors and runs every test;
+# then builds again with AddressSanitizer + UndefinedBehaviorSanitizer and runs the
+# tests once more.  Usage: bash tools/test.sh [--no-sanitize]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash tools/setup.sh
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVPS_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+if [[ "${1:-}" != "--no-sanitize" ]]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPS_WERROR=ON \
+        -DVPS_SANITIZE=ON -DVPS_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-asan -j "$jobs"
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900)
+fi
+echo "all tests passed"
