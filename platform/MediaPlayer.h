@@ -17,18 +17,21 @@ public:
     ~TMediaPlayer() override; // closes the file (a sound still playing stops)
 
     QString FileName;
-    // Stops and closes; nothing when no file is open; never raises.
+    // Stops and closes; nothing when no file is open; never raises. A playback still
+    // waiting for its notification is reported as nvAborted.
     void Close();
     // Opens FileName (closing any open file first); returns when open; raises
     // Exception with the media layer's own description when it cannot be opened.
     void Open();
     // Starts playing and returns at once; rewinds a finished file; asks for a
-    // completion notification. A refused request raises nothing.
+    // completion notification (an earlier one still waiting is reported as
+    // nvSuperseded). A refused request raises nothing.
     void Play();
     TMPNotifyValues NotifyValue() const { return m_notifyValue; }
     bool Visible = false;
 
-    // Called on the GUI thread after NotifyValue is set.
+    // Called on the GUI thread after NotifyValue is set. Notifications always come
+    // through the event loop, never from inside Open/Play/Close.
     std::function<void()> OnNotify;
 
     // Back end used by players created from now on (tests install the fake).
@@ -41,6 +44,11 @@ signals:
     void Notify();
 
 private:
+    void postNotification(TMPNotifyValues value);
+    void deliver(TMPNotifyValues value);
+    void backendFinished(int result);
+
     std::unique_ptr<MediaBackend> m_backend;
     TMPNotifyValues m_notifyValue = TMPNotifyValues::nvSuccessful;
+    bool m_waiting = false; // a Play is waiting for its completion notification
 };

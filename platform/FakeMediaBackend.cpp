@@ -1,0 +1,125 @@
+#include "FakeMediaBackend.h"
+
+#include "MediaPlayer.h"
+#include "common/Exceptions.h"
+
+#include <QFileInfo>
+
+namespace {
+QList<FakeMediaBackend*>& liveFakes()
+{
+    static QList<FakeMediaBackend*> list;
+    return list;
+}
+}
+
+QString FakeMediaBackend::missingFileText()
+{
+    return QStringLiteral("System error : No such file or directory.");
+}
+
+QString FakeMediaBackend::unreadableFileText()
+{
+    return QStringLiteral("File contains data in an unknown format.");
+}
+
+FakeMediaBackend::FakeMediaBackend(QObject* parent) : MediaBackend(parent)
+{
+    liveFakes().append(this);
+}
+
+FakeMediaBackend::~FakeMediaBackend()
+{
+    liveFakes().removeAll(this);
+}
+
+void FakeMediaBackend::install()
+{
+    TMediaPlayer::setBackendFactory([] { return std::make_unique<FakeMediaBackend>(); });
+}
+
+void FakeMediaBackend::uninstall()
+{
+    TMediaPlayer::resetBackendFactory();
+}
+
+FakeMediaBackend* FakeMediaBackend::last()
+{
+    return liveFakes().isEmpty() ? nullptr : liveFakes().constLast();
+}
+
+void FakeMediaBackend::open(const QString& fileName)
+{
+    m_calls.append({Call::Open, fileName, false});
+    const QFileInfo fi(fileName);
+    if (fileName.isEmpty() || !fi.exists() || fi.isDir())
+        throw Exception(missingFileText());
+    if (m_unreadable.contains(fileName))
+        throw Exception(unreadableFileText());
+    m_file = fileName;
+    m_open = true;
+    m_playing = false;
+    m_atEnd = false;
+    m_atStart = true;
+}
+
+void FakeMediaBackend::close()
+{
+    if (!m_open)
+        return;
+    m_calls.append({Call::Close, m_file, false});
+    m_open = false;
+    m_playing = false;
+    m_file.clear();
+}
+
+bool FakeMediaBackend::play()
+{
+    if (!m_open || refusePlay)
+        return false;
+    m_calls.append({Call::Play, m_file, m_atStart && !m_playing});
+    m_playing = true;
+    m_atStart = false;
+    return true;
+}
+
+void FakeMediaBackend::rewind()
+{
+    m_atEnd = false;
+    m_atStart = true;
+}
+
+bool FakeMediaBackend::finishPlayback(Result result)
+{
+    if (!m_playing)
+        return false;
+    m_playing = false;
+    if (result == Result::Success)
+        m_atEnd = true;
+    emit finished(result);
+    return true;
+}
+
+QStringList FakeMediaBackend::log() const
+{
+    QStringList out;
+    for (const Call& c : m_calls) {
+        switch (c.kind) {
+        case Call::Open: out << QStringLiteral("open ") + c.fileName; break;
+        case Call::Play:
+            out << QStringLiteral("play ") + c.fileName
+                       + (c.fromStart ? QStringLiteral(" start") : QStringLiteral(" resume"));
+            break;
+        case Call::Close: out << QStringLiteral("close ") + c.fileName; break;
+        }
+    }
+    return out;
+}
+
+int FakeMediaBackend::playCount() const
+{
+    int n = 0;
+    for (const Call& c : m_calls)
+        n += c.kind == Call::Play ? 1 : 0;
+    return n;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The real audio back end: decodes the whole file with libsndfile (WAV, MP3 and the
+// other formats it reads) into 16-bit PCM in memory at open, and plays it through the
+// system's sound server with QAudioSink. Only the open file is kept in memory.
+#include "MediaBackend.h"
+
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QByteArray>
+#include <memory>
+
+class QAudioSink;
+class QTimer;
+
+class SoundServerBackend : public MediaBackend {
+    Q_OBJECT
+public:
+    explicit SoundServerBackend(QObject* parent = nullptr);
+    ~SoundServerBackend() override;
+
+    void open(const QString& fileName) override;
+    void close() override;
+    bool play() override;
+    void rewind() override;
+    bool isOpen() const override { return m_open; }
+    bool isPlaying() const override { return m_playing; }
+    bool atEnd() const override;
+
+    // Decoded sound of the open file (for tests and diagnostics).
+    const QAudioFormat& format() const { return m_format; }
+    qint64 durationUSecs() const;
+
+private:
+    void checkProgress();
+    void finish(Result result);
+    void stopSink();
+
+    QByteArray m_pcm;
+    QBuffer m_buffer;
+    QAudioFormat m_format;
+    std::unique_ptr<QAudioSink> m_sink;
+    QTimer* m_watch = nullptr;
+    qint64 m_startPos = 0; // where in the buffer the running playback began
+    bool m_open = false;
+    bool m_playing = false;
+};
