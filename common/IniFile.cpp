@@ -1,0 +1,358 @@
+#include "common/IniFile.h"
+
+#include "common/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <array>
+#include <vector>
+
+namespace IniFile {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined map to
+// the C1 control with the same number, as Windows does, so every byte round-trips.
+constexpr std::array<char16_t, 32> kCp1252High{{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+}};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+
+struct Line {
+    QByteArray body; // without the line end
+    QByteArray eol;  // "\r\n", "\n" or empty for an unterminated last line
+};
+
+struct Parsed {
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name;
+    QString value;       // raw text after the first "=" (keys only)
+    qsizetype valueAt = 0; // byte offset in the body where the value starts
+};
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && isBlank(s[b].unicode()))
+        ++b;
+    while (e > b && isBlank(s[e - 1].unicode()))
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString decodeLine(const QByteArray& bytes, Encoding enc)
+{
+    return enc == Encoding::Cp1252 ? decodeCp1252(bytes) : QString::fromUtf8(bytes);
+}
+
+std::vector<Line> splitLines(const QByteArray& content)
+{
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype nl = content.indexOf('\n', start);
+        Line line;
+        if (nl < 0) {
+            line.body = content.mid(start);
+            start = content.size();
+        } else {
+            line.body = content.mid(start, nl - start);
+            line.eol = "\n";
+            if (line.body.endsWith('\r')) {
+                line.body.chop(1);
+                line.eol = "\r\n";
+            }
+            start = nl + 1;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+Parsed parseLine(const QByteArray& body, Encoding enc)
+{
+    Parsed p;
+    const QString text = trimBlanks(decodeLine(body, enc));
+    if (text.startsWith(u'[')) {
+        qsizetype close = text.lastIndexOf(u']');
+        if (close < 0)
+            close = text.size();
+        p.kind = Parsed::Section;
+        p.name = trimBlanks(text.mid(1, close - 1));
+        return p;
+    }
+    if (text.startsWith(u';'))
+        return p;
+    const qsizetype eq = body.indexOf('=');
+    if (eq < 0)
+        return p;
+    p.name = trimBlanks(decodeLine(body.left(eq), enc));
+    if (p.name.isEmpty())
+        return p;
+    p.kind = Parsed::Key;
+    p.value = decodeLine(body.mid(eq + 1), enc);
+    p.valueAt = eq + 1;
+    while (p.valueAt < body.size() && (body[p.valueAt] == ' ' || body[p.valueAt] == '\t'))
+        ++p.valueAt;
+    return p;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+struct Document {
+    Encoding encoding = Encoding::Ascii;
+    QByteArray bom;
+    std::vector<Line> lines;
+};
+
+Document parseDocument(const QByteArray& content)
+{
+    Document doc;
+    doc.encoding = detectEncoding(content);
+    QByteArray rest = content;
+    if (content.startsWith(kUtf8Bom)) {
+        doc.bom = kUtf8Bom;
+        rest = content.mid(kUtf8Bom.size());
+    }
+    doc.lines = splitLines(rest);
+    return doc;
+}
+
+// Index of the section header line, or -1.
+qsizetype findSection(const Document& doc, const QString& section)
+{
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const Parsed p = parseLine(doc.lines[i].body, doc.encoding);
+        if (p.kind == Parsed::Section && sameName(p.name, section))
+            return static_cast<qsizetype>(i);
+    }
+    return -1;
+}
+
+QString cleanValue(const QString& raw)
+{
+    QString v = trimBlanks(raw);
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    if (v.size() > kMaxValueLength) {
+        qsizetype n = kMaxValueLength;
+        // never keep half of a surrogate pair
+        if (v[n - 1].isHighSurrogate())
+            --n;
+        v.truncate(n);
+    }
+    return v;
+}
+
+QByteArray encodeFor(const QString& text, Encoding enc)
+{
+    if (enc == Encoding::Utf8)
+        return text.toUtf8();
+    if (const auto bytes = encodeCp1252(text))
+        return *bytes;
+    if (enc == Encoding::Ascii)
+        return text.toUtf8();
+    throw EInOutError(QStringLiteral("O valor \"%1\" contém caracteres que o arquivo não pode "
+                                     "guardar.")
+                          .arg(text));
+}
+
+void checkNames(const QString& section, const QString& key, const QString& value)
+{
+    auto breaksLine = [](const QString& s) {
+        return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(u'\0'));
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value) || key.contains(u'=')
+        || trimBlanks(key).isEmpty() || section.contains(u']'))
+        throw EInOutError(QStringLiteral("Seção, chave ou valor inválido para arquivo INI: "
+                                         "[%1] %2")
+                              .arg(section, key));
+}
+
+} // namespace
+
+Encoding detectEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        return Encoding::Utf8;
+    bool ascii = true;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return Encoding::Ascii;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)utf8.decode(bytes);
+    return utf8.hasError() ? Encoding::Cp1252 : Encoding::Utf8;
+}
+
+QString decodeCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F)
+            out.append(QChar(kCp1252High[b - 0x80]));
+        else
+            out.append(QChar(char16_t(b)));
+    }
+    return out;
+}
+
+std::optional<QByteArray> encodeCp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        bool found = false;
+        for (size_t i = 0; i < kCp1252High.size(); ++i) {
+            if (kCp1252High[i] == u) {
+                out.append(static_cast<char>(0x80 + i));
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<QString> findValue(const QByteArray& content, const QString& section,
+                                 const QString& key)
+{
+    const Document doc = parseDocument(content);
+    const qsizetype s = findSection(doc, section);
+    if (s < 0)
+        return std::nullopt;
+    for (size_t i = static_cast<size_t>(s) + 1; i < doc.lines.size(); ++i) {
+        const Parsed p = parseLine(doc.lines[i].body, doc.encoding);
+        if (p.kind == Parsed::Section)
+            break;
+        if (p.kind == Parsed::Key && sameName(p.name, key))
+            return cleanValue(p.value);
+    }
+    return std::nullopt;
+}
+
+QByteArray setValue(const QByteArray& content, const QString& section, const QString& key,
+                    const QString& value)
+{
+    checkNames(section, key, value);
+    Document doc = parseDocument(content);
+    // new lines follow the file: CRLF unless it already ends its lines with LF alone
+    QByteArray eol = "\r\n";
+    if (!doc.lines.empty() && doc.lines.front().eol == "\n")
+        eol = "\n";
+
+    auto finish = [&doc]() {
+        QByteArray out = doc.bom;
+        for (const Line& l : doc.lines)
+            out += l.body + l.eol;
+        return out;
+    };
+
+    const qsizetype s = findSection(doc, section);
+    if (s < 0) {
+        Encoding enc = doc.encoding;
+        if (enc == Encoding::Ascii && !encodeCp1252(section + key + value))
+            enc = Encoding::Utf8;
+        const QByteArray header = "[" + encodeFor(section, enc) + "]";
+        const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(value, enc);
+        if (!doc.lines.empty() && doc.lines.back().eol.isEmpty())
+            doc.lines.back().eol = eol;
+        doc.lines.push_back({header, eol});
+        doc.lines.push_back({entry, eol});
+        return finish();
+    }
+
+    size_t lastFilled = static_cast<size_t>(s);
+    for (size_t i = static_cast<size_t>(s) + 1; i < doc.lines.size(); ++i) {
+        const Parsed p = parseLine(doc.lines[i].body, doc.encoding);
+        if (p.kind == Parsed::Section)
+            break;
+        if (p.kind == Parsed::Key && sameName(p.name, key)) {
+            Line& line = doc.lines[i];
+            line.body = line.body.left(p.valueAt) + encodeFor(value, doc.encoding);
+            return finish();
+        }
+        if (!trimBlanks(decodeLine(doc.lines[i].body, doc.encoding)).isEmpty())
+            lastFilled = i;
+    }
+    // the key goes after the section's last filled line, before any blank lines
+    if (doc.lines[lastFilled].eol.isEmpty())
+        doc.lines[lastFilled].eol = eol;
+    Encoding enc = doc.encoding;
+    if (enc == Encoding::Ascii && !encodeCp1252(key + value))
+        enc = Encoding::Utf8;
+    const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(value, enc);
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(lastFilled) + 1,
+                     Line{entry, eol});
+    return finish();
+}
+
+QString read(const QString& path, const QString& section, const QString& key,
+             const QString& def)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return def;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return def;
+    return findValue(content, section, key).value_or(def);
+}
+
+void write(const QString& path, const QString& section, const QString& key,
+           const QString& value)
+{
+    const QString failure = QStringLiteral("Não foi possível gravar o arquivo: \r") + path;
+    QByteArray old;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile file(path);
+        if (info.isDir() || !info.isWritable() || !file.open(QIODevice::ReadOnly))
+            throw EInOutError(failure);
+        old = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw EInOutError(failure);
+    }
+    const QByteArray content = setValue(old, section, key, value);
+
+    // a complete new file replaces the old one in one step, never a half-written one
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EInOutError(failure);
+    if (out.write(content) != content.size()) {
+        out.cancelWriting();
+        throw EInOutError(failure);
+    }
+    if (!out.commit())
+        throw EInOutError(failure);
+}
+
+} // namespace IniFile
