@@ -1,0 +1,87 @@
+#include "tools/chamar/Chamada.h"
+
+namespace Chamar {
+
+namespace {
+constexpr int32_t kViolacaoChaveUnica = 335544665; // isc_unique_key_violation
+constexpr int32_t kChaveDuplicada = 335544349;     // isc_no_dup
+constexpr int kTentativas = 5;
+
+void desfazerEmSilencio(TIBTransaction& tr)
+{
+    try {
+        if (tr.InTransaction())
+            tr.Rollback();
+    } catch (const EIBError&) {
+        // the connection may be gone; the server drops the transaction with it
+    }
+}
+} // namespace
+
+Chamador::Chamador(const Opcoes& opcoes) : m_opcoes(opcoes)
+{
+    m_db.DatabaseName = m_opcoes.banco;
+    m_db.Params = {QStringLiteral("user_name=") + m_opcoes.usuario,
+                   QStringLiteral("password=") + m_opcoes.senhaBanco};
+    m_tr.setDefaultDatabase(&m_db); // engine defaults: concurrency, wait
+}
+
+Chamador::~Chamador()
+{
+    desfazerEmSilencio(m_tr);
+}
+
+void Chamador::Conectar()
+{
+    if (!m_db.Connected())
+        m_db.Open();
+}
+
+Chamada Chamador::Chamar(const QString& numero, const QString& info)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        Conectar();
+        try {
+            m_tr.StartTransaction();
+            TIBQuery proximo;
+            proximo.setDatabase(&m_db);
+            proximo.setTransaction(&m_tr);
+            proximo.SQL = SqlProximaSequencia(m_opcoes.loja, m_opcoes.painel);
+            proximo.Open();
+            Chamada c;
+            c.seq = proximo.FieldAsInteger(QStringLiteral("PROXIMO"));
+            c.numero = numero.isEmpty() ? QString::number(c.seq) : numero;
+            c.info = info;
+            proximo.Close();
+
+            TIBQuery inserir;
+            inserir.setDatabase(&m_db);
+            inserir.setTransaction(&m_tr);
+            inserir.SQL = SqlInserirChamada(m_opcoes.loja, m_opcoes.painel, c.seq, c.numero, c.info);
+            inserir.ExecSQL();
+            m_tr.Commit();
+            return c;
+        } catch (const EIBInterBaseError& e) {
+            desfazerEmSilencio(m_tr);
+            const bool colidiu =
+                e.IBErrorCode() == kViolacaoChaveUnica || e.IBErrorCode() == kChaveDuplicada;
+            if (!colidiu || tentativa >= kTentativas)
+                throw;
+        } catch (...) {
+            desfazerEmSilencio(m_tr);
+            throw;
+        }
+    }
+}
+
+QString DescreverErro(const EIBError& e, const QString& banco, bool aoConectar)
+{
+    const QString motivo = e.Message().simplified();
+    if (aoConectar)
+        return QStringLiteral("não foi possível conectar ao banco %1: %2").arg(banco, motivo);
+    if (motivo.contains(QLatin1String("Table unknown"), Qt::CaseInsensitive))
+        return QStringLiteral("a tabela SENHA não existe no banco %1 (%2)").arg(banco, motivo);
+    return QStringLiteral("erro do banco %1: %2").arg(banco, motivo);
+}
+
+} // namespace Chamar

@@ -1,0 +1,190 @@
+#include "tools/chamar/ChamarOpcoes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <array>
+
+namespace Chamar {
+
+namespace {
+
+const QString kBancoPadrao = QStringLiteral("127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb");
+
+// Plain decimal only: no blanks, no hex, no sign other than "-".
+std::optional<int64_t> lerInteiro(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,10}$"));
+    if (!re.match(texto).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = texto.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QString TextoAjuda()
+{
+    return QStringLiteral(
+        "Uso: vps_chamar [opções]\n"
+        "Registra uma chamada de senha na tabela SENHA, como faz o caixa.\n"
+        "\n"
+        "  --banco SERVIDOR:CAMINHO  banco de dados (padrão: $VPS_BANCO ou\n"
+        "                            127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb)\n"
+        "  --usuario NOME            usuário do banco (padrão: $VPS_FB_USER ou SYSDBA)\n"
+        "  --senha-arquivo ARQUIVO   lê a senha do banco da primeira linha do arquivo\n"
+        "                            (padrão: $VPS_FB_PASSWORD ou a senha de fábrica)\n"
+        "  --loja N                  código da loja (padrão 1)\n"
+        "  --painel N                código do painel (padrão 1)\n"
+        "  --numero TEXTO            senha chamada, até 10 caracteres (padrão: a próxima\n"
+        "                            sequência)\n"
+        "  --info TEXTO              informação adicional, até 60 caracteres (nome do\n"
+        "                            cliente); sem ela o painel mostra \"PEDIDO\"\n"
+        "  --repetir SEGUNDOS        continua chamando a cada SEGUNDOS; sem --numero os\n"
+        "                            números sobem e sem --info usa nomes aleatórios\n"
+        "  --vezes N                 com --repetir, para depois de N chamadas\n"
+        "  --help                    mostra esta ajuda\n"
+        "\n"
+        "Saída: 0 chamada feita; 1 erro do banco de dados; 2 argumentos inválidos.\n");
+}
+
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env)
+{
+    ResultadoOpcoes r;
+    Opcoes& o = r.opcoes;
+    o.banco = env.value(QStringLiteral("VPS_BANCO"), kBancoPadrao);
+    o.usuario = env.value(QStringLiteral("VPS_FB_USER"), QStringLiteral("SYSDBA"));
+    o.senhaBanco = env.value(QStringLiteral("VPS_FB_PASSWORD"), QStringLiteral("tarnvesel"));
+
+    auto falha = [&r](const QString& msg) {
+        r.erro = msg;
+        return r;
+    };
+
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.ajuda = true;
+            continue;
+        }
+        static const QStringList comValor = {"--banco", "--usuario", "--senha-arquivo", "--loja",
+                                             "--painel", "--numero", "--info", "--repetir",
+                                             "--vezes"};
+        if (!comValor.contains(a))
+            return falha(QStringLiteral("opção desconhecida: %1").arg(a));
+        if (i + 1 >= args.size())
+            return falha(QStringLiteral("falta o valor de %1").arg(a));
+        const QString v = args[++i];
+
+        if (a == QLatin1String("--banco")) {
+            if (v.trimmed().isEmpty())
+                return falha(QStringLiteral("--banco vazio"));
+            o.banco = v;
+        } else if (a == QLatin1String("--usuario")) {
+            if (v.trimmed().isEmpty())
+                return falha(QStringLiteral("--usuario vazio"));
+            o.usuario = v;
+        } else if (a == QLatin1String("--senha-arquivo")) {
+            // read here so that a missing file is an argument error
+            QFile f(v);
+            if (!f.open(QIODevice::ReadOnly))
+                return falha(QStringLiteral("não foi possível ler o arquivo de senha %1").arg(v));
+            o.senhaBanco = QString::fromUtf8(f.readLine()).remove(QRegularExpression("[\r\n]+$"));
+        } else if (a == QLatin1String("--loja") || a == QLatin1String("--painel")) {
+            const auto n = lerInteiro(v);
+            const bool painel = a == QLatin1String("--painel");
+            const int64_t max = painel ? 32767 : 2147483647;
+            if (!n || *n < 1 || *n > max)
+                return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a %2: %3")
+                                 .arg(a).arg(max).arg(v));
+            (painel ? o.painel : o.loja) = static_cast<int32_t>(*n);
+        } else if (a == QLatin1String("--numero")) {
+            if (v.trimmed().isEmpty())
+                return falha(QStringLiteral("--numero vazio"));
+            const QString e = ValidarTexto(v, kMaxSenha, QStringLiteral("--numero"));
+            if (!e.isEmpty())
+                return falha(e);
+            o.numero = v;
+        } else if (a == QLatin1String("--info")) {
+            const QString e = ValidarTexto(v, kMaxInfAdicional, QStringLiteral("--info"));
+            if (!e.isEmpty())
+                return falha(e);
+            o.info = v;
+        } else if (a == QLatin1String("--repetir") || a == QLatin1String("--vezes")) {
+            const auto n = lerInteiro(v);
+            if (!n || *n < 1 || *n > 86400)
+                return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a 86400: %2")
+                                 .arg(a, v));
+            (a == QLatin1String("--repetir") ? o.repetirSegundos : o.vezes) =
+                static_cast<int>(*n);
+        }
+    }
+    if (o.vezes > 0 && o.repetirSegundos == 0)
+        return falha(QStringLiteral("--vezes só vale junto com --repetir"));
+    return r;
+}
+
+QString LiteralSQL(const QString& texto)
+{
+    QString s = texto;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString ValidarTexto(const QString& texto, int maxLen, const QString& nome)
+{
+    if (texto.size() > maxLen)
+        return QStringLiteral("%1 tem mais de %2 caracteres").arg(nome).arg(maxLen);
+    for (QChar c : texto) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate())
+            return QStringLiteral("%1 contém caracteres de controle").arg(nome);
+    }
+    return {};
+}
+
+QString SqlProximaSequencia(int32_t loja, int32_t painel)
+{
+    return QStringLiteral("SELECT COALESCE(MAX(SEN_SEQ), 0) + 1 AS PROXIMO FROM SENHA "
+                          "WHERE LOJ_CODIGO = %1 AND PNL_CODIGO = %2")
+        .arg(loja)
+        .arg(painel);
+}
+
+QString SqlInserirChamada(int32_t loja, int32_t painel, int32_t seq, const QString& numero,
+                          const QString& info)
+{
+    return QStringLiteral("INSERT INTO SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ, SEN_SENHA, "
+                          "SEN_INFADICIONAL) VALUES (%1, %2, %3, %4, %5)")
+        .arg(loja)
+        .arg(painel)
+        .arg(seq)
+        .arg(LiteralSQL(numero), info.isEmpty() ? QStringLiteral("NULL") : LiteralSQL(info));
+}
+
+QString NomeAleatorio(QRandomGenerator& rng)
+{
+    static const std::array<const char*, 40> nomes = {
+        "Ana", "Maria", "João", "José", "Francisco", "Antônio", "Luiz", "Paulo", "Carlos",
+        "Lucas", "Gabriel", "Rafael", "Mateus", "Pedro", "Gustavo", "Felipe", "Bruno",
+        "Thiago", "Juliana", "Fernanda", "Patrícia", "Aline", "Camila", "Amanda", "Bruna",
+        "Letícia", "Larissa", "Beatriz", "Mariana", "Vitória", "Sebastião", "Conceição",
+        "Raimundo", "Luíza", "Heloísa", "Cecília", "Otávio", "Caio", "Íris", "Valéria"};
+    return QString::fromUtf8(nomes[rng.bounded(static_cast<quint32>(nomes.size()))]);
+}
+
+QString ProximoNumero(const QString& numero)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
+    if (!digitos.match(numero).hasMatch())
+        return numero;
+    bool ok = false;
+    const qulonglong n = numero.toULongLong(&ok);
+    const QString prox = QString::number(n + 1);
+    if (!ok || prox.size() > kMaxSenha)
+        return numero;
+    return prox;
+}
+
+} // namespace Chamar

@@ -1,0 +1,63 @@
+// vps_chamar: records calls in table SENHA for the panel to show.
+#include "tools/chamar/Chamada.h"
+#include "tools/chamar/ChamarOpcoes.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const Chamar::ResultadoOpcoes r =
+        Chamar::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment());
+    if (!r.erro.isEmpty()) {
+        err << "vps_chamar: " << r.erro << "\nUse --help para ver as opções.\n";
+        return 2;
+    }
+    const Chamar::Opcoes& o = r.opcoes;
+    if (o.ajuda) {
+        out << Chamar::TextoAjuda();
+        return 0;
+    }
+
+    Chamar::Chamador chamador(o);
+    try {
+        chamador.Conectar();
+    } catch (const EIBError& e) {
+        err << "vps_chamar: " << Chamar::DescreverErro(e, o.banco, true) << "\n";
+        return 1;
+    }
+
+    QRandomGenerator rng(static_cast<quint32>(QCoreApplication::applicationPid()));
+    QString numero = o.numero.value_or(QString());
+    for (int feitas = 0;;) {
+        QString info = o.info.value_or(QString());
+        if (!o.info && o.repetirSegundos > 0)
+            info = Chamar::NomeAleatorio(rng);
+        try {
+            const Chamar::Chamada c = chamador.Chamar(numero, info);
+            out << "Senha " << c.numero << " chamada (loja " << o.loja << ", painel " << o.painel
+                << ", sequência " << c.seq << ")";
+            if (!c.info.isEmpty())
+                out << ": " << c.info;
+            out << Qt::endl;
+            if (!numero.isEmpty())
+                numero = Chamar::ProximoNumero(numero);
+        } catch (const EIBError& e) {
+            err << "vps_chamar: " << Chamar::DescreverErro(e, o.banco, false) << Qt::endl;
+            // a repeated run rides out a server restart; the very first call must work
+            if (o.repetirSegundos == 0 || feitas == 0)
+                return 1;
+        }
+        ++feitas;
+        if (o.repetirSegundos == 0 || (o.vezes > 0 && feitas >= o.vezes))
+            return 0;
+        std::this_thread::sleep_for(std::chrono::seconds(o.repetirSegundos));
+    }
+}
