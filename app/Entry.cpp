@@ -1,0 +1,101 @@
+#include "app/Entry.h"
+
+#include "app/TApplication.h"
+#include "app/untMD.h"
+#include "common/Boxes.h"
+#include "common/Environment.h"
+#include "common/ErrorReport.h"
+#include "common/Exceptions.h"
+
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+PanelEntry g_panelEntry = nullptr;
+
+const char* kindName(Boxes::Kind kind)
+{
+    switch (kind) {
+    case Boxes::Kind::Warning: return "Warning";
+    case Boxes::Kind::Plain: return "Plain";
+    case Boxes::Kind::Error: return "Error";
+    case Boxes::Kind::Mensagem: return "Mensagem";
+    case Boxes::Kind::Confirmar: return "Confirmar";
+    }
+    return "?";
+}
+
+// With VPS_TRACE_BOXES set, each box is also written to stderr as one line (CR and
+// LF written as \r and \n) before it is shown, so that scripts driving the program
+// can tell the boxes apart.
+void installBoxTrace()
+{
+    if (qEnvironmentVariableIsEmpty("VPS_TRACE_BOXES"))
+        return;
+    Boxes::setInterceptor([](const Boxes::Event& e) -> std::optional<int> {
+        QString text = e.text;
+        text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        const QByteArray line = QStringLiteral("BOX %1|%2|%3\n")
+                                    .arg(QLatin1String(kindName(e.kind)), e.title, text)
+                                    .toUtf8();
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
+        return std::nullopt;
+    });
+}
+
+bool anyWindowLeft()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetPanelEntry(PanelEntry exibirForm)
+{
+    g_panelEntry = exibirForm;
+}
+
+int RunVornPainelSenha(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    // The title of every box: "Vornpainelsenha".
+    QCoreApplication::setApplicationName(Env::applicationTitle());
+    installBoxTrace();
+
+    // The module is created without its handler and the handler called here, so
+    // that a halt or an error inside the sequence still destroys the module and its
+    // destruction handler releases a lock already taken.
+    TMD* md = nullptr;
+    int exitCode = 0;
+    try {
+        md = new TMD(false);
+        md->DataModuleCreate();
+        if (g_panelEntry)
+            g_panelEntry();
+    } catch (const EHalt&) {
+        delete md;
+        return 0;
+    } catch (...) {
+        exitCode = 1;
+        try {
+            HandleException(std::current_exception());
+        } catch (const EHalt&) {
+            exitCode = 0;
+        }
+        delete md;
+        return exitCode;
+    }
+
+    // The panel has been closed and freed: the loop would have nothing to run.
+    if (anyWindowLeft())
+        app.exec();
+    delete md;
+    return exitCode;
+}

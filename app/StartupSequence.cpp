@@ -1,0 +1,236 @@
+// The data module's creation handler (the start-up sequence), its destruction
+// handler and the panel registration load.
+#include "app/StartupSequence.h"
+
+#include "app/untMD.h"
+#include "common/ColorText.h"
+#include "common/Environment.h"
+#include "common/Exceptions.h"
+#include "common/IniFile.h"
+#include "common/IntegerText.h"
+#include "common/untFuncoes.h"
+#include "platform/Paths.h"
+
+// TEMP-BRIDGE: until the lock and dialog headers are in the tree.
+#if __has_include("app/untTravamento.h")
+#include "app/untTravamento.h"
+#else
+bool TravarJanela(int16_t, const QString&, TextFileLock&, const QString&) { throw Exception(QStringLiteral("lock missing")); }
+void DestravarJanela(int16_t, const QString&, TextFileLock&) {}
+#endif
+#if __has_include("dialogs/untMensagem.h") && __has_include("dialogs/untConfigTerminal.h")
+#include "dialogs/untConfigTerminal.h"
+#include "dialogs/untMensagem.h"
+#else
+static void Mensagem(const QString&, const QString&, bool, bool, bool) { throw Exception(QStringLiteral("dialogs missing")); }
+struct TfrmConfigTerminal { static bool ExibirForm(const QString&, int16_t&, int16_t&) { throw Exception(QStringLiteral("dialogs missing")); } };
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace Startup {
+
+const QString kTituloAtencao = QStringLiteral("ATENÇÃO");
+const QString kMsgPastaInvalida = QStringLiteral(
+    "Painel de Senha somente pode ser iniciado a partir da pasta ZabrelWin do servidor "
+    "do sistema Zabrel.");
+const QString kMsgNaoCadastrado = QStringLiteral("Painel de Senha não esta cadastrado no sistema.");
+const QString kMsgDesabilitado = QStringLiteral("Painel de Senha está desabilitado.");
+
+QString MsgTerminalEmUso(int16_t iTerminal)
+{
+    return QStringLiteral("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
+                          "OUTRO COMPUTADOR com o mesmo número de TERMINAL (")
+        + QString::number(iTerminal) + QStringLiteral(").");
+}
+
+namespace {
+std::function<QStringList()>& argumentsOverride()
+{
+    static std::function<QStringList()> f;
+    return f;
+}
+} // namespace
+
+QStringList Arguments()
+{
+    if (argumentsOverride())
+        return argumentsOverride()();
+    return QCoreApplication::arguments();
+}
+
+void OverrideArguments(std::function<QStringList()> f)
+{
+    argumentsOverride() = std::move(f);
+}
+
+void ResetArguments()
+{
+    argumentsOverride() = nullptr;
+}
+
+bool IgnorarVerificacaoPasta(const QStringList& args)
+{
+    return args.value(1) == QLatin1String("DEBBUG");
+}
+
+bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep)
+{
+    // Only a to z are upper-cased; any other character stays as it is.
+    QString pasta = exeDirWithSep;
+    for (QChar& c : pasta) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    const QString sPathExe = sep + QStringLiteral("ZABRELWIN") + sep;
+    return Right(pasta, sPathExe.size()) == sPathExe;
+}
+
+QString CompletarPathDB(const QString& sPathDB)
+{
+    // A folder written the POSIX way gets a "/" so that the server sees one kind of
+    // separator; everything else follows the family's rule and gets "\".
+    if (sPathDB.contains(QLatin1Char('/')) && !sPathDB.contains(QLatin1Char('\\'))) {
+        if (Right(sPathDB, 1) != QLatin1String("/"))
+            return sPathDB + QLatin1Char('/');
+        return sPathDB;
+    }
+    if (Right(sPathDB, 1) != QLatin1String("\\"))
+        return sPathDB + QLatin1Char('\\');
+    return sPathDB;
+}
+
+QString NomeBancoDados(const QString& sServidor, const QString& sPathDB)
+{
+    return sServidor + QLatin1Char(':') + CompletarPathDB(sPathDB) + QStringLiteral("Zabrel.fdb");
+}
+
+CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
+{
+    CredenciaisBanco c{QStringLiteral("SYSDBA"), QStringLiteral("tarnvesel"),
+                       QByteArrayLiteral("WINDOWS-1252")};
+    // Silent on purpose: the three reads of the sequence already warn about a
+    // missing file.
+    if (!QFileInfo::exists(sArquivoZabrelIni))
+        return c;
+    const QString secao = QStringLiteral("BancoDados");
+    c.usuario = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Usuario"), c.usuario);
+    c.senha = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Senha"), c.senha);
+    c.codePage = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("CodePage"),
+                               QString::fromLatin1(c.codePage))
+                     .toLatin1();
+    return c;
+}
+
+} // namespace Startup
+
+QString CarregarConfigSQL(int32_t loja, int16_t painel)
+{
+    return QStringLiteral("SELECT PNL_IMAGEM \r"
+                          "     , PNL_ALERTA \r"
+                          "     , PNL_QTDEALERTA \r"
+                          "     , PNL_ATIVO \r"
+                          "     , PNL_CORFONTETEXTO \r"
+                          "FROM CADPAINELSENHA \r"
+                          "WHERE LOJ_CODIGO = ")
+        + QString::number(loja) + QStringLiteral("\r  AND PNL_CODIGO = ")
+        + QString::number(painel);
+}
+
+using namespace Startup;
+
+void TMD::DataModuleCreate()
+{
+    const QString sArquivoIni = PanelSettingsFile();
+    bool bConfigurar = false;
+
+    if (!IgnorarVerificacaoPasta(Arguments())
+        && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
+        Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
+        throw EHalt{};
+    }
+
+    const QString sZabrelIni = Env::exeDir() + QStringLiteral("Zabrel.Ini");
+    const QString sSecao = QStringLiteral("Configuracoes");
+    iLojaPadrao = StrToInt(LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
+                                    QStringLiteral("1")));
+    const QString sServidor = LeIniStr(sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
+    QString sPathDB = LeIniStr(sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
+
+    if (!QFileInfo::exists(sArquivoIni)) {
+        bConfigurar = true;
+        VerificarCriarDir(PanelSettingsDir());
+    } else {
+        iPNL_CODIGO = ToInt16(
+            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
+        iTerminal = ToInt16(
+            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Terminal"), QString()), 0));
+        if (iPNL_CODIGO < 1 || iTerminal < 1)
+            bConfigurar = true;
+    }
+
+    if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal))
+        throw EHalt{};
+
+    sSistema = QStringLiteral("VornPainelSenha");
+
+    if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
+        Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
+        throw EHalt{};
+    }
+
+    sPathDB = CompletarPathDB(sPathDB);
+    if (ibdConexao->Connected())
+        ibdConexao->Close();
+    const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
+    ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
+    ibdConexao->setCodePage(credenciais.codePage);
+    ibdConexao->Params.clear();
+    ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
+    ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
+    ibdConexao->Open();
+
+    if (!CarregarConfig())
+        throw EHalt{};
+}
+
+void TMD::DataModuleDestroy()
+{
+    DestravarJanela(iTerminal, sSistema, ArqTravamento);
+}
+
+bool TMD::CarregarConfig()
+{
+    TDataSet* dtsConsulta = nullptr;
+    // Frees whatever dataset the query handed over, however this function is left.
+    struct Liberar {
+        TDataSet*& dts;
+        ~Liberar()
+        {
+            delete dts;
+            dts = nullptr;
+        }
+    } liberar{dtsConsulta};
+
+    Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, 1);
+
+    if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {
+        Mensagem(kTituloAtencao, kMsgNaoCadastrado, true, true, true);
+        return false;
+    }
+
+    sPNL_IMAGEM = dtsConsulta->FieldAsString(QStringLiteral("PNL_IMAGEM"));
+    sPNL_ALERTA = dtsConsulta->FieldAsString(QStringLiteral("PNL_ALERTA"));
+    iPNL_QTDEALERTA = dtsConsulta->FieldAsInteger(QStringLiteral("PNL_QTDEALERTA"));
+    sPNL_CORFONTETEXTO = dtsConsulta->FieldAsString(QStringLiteral("PNL_CORFONTETEXTO"));
+    if (Empty(sPNL_CORFONTETEXTO))
+        sPNL_CORFONTETEXTO = ColorToString(0xFFFFFF);
+
+    if (dtsConsulta->FieldAsString(QStringLiteral("PNL_ATIVO")) == QLatin1String("S"))
+        return true;
+
+    Mensagem(kTituloAtencao, kMsgDesabilitado, true, true, true);
+    return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The decisions of the start-up sequence as plain functions, so that they can be
+// checked without a data module, a database or a window.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace Startup {
+
+// Texts shown by the start-up sequence and the registration load.
+extern const QString kTituloAtencao;
+extern const QString kMsgPastaInvalida;
+extern const QString kMsgNaoCadastrado;
+extern const QString kMsgDesabilitado;
+// The lock message for a terminal number.
+QString MsgTerminalEmUso(int16_t iTerminal);
+
+// The command line the sequence looks at (program name first). Defaults to
+// QCoreApplication::arguments(); tests inject their own.
+QStringList Arguments();
+void OverrideArguments(std::function<QStringList()> f);
+void ResetArguments();
+
+// True when the first argument is exactly "DEBBUG".
+bool IgnorarVerificacaoPasta(const QStringList& args);
+// True when the executable's folder (with its closing separator `sep`) sits directly
+// in a folder named ZabrelWin, ASCII letters in any case.
+bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep);
+
+// PathDB with its closing separator: "/" for a folder written with "/" only, else "\".
+QString CompletarPathDB(const QString& sPathDB);
+// Server + ":" + folder (closed by CompletarPathDB) + "Zabrel.fdb".
+QString NomeBancoDados(const QString& sServidor, const QString& sPathDB);
+
+// Database login of the installation: section "BancoDados" of Zabrel.Ini, read
+// without warnings; shipped defaults when the file or a key is absent.
+struct CredenciaisBanco {
+    QString usuario;
+    QString senha;
+    QByteArray codePage;
+};
+CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni);
+
+} // namespace Startup
+
+// The registration query of a store and panel: eight lines joined by CR.
+QString CarregarConfigSQL(int32_t loja, int16_t painel);

@@ -1,0 +1,11 @@
+#include "platform/Paths.h"
+
+QString PanelSettingsDir()
+{
+    return QStringLiteral("C:\\PDVZabrel\\");
+}
+
+QString PanelSettingsFile()
+{
+    return QStringLiteral("C:\\PDVZabrel\\VornPainelSenha.Ini");
+}
