@@ -1,0 +1,70 @@
+#include "dialogs/untConfirmar.h"
+#include "ui_TfrmConfirmar.h"
+
+#include "common/Boxes.h"
+#include "dialogs/Anchors.h"
+
+TfrmConfirmar* frmConfirmar = nullptr;
+
+TfrmConfirmar::TfrmConfirmar(QWidget* parent)
+    : ZabrelForm(parent)
+    , m_ui(new Ui::TfrmConfirmar)
+{
+    m_ui->setupUi(this);
+    Anchors::Set(m_ui->pnlBgLabelPrincipal, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    Anchors::Set(m_ui->lblTitulo, Qt::LeftEdge | Qt::TopEdge);
+    Anchors::Set(m_ui->pnlBgMensagem, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    Anchors::Set(m_ui->lbExpandido, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    Anchors::Set(m_ui->lbMensagem, Qt::LeftEdge | Qt::TopEdge);
+    Anchors::Set(m_ui->pnlBgBotoes, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    Anchors::Set(m_ui->btnOK, Qt::BottomEdge);
+    Anchors::Set(m_ui->btnCancelar, Qt::BottomEdge);
+    connect(m_ui->btnOK, &QAbstractButton::clicked, this, &TfrmConfirmar::btnOKClick);
+    connect(m_ui->btnCancelar, &QAbstractButton::clicked, this, &TfrmConfirmar::btnCancelarClick);
+    InstallKeyPreview();
+    m_ui->btnOK->setFocus();
+}
+
+TfrmConfirmar::~TfrmConfirmar() = default;
+
+void TfrmConfirmar::Preparar(const QString& sTexto, bool Expandido)
+{
+    m_ui->lbMensagem->setVisible(!Expandido);
+    m_ui->lbExpandido->setVisible(Expandido);
+    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(sTexto);
+}
+
+void TfrmConfirmar::btnOKClick()
+{
+    Close();
+    SetModalResult(ModalResult::mrYes);
+}
+
+void TfrmConfirmar::btnCancelarClick()
+{
+    Close();
+    SetModalResult(ModalResult::mrNo);
+}
+
+void TfrmConfirmar::FormKeyDown(int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
+        m_ui->btnOK->Click();
+    else if (Key == Qt::Key_Escape)
+        m_ui->btnCancelar->Click();
+}
+
+bool Confirmar(const QString& sTexto, bool Expandido)
+{
+    if (const auto r = Boxes::intercept(
+            { Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido }))
+        return *r == ModalResult::mrYes;
+
+    const auto form = std::make_unique<TfrmConfirmar>();
+    frmConfirmar = form.get();
+    struct Clear {
+        ~Clear() { frmConfirmar = nullptr; }
+    } clear;
+    form->Preparar(sTexto, Expandido);
+    return form->exec() == ModalResult::mrYes;
+}

@@ -1,0 +1,99 @@
+#include "dialogs/untMensagem.h"
+#include "ui_TfrmMensagem.h"
+
+#include "common/Boxes.h"
+#include "dialogs/Anchors.h"
+
+#include <QPointer>
+
+TfrmMensagem* frmMensagem = nullptr;
+
+TfrmMensagem::TfrmMensagem(QWidget* parent)
+    : ZabrelForm(parent)
+    , m_ui(new Ui::TfrmMensagem)
+{
+    m_ui->setupUi(this);
+    Anchors::Set(m_ui->pnlBgLabelPrincipal, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    Anchors::Set(m_ui->lblTitulo, Qt::LeftEdge | Qt::TopEdge);
+    Anchors::Set(m_ui->pnlBgMensagem, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    Anchors::Set(m_ui->lbExpandido, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    Anchors::Set(m_ui->lbMensagem, Qt::LeftEdge | Qt::TopEdge);
+    Anchors::Set(m_ui->pnlBgBotoes, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    Anchors::Set(m_ui->btnOK, Qt::BottomEdge);
+    connect(m_ui->btnOK, &QAbstractButton::clicked, this, &TfrmMensagem::btnOKClick);
+    InstallKeyPreview();
+}
+
+TfrmMensagem::~TfrmMensagem() = default;
+
+void TfrmMensagem::Preparar(const QString& sTitulo, const QString& sMensagem, bool Expandido)
+{
+    m_ui->lblTitulo->setText(QStringLiteral("  ") + sTitulo);
+    m_ui->lblTitulo->adjustSize(); // keeps its left edge, grows to the right
+    m_ui->lbMensagem->setVisible(!Expandido);
+    m_ui->lbExpandido->setVisible(Expandido);
+    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(sMensagem);
+}
+
+void TfrmMensagem::SetBotao(bool Botao)
+{
+    m_ui->btnOK->setVisible(Botao);
+    resize(width(), Botao ? 235 : 185);
+    Anchors::Apply(this);
+}
+
+void TfrmMensagem::btnOKClick()
+{
+    Close();
+    SetModalResult(ModalResult::mrYes);
+}
+
+void TfrmMensagem::FormKeyDown(int& Key, Qt::KeyboardModifiers)
+{
+    if (m_ui->btnOK->isHidden()) {
+        Key = 0; // without its button the window takes no key at all
+        return;
+    }
+    if (Key == Qt::Key_Escape)
+        Close();
+}
+
+bool TfrmMensagem::FormCloseQuery()
+{
+    // Without its button only the caller takes the window down.
+    return !m_ui->btnOK->isHidden();
+}
+
+void Mensagem(const QString& sTitulo, const QString& sMensagem, bool Expandido, bool Botao,
+              bool Apresentar)
+{
+    if (!Apresentar) {
+        if (frmMensagem) {
+            TfrmMensagem* f = frmMensagem;
+            frmMensagem = nullptr;
+            delete f;
+        }
+        return;
+    }
+    if (Boxes::intercept({ Boxes::Kind::Mensagem, sTitulo, sMensagem, Expandido }))
+        return;
+
+    if (!frmMensagem)
+        frmMensagem = new TfrmMensagem;
+    TfrmMensagem* f = frmMensagem;
+    f->Preparar(sTitulo, sMensagem, Expandido);
+    f->SetBotao(Botao);
+    if (Botao) {
+        // a window left open without button becomes the modal one
+        if (f->isVisible())
+            f->hide();
+        const QPointer<TfrmMensagem> guard(f);
+        f->exec();
+        if (frmMensagem == f)
+            frmMensagem = nullptr;
+        delete guard.data(); // a call with Apresentar false may have taken it down already
+        return;
+    }
+    f->show();
+    f->repaint();
+}
