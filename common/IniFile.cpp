@@ -200,7 +200,8 @@ Encoding detectEncoding(const QByteArray& bytes)
     if (ascii)
         return Encoding::Ascii;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes);
+    // decoding is lazy: it only happens when the result is taken
+    const QString decoded = utf8.decode(bytes);
     return utf8.hasError() ? Encoding::Cp1252 : Encoding::Utf8;
 }
 
@@ -344,8 +345,10 @@ void write(const QString& path, const QString& section, const QString& key,
     const QByteArray content = setValue(old, section, key, value);
 
     // a complete new file replaces the old one in one step, never a half-written one
+    // unbuffered, so a short write (full disk, size limit) shows in write()'s count;
+    // a buffered QSaveFile would commit the truncated file as a success
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EInOutError(failure);
     if (out.write(content) != content.size()) {
         out.cancelWriting();
