@@ -1,12 +1,15 @@
 #pragma once
 // The full-screen ticket panel: the big newest number, the four previous ones, the
 // one-second poll, the call alert and the hidden two-corner exit.
+#include <QHash>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
+class QEventLoop;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -82,9 +85,14 @@ private:
     void TimerDisparou();
     void IniciarAlerta();
     void AjustarAreaRolagem();
+    // Shows the window and returns once it has been closed.
+    void MostrarModal();
 
     std::unique_ptr<Ui::TfrmPainelSenha> ui;
     QScrollArea* m_rolagem = nullptr;
+    QHash<QString, QRect> m_geometriaProjeto; // where each control sits at 1366 x 768
+    QSize m_tamanhoPosicionado;               // window size the controls are placed for
+    QEventLoop* m_loopModal = nullptr;
 
     bool bSair = false;
     QString sAlerta;

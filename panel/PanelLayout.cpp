@@ -1,0 +1,106 @@
+#include "panel/PanelLayout.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <cstdint>
+
+int MulDivArredondado(int a, int b, int c)
+{
+    const int64_t num = int64_t(a) * int64_t(b);
+    const int64_t den = c;
+    const bool negativo = (num < 0) != (den < 0);
+    const int64_t an = num < 0 ? -num : num;
+    const int64_t ad = den < 0 ? -den : den;
+    const int64_t q = (2 * an + ad) / (2 * ad);
+    return int(negativo ? -q : q);
+}
+
+QRect PosicionarAncorado(const QRect& projeto, Ancoras ancoras, QSize janela,
+                         QSize tamanhoProjeto)
+{
+    const int dx = janela.width() - tamanhoProjeto.width();
+    const int dy = janela.height() - tamanhoProjeto.height();
+    QRect r = projeto;
+    switch (ancoras) {
+    case Ancoras::EsquerdaTopo:
+        break;
+    case Ancoras::EsquerdaBase:
+        r.moveTop(projeto.top() + dy);
+        break;
+    case Ancoras::EsquerdaDireitaBase:
+        r.moveTop(projeto.top() + dy);
+        r.setWidth(projeto.width() + dx);
+        break;
+    case Ancoras::TopoDireita:
+        r.moveLeft(projeto.left() + dx);
+        break;
+    case Ancoras::Nenhuma: {
+        const int cx = projeto.left() + projeto.width() / 2;
+        const int cy = projeto.top() + projeto.height() / 2;
+        const int ncx = MulDivArredondado(cx, janela.width(), tamanhoProjeto.width());
+        const int ncy = MulDivArredondado(cy, janela.height(), tamanhoProjeto.height());
+        r.moveTopLeft(QPoint(ncx - projeto.width() / 2, ncy - projeto.height() / 2));
+        break;
+    }
+    case Ancoras::Preenche:
+        r = QRect(QPoint(0, 0), janela);
+        break;
+    }
+    return r;
+}
+
+Ancoras AncorasDoControle(const QString& nome)
+{
+    static const QHash<QString, Ancoras> tabela = {
+        {QStringLiteral("imgBackground"), Ancoras::Preenche},
+        {QStringLiteral("lblSenha1"), Ancoras::Nenhuma},
+        {QStringLiteral("lblSenha2"), Ancoras::EsquerdaBase},
+        {QStringLiteral("lblSenha3"), Ancoras::EsquerdaBase},
+        {QStringLiteral("lblSenha4"), Ancoras::EsquerdaBase},
+        {QStringLiteral("lblInfAdicional"), Ancoras::Nenhuma},
+        {QStringLiteral("imgSetaP"), Ancoras::EsquerdaBase},
+        {QStringLiteral("lblAnteriores"), Ancoras::EsquerdaBase},
+        {QStringLiteral("lblTraco"), Ancoras::EsquerdaDireitaBase},
+        {QStringLiteral("imgSair1"), Ancoras::EsquerdaTopo},
+        {QStringLiteral("imgSair2"), Ancoras::TopoDireita},
+        {QStringLiteral("imgSetaG"), Ancoras::Nenhuma},
+        {QStringLiteral("lblSenha5"), Ancoras::EsquerdaBase},
+    };
+    return tabela.value(nome, Ancoras::EsquerdaTopo);
+}
+
+FonteRotulo FonteDoRotulo(const QString& nome)
+{
+    static const QHash<QString, FonteRotulo> tabela = {
+        {QStringLiteral("lblSenha1"), {QStringLiteral("Omnes Bold"), 380, true}},
+        {QStringLiteral("lblSenha2"), {QStringLiteral("Omnes Light"), 157, false}},
+        {QStringLiteral("lblSenha3"), {QStringLiteral("Omnes Light"), 157, false}},
+        {QStringLiteral("lblSenha4"), {QStringLiteral("Omnes Light"), 157, false}},
+        {QStringLiteral("lblSenha5"), {QStringLiteral("Omnes Light"), 157, false}},
+        {QStringLiteral("lblInfAdicional"), {QStringLiteral("Omnes Medium"), 216, true}},
+        {QStringLiteral("lblAnteriores"), {QStringLiteral("Omnes Semibold"), 64, false}},
+        {QStringLiteral("lblTraco"), {QStringLiteral("Omnes Medium"), 56, false}},
+    };
+    return tabela.value(nome);
+}
+
+QFont MontarFonte(const FonteRotulo& f)
+{
+    QFont fonte(f.face);
+    fonte.setPixelSize(f.pixels);
+    fonte.setStyleStrategy(f.antialias ? QFont::PreferAntialias : QFont::PreferDefault);
+    return fonte;
+}
+
+int LarguraAutoAjuste(const QFont& fonte, const QString& texto)
+{
+    const QFontMetrics fm(fonte);
+    return fm.horizontalAdvance(texto.isEmpty() ? QStringLiteral(" ") : texto);
+}
+
+QString TextoTracoEstendido(const QString& atual, int largura)
+{
+    if (largura < 0)
+        return atual;
+    return atual + QString(largura + 1, QLatin1Char('-'));
+}
