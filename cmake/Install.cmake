@@ -1,0 +1,33 @@
+# `cmake --install <build> --prefix <dir>` lays out an installation folder:
+#   <dir>/ZabrelWin/VornPainelSenha
+#   <dir>/ZabrelWin/Zabrel.Ini.exemplo
+#   <dir>/ZabrelWin/PainelSenha/Imagem/fundo.jpg    (painted by vps_make_background)
+#   <dir>/ZabrelWin/PainelSenha/Alerta/chamada.wav  (written by vps_make_alert)
+# The program refuses to start outside a folder named ZabrelWin, hence the fixed name.
+# The media files are made at install time, so build everything before installing.
+set(VPS_INSTALL_DIR "ZabrelWin")
+
+install(TARGETS VornPainelSenha RUNTIME DESTINATION "${VPS_INSTALL_DIR}")
+install(FILES "${CMAKE_SOURCE_DIR}/tools/demo/Zabrel.Ini.exemplo"
+        DESTINATION "${VPS_INSTALL_DIR}")
+install(DIRECTORY DESTINATION "${VPS_INSTALL_DIR}/PainelSenha/Imagem")
+install(DIRECTORY DESTINATION "${VPS_INSTALL_DIR}/PainelSenha/Alerta")
+
+# Runs a generator into the installation; fails the install when it fails.
+function(vps_install_generated target relpath)
+  if(NOT TARGET ${target})
+    message(STATUS "Install: ${target} not available, ${relpath} will be missing")
+    return()
+  endif()
+  install(CODE "
+    set(_out \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}/${relpath}\")
+    message(STATUS \"Generating: \${_out}\")
+    execute_process(COMMAND \"$<TARGET_FILE:${target}>\" \"\${_out}\"
+                    RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR \"${target} failed (\${_rc}); was it built?\")
+    endif()")
+endfunction()
+
+vps_install_generated(vps_make_background "PainelSenha/Imagem/fundo.jpg")
+vps_install_generated(vps_make_alert "PainelSenha/Alerta/chamada.wav")
