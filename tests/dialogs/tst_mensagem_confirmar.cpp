@@ -1,0 +1,287 @@
+// The message and confirmation windows: layout, keys, results and the box interceptor.
+#include "DialogDriver.h"
+
+#include "common/Boxes.h"
+#include "common/Environment.h"
+#include "controls/ZabrelButtons.h"
+#include "dialogs/untConfirmar.h"
+#include "dialogs/untMensagem.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using namespace DialogDriver;
+
+namespace {
+QWidget* child(QWidget* w, const char* name)
+{
+    QWidget* c = w->findChild<QWidget*>(QLatin1String(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+QString labelText(QWidget* w, const char* name)
+{
+    auto* l = qobject_cast<QLabel*>(child(w, name));
+    return l ? l->text() : QString();
+}
+// Runs a step list: "click:<button>", "close" (the window system closes it), or a key.
+void run(QDialog* d, const QStringList& steps)
+{
+    for (const QString& s : steps) {
+        if (s.startsWith(QLatin1String("click:")))
+            QTest::mouseClick(child(d, s.mid(6).toLatin1().constData()), Qt::LeftButton);
+        else if (s == QLatin1String("close"))
+            d->close();
+        else
+            type(d, s);
+    }
+}
+} // namespace
+
+class TestMensagemConfirmar : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Env::overrideScreenSize([] { return QSize(1366, 768); });
+    }
+    void cleanup()
+    {
+        Boxes::clearInterceptor();
+        Mensagem(QString(), QString(), false, false, false);
+    }
+
+    void confirmarAnswers_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("click Confirmar") << QStringList { "click:btnOK" } << true;
+        QTest::newRow("click Cancelar") << QStringList { "click:btnCancelar" } << false;
+        QTest::newRow("Enter on Confirmar") << QStringList { "Return" } << true;
+        QTest::newRow("keypad Enter on Confirmar") << QStringList { "Enter" } << true;
+        QTest::newRow("Enter on Cancelar") << QStringList { "Tab", "Return" } << false;
+        QTest::newRow("Shift+Enter on Cancelar") << QStringList { "Tab", "Shift+Return" } << true;
+        QTest::newRow("Ctrl+Enter on Cancelar") << QStringList { "Tab", "Ctrl+Return" } << true;
+        QTest::newRow("Shift+Enter on Confirmar") << QStringList { "Shift+Return" } << true;
+        QTest::newRow("space on Confirmar") << QStringList { "Space" } << true;
+        QTest::newRow("space on Cancelar") << QStringList { "Tab", "Space" } << false;
+        QTest::newRow("Esc on Confirmar") << QStringList { "Escape" } << false;
+        QTest::newRow("Esc on Cancelar") << QStringList { "Tab", "Escape" } << false;
+        QTest::newRow("Alt+F4") << QStringList { "Alt+F4" } << false;
+        QTest::newRow("window closed") << QStringList { "close" } << false;
+        QTest::newRow("Tab twice wraps to Confirmar") << QStringList { "Tab", "Tab", "Return" } << true;
+        QTest::newRow("Shift+Tab wraps to Cancelar") << QStringList { "Shift+Tab", "Return" } << false;
+        QTest::newRow("right arrow to Cancelar") << QStringList { "Right", "Return" } << false;
+        QTest::newRow("down arrow to Cancelar") << QStringList { "Down", "Return" } << false;
+        QTest::newRow("right then left back") << QStringList { "Right", "Left", "Return" } << true;
+        QTest::newRow("up arrow wraps to Cancelar") << QStringList { "Up", "Return" } << false;
+        QTest::newRow("letters do nothing, then Esc")
+            << QStringList { "A", "F5", "Escape" } << false;
+    }
+    void confirmarAnswers()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, expected);
+        bool stillOpen = false;
+        whenModal([&](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(frmConfirmar));
+            QTRY_VERIFY(child(d, "btnOK")->hasFocus());
+            run(d, steps);
+            stillOpen = d->isVisible();
+        });
+        const bool answer = Confirmar(QStringLiteral("Deseja realmente fechar?"), true);
+        QVERIFY(!stillOpen);
+        QCOMPARE(answer, expected);
+        QCOMPARE(frmConfirmar, nullptr);
+    }
+
+    void confirmarLayout_data()
+    {
+        QTest::addColumn<bool>("expandido");
+        QTest::newRow("normal") << false;
+        QTest::newRow("expandido") << true;
+    }
+    void confirmarLayout()
+    {
+        QFETCH(bool, expandido);
+        whenModal([&](QDialog* d) {
+            QCOMPARE(d->size(), QSize(558, 239));
+            QCOMPARE(d->pos(), QPoint((1366 - 558) / 2, (768 - 239) / 2));
+            QVERIFY(d->windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(labelText(d, "lblTitulo"), QStringLiteral("Atenção"));
+            QCOMPARE(child(d, "lbExpandido")->isVisible(), expandido);
+            QCOMPARE(child(d, "lbMensagem")->isVisible(), !expandido);
+            QCOMPARE(labelText(d, expandido ? "lbExpandido" : "lbMensagem"),
+                     QStringLiteral("Pergunta?"));
+            QCOMPARE(child(d, "btnOK")->geometry(), QRect(94, 8, 165, 48));
+            QCOMPARE(child(d, "btnCancelar")->geometry(), QRect(267, 8, 165, 48));
+            auto* ok = qobject_cast<ZabrelBtnbar*>(child(d, "btnOK"));
+            QVERIFY(ok);
+            QCOMPARE(ok->Caption(), QStringLiteral("Confirmar"));
+            QCOMPARE(ok->Font().pixelSize(), 12);
+            QCOMPARE(qobject_cast<ZabrelBtnbar*>(child(d, "btnCancelar"))->Caption(),
+                     QStringLiteral("Cancelar"));
+            // window and panel colours as painted
+            const QImage shot = d->grab().toImage();
+            QCOMPARE(shot.pixelColor(3, 3), QColor(0x08, 0x50, 0x82));
+            QCOMPARE(shot.pixelColor(12, 12), QColor(0x07, 0x31, 0x4A));
+            QCOMPARE(shot.pixelColor(8 + 94 + 3, 161 + 8 + 3), QColor(0x33, 0x99, 0xFF));
+            d->done(2);
+        });
+        QVERIFY(!Confirmar(QStringLiteral("Pergunta?"), expandido));
+    }
+
+    void interceptorAnswersConfirmar_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("yes") << 6 << true;
+        QTest::newRow("no") << 7 << false;
+        QTest::newRow("cancel") << 2 << false;
+    }
+    void interceptorAnswersConfirmar()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, expected);
+        QList<Boxes::Event> seen;
+        Boxes::setInterceptor([&](const Boxes::Event& e) {
+            seen << e;
+            return std::optional<int>(result);
+        });
+        QCOMPARE(Confirmar(QStringLiteral("Fechar?"), true), expected);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].kind, Boxes::Kind::Confirmar);
+        QCOMPARE(seen[0].title, QStringLiteral("Atenção"));
+        QCOMPARE(seen[0].text, QStringLiteral("Fechar?"));
+        QVERIFY(seen[0].expandido);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Keys in the message window with its button: which close it.
+    void mensagemKeys_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc") << "Escape" << true;
+        QTest::newRow("Shift+Esc") << "Shift+Escape" << true;
+        QTest::newRow("Alt+F4") << "Alt+F4" << true;
+        QTest::newRow("window closed") << "close" << true;
+        QTest::newRow("click OK") << "click:btnOK" << true;
+        QTest::newRow("Enter") << "Return" << false;
+        QTest::newRow("space") << "Space" << false;
+        QTest::newRow("Tab") << "Tab" << false;
+        QTest::newRow("letter") << "C" << false;
+    }
+    void mensagemKeys()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, closes);
+        bool closed = false;
+        int calls = 0;
+        whenModal([&](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(frmMensagem));
+            run(d, { step });
+            closed = !d->isVisible();
+            if (!closed)
+                QTest::mouseClick(child(d, "btnOK"), Qt::LeftButton);
+            ++calls;
+        });
+        Mensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Texto"), false, true, true);
+        QCOMPARE(calls, 1);
+        QCOMPARE(closed, closes);
+        QCOMPARE(frmMensagem, nullptr);
+    }
+
+    void mensagemComBotaoLayout_data()
+    {
+        QTest::addColumn<bool>("expandido");
+        QTest::newRow("normal") << false;
+        QTest::newRow("expandido") << true;
+    }
+    void mensagemComBotaoLayout()
+    {
+        QFETCH(bool, expandido);
+        QPointer<QDialog> shown;
+        whenModal([&](QDialog* d) {
+            shown = d;
+            QCOMPARE(d->size(), QSize(558, 235));
+            QCOMPARE(d->pos(), QPoint((1366 - 558) / 2, (768 - 235) / 2));
+            QCOMPARE(labelText(d, "lblTitulo"), QStringLiteral("  ATENÇÃO"));
+            QCOMPARE(child(d, "lblTitulo")->x(), 228);
+            QCOMPARE(child(d, "lbExpandido")->isVisible(), expandido);
+            QCOMPARE(child(d, "lbMensagem")->isVisible(), !expandido);
+            QCOMPARE(labelText(d, expandido ? "lbExpandido" : "lbMensagem"),
+                     QStringLiteral("Linha 1\nLinha 2"));
+            // one pixel less than laid out: the button strip moves up, the text panel shrinks
+            QCOMPARE(child(d, "pnlBgBotoes")->geometry(), QRect(8, 160, 542, 64));
+            QCOMPARE(child(d, "pnlBgMensagem")->geometry(), QRect(8, 44, 542, 113));
+            QVERIFY(child(d, "btnOK")->isVisible());
+            QCOMPARE(child(d, "btnOK")->geometry(), QRect(196, 8, 165, 48));
+            QCOMPARE(child(d, "btnOK")->font().pixelSize(), 16);
+            QCOMPARE(child(d, "lbMensagem")->font().pixelSize(), 19);
+            QCOMPARE(child(d, "lbExpandido")->font().pixelSize(), 27);
+            QVERIFY(!child(d, "btnOK")->hasFocus());
+            type(d, "Escape");
+        });
+        Mensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Linha 1\nLinha 2"), expandido, true, true);
+        QVERIFY(!shown); // destroyed when the call returns
+    }
+
+    void mensagemSemBotao()
+    {
+        Mensagem(QStringLiteral("Aguarde"), QStringLiteral("Conectando..."), false, false, true);
+        QPointer<TfrmMensagem> f = frmMensagem;
+        QVERIFY(f);
+        QVERIFY(f->isVisible());
+        QVERIFY(!f->isModal());
+        QCOMPARE(f->size(), QSize(558, 185));
+        QVERIFY(child(f, "btnOK")->isHidden());
+        QCOMPARE(child(f, "pnlBgBotoes")->geometry(), QRect(8, 110, 542, 64));
+        QCOMPARE(child(f, "pnlBgMensagem")->geometry(), QRect(8, 44, 542, 63));
+        QCOMPARE(labelText(f, "lblTitulo"), QStringLiteral("  Aguarde"));
+
+        // every key is discarded, Alt+F4 included, and the window system cannot close it
+        for (const char* k : { "Escape", "Return", "Space", "Alt+F4", "Tab" })
+            type(f, QLatin1String(k));
+        f->close();
+        QVERIFY(f->isVisible());
+
+        // a second call without button reuses the open window
+        Mensagem(QStringLiteral("Outro"), QStringLiteral("Segundo"), true, false, true);
+        QCOMPARE(frmMensagem, f.data());
+        QVERIFY(f->isVisible());
+        QCOMPARE(labelText(f, "lblTitulo"), QStringLiteral("  Outro"));
+        QVERIFY(child(f, "lbExpandido")->isVisible());
+        QVERIFY(!child(f, "lbMensagem")->isVisible());
+        QCOMPARE(labelText(f, "lbExpandido"), QStringLiteral("Segundo"));
+
+        // Apresentar false takes it down
+        Mensagem(QString(), QString(), false, false, false);
+        QCOMPARE(frmMensagem, nullptr);
+        QVERIFY(!f);
+        // and with nothing open it does nothing
+        Mensagem(QString(), QString(), false, false, false);
+        QCOMPARE(frmMensagem, nullptr);
+    }
+
+    void interceptedMensagemShowsNoWindow()
+    {
+        QList<Boxes::Event> seen;
+        Boxes::setInterceptor([&](const Boxes::Event& e) {
+            seen << e;
+            return std::optional<int>(6);
+        });
+        Mensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Painel não cadastrado."), true, true,
+                 true);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].kind, Boxes::Kind::Mensagem);
+        QCOMPARE(seen[0].title, QStringLiteral("ATENÇÃO"));
+        QCOMPARE(seen[0].text, QStringLiteral("Painel não cadastrado."));
+        QVERIFY(seen[0].expandido);
+        QCOMPARE(frmMensagem, nullptr);
+    }
+};
+
+QTEST_MAIN(TestMensagemConfirmar)
+#include "tst_mensagem_confirmar.moc"
