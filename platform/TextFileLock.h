@@ -1,7 +1,11 @@
 #pragma once
 // The lock file handle: a text file opened for writing by one holder while readers
 // are let in. The open handle is the lock; the OS enforces it.
-#include <QString>
+//
+// Names are bytes as the platform takes them: the local 8-bit file-name encoding on
+// POSIX, UTF-8 on Windows. The header stays free of Qt so that the Windows part can be
+// checked with a bare cross compiler.
+#include <string>
 
 class TextFileLock {
 public:
@@ -10,28 +14,32 @@ public:
     TextFileLock(const TextFileLock&) = delete;
     TextFileLock& operator=(const TextFileLock&) = delete;
 
-    // Bind to a file name (no I/O).
-    void Assign(const QString& fileName);
-    const QString& FileName() const { return m_name; }
-    bool IsBound() const { return !m_name.isEmpty(); }
+    // Bind to a file name (no I/O). An open handle is closed first.
+    void Assign(const std::string& fileName);
+    const std::string& FileName() const { return m_name; }
+    bool IsBound() const { return !m_name.empty(); }
     bool IsOpen() const;
-    // Create/truncate exclusively for writing (readers allowed). False when refused.
+    // Create/truncate exclusively for writing (readers allowed). False when refused;
+    // the object then stays bound but closed.
     bool Rewrite();
-    // Write bytes to the buffer / file. False on failure.
-    bool Write(const QByteArray& bytes);
+    // Append bytes to the write buffer. False when not open.
+    bool Write(const std::string& bytes);
+    // Write the buffer out and make it durable. False on failure.
     bool Flush();
     // Close, writing out the buffer. False when not open or on failure.
     bool Close();
-    // Close and delete while still holding it (POSIX); on Windows close then delete.
-    // Returns false when the close failed (nothing deleted).
-    bool CloseAndDelete(const QString& fileName);
+    // Close, then delete fileName unless another process holds it. Returns false when
+    // the close failed (nothing deleted then); a failed deletion is not reported.
+    bool CloseAndDelete(const std::string& fileName);
 
 private:
-    QString m_name;
+    bool writeBuffer();
+
+    std::string m_name;
 #ifdef _WIN32
     void* m_handle = nullptr;
 #else
     int m_fd = -1;
 #endif
-    QByteArray m_buffer;
+    std::string m_buffer;
 };
