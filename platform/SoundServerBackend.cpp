@@ -134,6 +134,14 @@ SoundServerBackend::SoundServerBackend(QObject* parent) : MediaBackend(parent)
 SoundServerBackend::~SoundServerBackend()
 {
     close();
+    m_sink.reset();
+}
+
+void SoundServerBackend::SinkDisposer::operator()(QAudioSink* sink) const
+{
+    if (sink->state() != QAudio::StoppedState)
+        sink->stop(); // silent at once
+    sink->deleteLater();
 }
 
 void SoundServerBackend::open(const QString& fileName)
@@ -142,6 +150,8 @@ void SoundServerBackend::open(const QString& fileName)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     DecodedSound sound = decodeSoundFile(fileName); // raises with the library's text
     sound = adaptToDevice(std::move(sound), device);
+    if (m_sink && (!(m_sink->format() == sound.format) || !(m_sinkDevice == device)))
+        m_sink.reset();
     m_format = sound.format;
     m_pcm = std::move(sound.pcm);
     m_buffer.setBuffer(&m_pcm);
@@ -155,11 +165,10 @@ void SoundServerBackend::close()
         return;
     m_playing = false;
     m_watch->stop();
-    m_sink.reset();
+    stopSink(); // kept for the next file of the same format
     m_buffer.close();
     m_buffer.setBuffer(nullptr);
     m_pcm = QByteArray(); // free the decoded sound now, not at the next open
-    m_format = QAudioFormat();
     m_open = false;
 }
 
@@ -170,7 +179,8 @@ bool SoundServerBackend::play()
     if (m_playing)
         return true; // already playing: goes on from where it is
     if (!m_sink) {
-        m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), m_format);
+        m_sinkDevice = QMediaDevices::defaultAudioOutput();
+        m_sink.reset(new QAudioSink(m_sinkDevice, m_format));
         m_sink->setBufferSize(m_format.bytesForDuration(kBufferMSecs * 1000));
     }
     stopSink();

@@ -1,9 +1,12 @@
 #pragma once
 // The real audio back end: decodes the whole file with libsndfile (WAV, MP3 and the
 // other formats it reads) into 16-bit PCM in memory at open, and plays it through the
-// system's sound server with QAudioSink. Only the open file is kept in memory.
+// system's sound server with QAudioSink. Only the open file is kept in memory; the
+// sink is kept while the files opened have the same format (the alert file is played
+// again and again), so repeated plays create nothing.
 #include "MediaBackend.h"
 
+#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QBuffer>
 #include <QByteArray>
@@ -38,7 +41,13 @@ private:
     QByteArray m_pcm;
     QBuffer m_buffer;
     QAudioFormat m_format;
-    std::unique_ptr<QAudioSink> m_sink;
+    // Deleting a QAudioSink runs the event loop for a moment; a sink is therefore never
+    // deleted inside open/close/play but handed to deleteLater.
+    struct SinkDisposer {
+        void operator()(QAudioSink* sink) const;
+    };
+    std::unique_ptr<QAudioSink, SinkDisposer> m_sink;
+    QAudioDevice m_sinkDevice; // the output the sink was made for
     QTimer* m_watch = nullptr;
     qint64 m_startPos = 0; // where in the buffer the running playback began
     bool m_open = false;
