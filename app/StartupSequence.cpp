@@ -3,28 +3,16 @@
 #include "app/StartupSequence.h"
 
 #include "app/untMD.h"
+#include "app/untTravamento.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/IniFile.h"
 #include "common/IntegerText.h"
 #include "common/untFuncoes.h"
-#include "platform/Paths.h"
-
-// TEMP-BRIDGE: until the lock and dialog headers are in the tree.
-#if __has_include("app/untTravamento.h")
-#include "app/untTravamento.h"
-#else
-bool TravarJanela(int16_t, const QString&, TextFileLock&, const QString&) { throw Exception(QStringLiteral("lock missing")); }
-void DestravarJanela(int16_t, const QString&, TextFileLock&) {}
-#endif
-#if __has_include("dialogs/untMensagem.h") && __has_include("dialogs/untConfigTerminal.h")
 #include "dialogs/untConfigTerminal.h"
 #include "dialogs/untMensagem.h"
-#else
-static void Mensagem(const QString&, const QString&, bool, bool, bool) { throw Exception(QStringLiteral("dialogs missing")); }
-struct TfrmConfigTerminal { static bool ExibirForm(const QString&, int16_t&, int16_t&) { throw Exception(QStringLiteral("dialogs missing")); } };
-#endif
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

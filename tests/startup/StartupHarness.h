@@ -1,0 +1,54 @@
+#pragma once
+// A temporary installation for running the start-up sequence in process: the
+// executable's folder, Zabrel.Ini, the panel settings folder, the current folder
+// (where the lock file lives), the command line, and the boxes answered and recorded.
+#include "common/Boxes.h"
+
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+class StartupHarness {
+public:
+    // exeFolder: name of the folder holding the executable, below the temporary root.
+    explicit StartupHarness(const QString& exeFolder = QStringLiteral("ZabrelWin"),
+                            const QStringList& args = {});
+    ~StartupHarness();
+
+    QString root() const { return m_root.path(); }
+    QString exeDir() const;         // with closing "/"
+    QString zabrelIni() const;      // exeDir() + "Zabrel.Ini"
+    QString panelDir() const;       // PDVZABREL_DIR, with closing "/"
+    QString panelIni() const;
+    QString lockFile(int terminal) const; // in the current folder (the root)
+
+    void writeZabrelIni(const QByteArray& content) const;
+    void writePanelIni(const QByteArray& content) const;
+    // Zabrel.Ini for a database "host:folder/Zabrel.fdb", store `loja`.
+    void writeZabrelIniFor(const QString& host, const QString& folder, const QString& loja) const;
+
+    QList<Boxes::Event> events;
+    QList<Boxes::Event> eventsOf(Boxes::Kind kind) const;
+
+    // The terminal configuration dialog, answered while it is open.
+    struct DialogSeen {
+        int times = 0;
+        QString painel;
+        QString terminal;
+    };
+    DialogSeen dialog;
+    // What to type into the dialog; empty: close it without saving (F7).
+    QString typePainel;
+    QString typeTerminal;
+
+private:
+    void pollDialog();
+    QTemporaryDir m_root;
+    QString m_exeFolder;
+    QString m_oldCwd;
+    QByteArray m_oldPdvDir;
+    QTimer m_dialogTimer;
+};

@@ -1,0 +1,429 @@
+// The real executable, started as an installation would start it, on its own X
+// server; its boxes are answered with key presses as a user would.
+#include "support/FbFixture.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+struct Box {
+    QString kind;
+    QString title;
+    QString text;
+};
+
+QString xdotool(const QString& display, const QStringList& args, int timeoutMs = 15000)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Name of the X window each kind of box gets.
+QString windowName(const QString& kind)
+{
+    if (kind == QLatin1String("Mensagem"))
+        return QStringLiteral("^Mensagem$");
+    if (kind == QLatin1String("Confirmar"))
+        return QStringLiteral("^Confirmar$");
+    return QStringLiteral("^Vornpainelsenha$");
+}
+
+// The installed program: ZabrelWin-like folder with a copy of the executable (the
+// folder check looks at the real path, so a link would not do), Zabrel.Ini, the
+// panel settings folder, and the current folder where the lock file goes.
+class Installation {
+public:
+    explicit Installation(const QString& exeFolder)
+        : m_exeFolder(exeFolder)
+    {
+        QDir(m_root.path()).mkpath(exeFolder);
+        QDir(m_root.path()).mkpath(QStringLiteral("PDVZabrel"));
+        QDir(m_root.path()).mkpath(QStringLiteral("cwd"));
+        ok = QFile::copy(qEnvironmentVariable("VPS_EXE"), exePath());
+    }
+    bool ok = false;
+    QString root() const { return m_root.path(); }
+    QString exeDir() const { return root() + QLatin1Char('/') + m_exeFolder + QLatin1Char('/'); }
+    QString exePath() const { return exeDir() + QStringLiteral("VornPainelSenha"); }
+    QString cwd() const { return root() + QStringLiteral("/cwd"); }
+    QString lockFile(int terminal) const
+    {
+        return cwd() + QStringLiteral("/ATIVO_VornPainelSenha.%1").arg(terminal, 3, 10, QLatin1Char('0'));
+    }
+    QStringList lockFiles() const
+    {
+        return QDir(cwd()).entryList({QStringLiteral("ATIVO_*")}, QDir::Files);
+    }
+    void write(const QString& path, const QByteArray& content) const
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    void zabrelIni(const QString& server, const QString& folder) const
+    {
+        write(exeDir() + QStringLiteral("Zabrel.Ini"),
+              QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
+                             "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
+                  .arg(server, folder, TestEnv::fbUser(), TestEnv::fbPassword())
+                  .toUtf8());
+    }
+    void panelIni(int painel, int terminal) const
+    {
+        write(root() + QStringLiteral("/PDVZabrel/VornPainelSenha.Ini"),
+              QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=%2\r\n")
+                  .arg(painel)
+                  .arg(terminal)
+                  .toUtf8());
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_exeFolder;
+};
+
+// One run of the program; boxes are answered as they come.
+class Run {
+public:
+    Run(const Installation& inst, const QString& display, const QStringList& args = {})
+        : m_display(display)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("PDVZABREL_DIR"), inst.root() + QStringLiteral("/PDVZabrel"));
+        env.insert(QStringLiteral("VPS_TRACE_BOXES"), QStringLiteral("1"));
+        m_proc.setProcessEnvironment(env);
+        m_proc.setWorkingDirectory(inst.cwd());
+        m_proc.setReadChannel(QProcess::StandardError);
+        m_proc.start(inst.exePath(), args);
+    }
+    ~Run()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.kill();
+            m_proc.waitForFinished();
+        }
+    }
+    qint64 pid() const { return m_proc.processId(); }
+    QList<Box> boxes;
+    QByteArray otherOutput;
+
+    // Waits for the next box; false when the program ended first or time ran out.
+    bool nextBox(int timeoutMs = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            while (m_proc.canReadLine()) {
+                const QByteArray line = m_proc.readLine();
+                static const QRegularExpression re(QStringLiteral("^BOX ([^|]*)\\|([^|]*)\\|(.*)$"));
+                const auto m = re.match(QString::fromUtf8(line).chopped(1));
+                if (!m.hasMatch()) {
+                    otherOutput += line;
+                    continue;
+                }
+                QString text = m.captured(3);
+                text.replace(QLatin1String("\\r"), QLatin1String("\r"));
+                text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+                boxes.append({m.captured(1), m.captured(2), text});
+                return true;
+            }
+            if (m_proc.state() == QProcess::NotRunning)
+                return false;
+            m_proc.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    // The visible window of the last box; empty when none came up in time.
+    QString boxWindow()
+    {
+        return xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--sync"),
+                                   QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--pid"), QString::number(pid()),
+                                   QStringLiteral("--name"), windowName(boxes.last().kind)})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // Answers the last box with a key and waits until its window has gone.
+    bool answer(const QString& key)
+    {
+        const QString id = boxWindow();
+        if (id.isEmpty())
+            return false;
+        xdotool(m_display, {QStringLiteral("key"), QStringLiteral("--window"), id, key});
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            if (m_proc.state() == QProcess::NotRunning)
+                return true;
+            const QString left = xdotool(m_display,
+                                         {QStringLiteral("search"), QStringLiteral("--all"),
+                                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                          QString::number(pid()), QStringLiteral("--name"),
+                                          windowName(boxes.last().kind)});
+            if (!left.split(QLatin1Char('\n')).contains(id))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    // The usual answer: Esc closes the family's message window, Return the others.
+    bool answerLast()
+    {
+        return answer(boxes.last().kind == QLatin1String("Mensagem") ? QStringLiteral("Escape")
+                                                                      : QStringLiteral("Return"));
+    }
+
+    // Exit code, or -1 when the program did not end in time.
+    int finish(int timeoutMs = 30000)
+    {
+        if (!m_proc.waitForFinished(timeoutMs) && m_proc.state() != QProcess::NotRunning)
+            return -1;
+        otherOutput += m_proc.readAllStandardError();
+        return m_proc.exitStatus() == QProcess::NormalExit ? m_proc.exitCode() : -2;
+    }
+
+    bool running() const { return m_proc.state() != QProcess::NotRunning; }
+    // Waits for a visible main window of the program (the panel).
+    QString waitForWindow(const QString& nameRegex)
+    {
+        return xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--sync"),
+                                   QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--pid"), QString::number(pid()),
+                                   QStringLiteral("--name"), nameRegex},
+                       30000)
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+
+private:
+    QProcess m_proc;
+    QString m_display;
+};
+
+const QString kAtencao = QString::fromUtf8("ATENÇÃO");
+const QString kMsgPasta = QString::fromUtf8(
+    "Painel de Senha somente pode ser iniciado a partir da pasta ZabrelWin do servidor do sistema "
+    "Zabrel.");
+
+} // namespace
+
+class TestBlackBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void refusedFolder_data();
+    void refusedFolder();
+    void orderlyRefusal_data();
+    void orderlyRefusal();
+    void startupError_data();
+    void startupError();
+    void secondInstanceRefused();
+
+private:
+    // Runs until the program has shown `expected` boxes (each answered) and ended.
+    QProcess m_xvfb;
+    QString m_display;
+    std::unique_ptr<FbFixture> m_fb;
+    std::unique_ptr<QTemporaryDir> m_dbFolder;
+};
+
+void TestBlackBox::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("Xvfb and xdotool are needed");
+    QVERIFY2(QFileInfo::exists(qEnvironmentVariable("VPS_EXE")), "VPS_EXE must name the executable");
+
+    // Our own X server on a free display number, which it tells us itself.
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                         QStringLiteral("-screen"), QStringLiteral("0"),
+                                         QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp")});
+    QVERIFY(m_xvfb.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
+    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+
+    m_fb = std::make_unique<FbFixture>(QStringList{
+        QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                       "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
+                       "PNL_ATIVO CHAR(1), PNL_CORFONTETEXTO VARCHAR(30))"),
+        QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
+                       "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")});
+    QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
+    m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, '', '', 0, 'S', 'clWhite')"));
+    m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, '', '', 0, 'N', '')"));
+    m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 3, '', '', 0, 'S', 'azul')"));
+    m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '42', 'MARIA')"));
+
+    // The program opens "<PathDB>Zabrel.fdb": a second name for the fixture.
+    m_dbFolder = std::make_unique<QTemporaryDir>(TestEnv::fbDir() + QStringLiteral("/blackbox-XXXXXX"));
+    QVERIFY(m_dbFolder->isValid());
+    QCOMPARE(::link(QFile::encodeName(m_fb->filePath()).constData(),
+                    QFile::encodeName(m_dbFolder->filePath(QStringLiteral("Zabrel.fdb"))).constData()),
+             0);
+}
+
+void TestBlackBox::cleanupTestCase()
+{
+    m_dbFolder.reset();
+    m_fb.reset();
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished();
+    }
+}
+
+void TestBlackBox::refusedFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("ZabrelWin2") << "ZabrelWin2" << QStringList{};
+    QTest::newRow("debbug in lower case") << "ZabrelWin2" << QStringList{"debbug"};
+    QTest::newRow("DEBBUG as second argument") << "Outra" << QStringList{"x", "DEBBUG"};
+}
+
+void TestBlackBox::refusedFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, args);
+    Installation inst(folder);
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 1);
+    Run run(inst, m_display, args);
+    QVERIFY(run.nextBox());
+    QCOMPARE(run.boxes.last().kind, QStringLiteral("Mensagem"));
+    QCOMPARE(run.boxes.last().title, kAtencao);
+    QCOMPARE(run.boxes.last().text, kMsgPasta);
+    QVERIFY(run.answerLast());
+    QCOMPARE(run.finish(), 0);
+    QCOMPARE(run.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
+}
+
+void TestBlackBox::orderlyRefusal_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("painel");
+    QTest::addColumn<QString>("message");
+    const QString desabilitado = QString::fromUtf8("Painel de Senha está desabilitado.");
+    QTest::newRow("disabled") << "ZabrelWin" << QStringList{} << 2 << desabilitado;
+    QTest::newRow("not registered") << "zabrelwin" << QStringList{} << 7
+                                    << QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.");
+    QTest::newRow("DEBBUG from elsewhere") << "Outra" << QStringList{"DEBBUG"} << 2 << desabilitado;
+}
+
+void TestBlackBox::orderlyRefusal()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, args);
+    QFETCH(int, painel);
+    QFETCH(QString, message);
+    Installation inst(folder);
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(painel, 5);
+    Run run(inst, m_display, args);
+    QVERIFY2(run.nextBox(), run.otherOutput.constData());
+    QCOMPARE(run.boxes.last().kind, QStringLiteral("Mensagem"));
+    QCOMPARE(run.boxes.last().title, kAtencao);
+    QCOMPARE(run.boxes.last().text, message);
+    // The lock was taken before the registration was read.
+    QVERIFY(QFileInfo::exists(inst.lockFile(5)));
+    QVERIFY(run.answerLast());
+    QCOMPARE(run.finish(), 0);
+    QCOMPARE(run.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
+}
+
+void TestBlackBox::startupError_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("painel");
+    QTest::addColumn<QString>("message"); // empty: any text
+    QTest::newRow("database unreachable") << "127.0.0.1/1" << 1 << "";
+    QTest::newRow("colour that is not colour text") << "" << 3 << "'azul' is not a valid integer value.";
+}
+
+void TestBlackBox::startupError()
+{
+    QFETCH(QString, server);
+    QFETCH(int, painel);
+    QFETCH(QString, message);
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(server.isEmpty() ? TestEnv::fbHost() : server, m_dbFolder->path());
+    inst.panelIni(painel, 6);
+    Run run(inst, m_display);
+    QVERIFY2(run.nextBox(), run.otherOutput.constData());
+    QCOMPARE(run.boxes.last().kind, QStringLiteral("Error"));
+    QCOMPARE(run.boxes.last().title, QStringLiteral("Vornpainelsenha"));
+    if (!message.isEmpty())
+        QCOMPARE(run.boxes.last().text, message);
+    QVERIFY(!run.boxes.last().text.contains(TestEnv::fbPassword()));
+    QVERIFY(run.answerLast());
+    QCOMPARE(run.finish(), 1);
+    QCOMPARE(run.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
+}
+
+void TestBlackBox::secondInstanceRefused()
+{
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 8);
+    Run first(inst, m_display);
+    // The first panel is up and holds terminal 8.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(8)), 30000);
+    QVERIFY(first.running());
+
+    QFile lock(inst.lockFile(8));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    const QByteArray content = lock.readAll();
+    lock.close();
+    QVERIFY(content.startsWith("VornPainelSenha 8 ATIVADO EM "));
+
+    Run second(inst, m_display);
+    QVERIFY2(second.nextBox(), second.otherOutput.constData());
+    QCOMPARE(second.boxes.last().kind, QStringLiteral("Mensagem"));
+    QCOMPARE(second.boxes.last().title, kAtencao);
+    QCOMPARE(second.boxes.last().text,
+             QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM OUTRO "
+                               "COMPUTADOR com o mesmo número de TERMINAL (8)."));
+    QVERIFY(second.answerLast());
+    QCOMPARE(second.finish(), 0);
+
+    QVERIFY(first.running());
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readAll(), content);
+    lock.close();
+    QVERIFY(first.boxes.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestBlackBox)
+#include "tst_blackbox.moc"
