@@ -1,5 +1,6 @@
 #pragma once
-// Drives a modal window from inside its own modal loop: once the window is up, runs
+// Drives a modal window from inside its own modal loop: once the window is up and
+// active, runs
 // the steps; a window that the steps leave open is ended with -1 so the test cannot hang.
 #include <QApplication>
 #include <QDialog>
@@ -17,10 +18,11 @@ inline QDialog* waitForModal(int timeoutMs = 5000)
     (void)QTest::qWaitFor(
         [&] {
             d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            return d && d->isVisible();
+            // active, so that its first control has taken the focus
+            return d && d->isVisible() && QApplication::activeWindow() == d;
         },
         timeoutMs);
-    return (d && d->isVisible()) ? d : nullptr;
+    return (d && d->isVisible() && QApplication::activeWindow() == d) ? d : nullptr;
 }
 
 // Where a key typed now would go: the focused control of the window, else the window.

@@ -1,0 +1,466 @@
+// The terminal configuration dialog end to end on a temporary settings file, and its
+// window-free rules.
+#include "DialogDriver.h"
+
+#include "common/Boxes.h"
+#include "common/Environment.h"
+#include "controls/ZabrelButtons.h"
+#include "dialogs/ConfigTerminalRegras.h"
+#include "dialogs/untConfigTerminal.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace DialogDriver;
+
+namespace {
+
+QWidget* child(QWidget* w, const char* name)
+{
+    QWidget* c = w->findChild<QWidget*>(QLatin1String(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+QLineEdit* edit(QWidget* w, const char* name) { return qobject_cast<QLineEdit*>(child(w, name)); }
+QString focused()
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+// Steps: "type:<chars>" types each character, "paste:<text>" pastes with Shift+Insert,
+// "focus:<box>" clicks into a box, "click:<button>", "close", or a key ("F5", "Alt+S").
+void run(QDialog* d, const QStringList& steps)
+{
+    for (const QString& s : steps) {
+        if (!d->isVisible())
+            return;
+        if (s.startsWith(QLatin1String("type:"))) {
+            for (QChar c : s.mid(5))
+                QTest::keyClick(keyTarget(d), c.toLatin1());
+        } else if (s.startsWith(QLatin1String("paste:"))) {
+            QGuiApplication::clipboard()->setText(s.mid(6));
+            type(d, QStringLiteral("Shift+Ins"));
+        } else if (s.startsWith(QLatin1String("focus:"))) {
+            QTest::mouseClick(child(d, s.mid(6).toLatin1().constData()), Qt::LeftButton);
+        } else if (s.startsWith(QLatin1String("click:"))) {
+            QTest::mouseClick(child(d, s.mid(6).toLatin1().constData()), Qt::LeftButton);
+        } else if (s == QLatin1String("close")) {
+            d->close();
+        } else {
+            type(d, s);
+        }
+    }
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestConfigTerminal : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QList<Boxes::Event> m_boxes;
+
+    // Runs ExibirForm on m_ini; steps run once the dialog is up, then `after` (still
+    // inside the dialog) sees it; a dialog left open is ended by the driver.
+    bool exibir(int16_t& painel, int16_t& terminal, const QStringList& steps,
+                std::function<void(QDialog*)> after = {})
+    {
+        whenModal([=](QDialog* d) {
+            QCOMPARE(d, static_cast<QDialog*>(frmConfigTerminal));
+            run(d, steps);
+            if (after)
+                after(d);
+        });
+        return TfrmConfigTerminal::ExibirForm(m_ini, painel, terminal);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Env::overrideScreenSize([] { return QSize(1366, 768); });
+    }
+    void init()
+    {
+        m_ini = m_dir.filePath(QStringLiteral("VornPainelSenha.Ini"));
+        QFile::remove(m_ini);
+        m_boxes.clear();
+        Boxes::setInterceptor([this](const Boxes::Event& e) {
+            m_boxes << e;
+            return std::optional<int>(6);
+        });
+    }
+    void cleanup() { Boxes::clearInterceptor(); }
+
+    void layout()
+    {
+        int16_t painel = 0, terminal = 7;
+        exibir(painel, terminal, {}, [](QDialog* d) {
+            QCOMPARE(d->size(), QSize(487, 290));
+            QCOMPARE(d->pos(), QPoint((1366 - 487) / 2, (768 - 290) / 2));
+            QVERIFY(d->windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(d->windowTitle(), QStringLiteral("TRPZabrel - Configuração"));
+            QCOMPARE(qobject_cast<QLabel*>(child(d, "lblMensagem"))->text(),
+                     QStringLiteral("O número deste Painel de Senha e / ou o \r\n"
+                                    "número deste Terminal não estão configurados. \r\n"
+                                    "Por favor, informe-os logo abaixo."));
+            QCOMPARE(qobject_cast<QLabel*>(child(d, "JvLabel4"))->text(),
+                     QStringLiteral("Painel de Senha:"));
+            QCOMPARE(qobject_cast<QLabel*>(child(d, "Label2"))->text(), QStringLiteral("Terminal:"));
+            QCOMPARE(child(d, "Image2")->geometry(), QRect(21, 35, 32, 32));
+            QCOMPARE(child(d, "edtPainel")->geometry(), QRect(163, 105, 65, 25));
+            QCOMPARE(child(d, "edtTerminalTRP")->geometry(), QRect(351, 105, 65, 25));
+            QCOMPARE(child(d, "edtPainel")->font().pixelSize(), 16);
+            QVERIFY(!child(d, "edtPainel")->font().bold());
+            QCOMPARE(child(d, "JvLabel4")->font().pixelSize(), 16);
+            QVERIFY(child(d, "JvLabel4")->font().bold());
+
+            auto* salvar = qobject_cast<ZabrelBtnbar*>(child(d, "btSalvar"));
+            auto* fechar = qobject_cast<ZabrelBtnKeyboard*>(child(d, "btFechar"));
+            QVERIFY(salvar && fechar);
+            QCOMPARE(salvar->geometry(), QRect(20, 8, 173, 57));
+            QCOMPARE(fechar->geometry(), QRect(273, 8, 173, 57));
+            QCOMPARE(salvar->Caption(), QStringLiteral("&Salvar [F5]"));
+            QCOMPARE(fechar->Caption(), QStringLiteral("&Fechar [F7]"));
+            QVERIFY(!salvar->WordWrap() && !fechar->WordWrap());
+            QCOMPARE(salvar->Spacing(), 2);
+            QCOMPARE(fechar->Spacing(), 10);
+            QVERIFY(!salvar->TabStop() && !fechar->TabStop());
+            QCOMPARE(fechar->KeyType(), bkNone);
+            QVERIFY(fechar->Picture().isNull());
+
+            const QImage shot = d->grab().toImage();
+            QCOMPARE(shot.pixelColor(3, 3), QColor(0x08, 0x50, 0x82));
+            QCOMPARE(shot.pixelColor(11 + 3, 16 + 3), QColor(0x07, 0x31, 0x4A));
+            QCOMPARE(shot.pixelColor(11 + 163 + 30, 16 + 105 + 20), QColor(0x53, 0x53, 0x53));
+
+            // prefill: 0 leaves the box empty, 7 is shown; the first box has the focus
+            QCOMPARE(edit(d, "edtPainel")->text(), QString());
+            QCOMPARE(edit(d, "edtTerminalTRP")->text(), QStringLiteral("7"));
+            QTRY_COMPARE(focused(), QStringLiteral("edtPainel"));
+        });
+        QCOMPARE(frmConfigTerminal, nullptr);
+    }
+
+    // What typing and pasting leave in the first box.
+    void typing_data()
+    {
+        QTest::addColumn<int>("prefill");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits") << 0 << QStringList { "type:05" } << "05";
+        QTest::newRow("letters refused") << 0 << QStringList { "type:a1b" } << "1";
+        QTest::newRow("minus, separators, blank refused") << 0 << QStringList { "type:-,. 4" } << "4";
+        QTest::newRow("third digit refused") << 0 << QStringList { "type:123" } << "12";
+        QTest::newRow("backspace works") << 0 << QStringList { "type:12", "Backspace", "type:3" }
+                                         << "13";
+        QTest::newRow("focus selects: typing replaces prefill") << 42 << QStringList { "type:7" }
+                                                               << "7";
+        QTest::newRow("prefilled long value shown whole") << 123 << QStringList {} << "123";
+        QTest::newRow("typing into a long value refused")
+            << 123 << QStringList { "End", "type:4" } << "123";
+        QTest::newRow("pasted text unfiltered") << 0 << QStringList { "paste:-5" } << "-5";
+        QTest::newRow("pasted text capped") << 0 << QStringList { "paste:123" } << "12";
+        QTest::newRow("paste fills what is left") << 0 << QStringList { "type:9", "paste:34" } << "93";
+        QTest::newRow("Ctrl+V is a discarded character") << 0 << QStringList { "Ctrl+V" } << "";
+    }
+    void typing()
+    {
+        QFETCH(int, prefill);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, text);
+        QGuiApplication::clipboard()->setText(QStringLiteral("88"));
+        int16_t painel = static_cast<int16_t>(prefill), terminal = 0;
+        QString seen;
+        const bool saved = exibir(painel, terminal, steps, [&](QDialog* d) {
+            seen = edit(d, "edtPainel")->text();
+        });
+        QCOMPARE(seen, text);
+        QVERIFY(!saved);
+        QCOMPARE(painel, static_cast<int16_t>(prefill));
+    }
+
+    // Enter and Esc move between the boxes and never save or close.
+    void enterAndEscMoveFocus_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Enter to the second box") << QStringList { "Return" } << "edtTerminalTRP";
+        QTest::newRow("Enter wraps to the first") << QStringList { "Return", "Return" } << "edtPainel";
+        QTest::newRow("Esc wraps back to the second") << QStringList { "Escape" } << "edtTerminalTRP";
+        QTest::newRow("Esc back to the first") << QStringList { "Tab", "Escape" } << "edtPainel";
+        QTest::newRow("Shift+Esc does not move") << QStringList { "Shift+Escape" } << "edtPainel";
+    }
+    void enterAndEscMoveFocus()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, focus);
+        int16_t painel = 3, terminal = 4;
+        bool open = false;
+        QString now;
+        exibir(painel, terminal, QStringList { "type:5" } + steps, [&](QDialog* d) {
+            open = d->isVisible();
+            now = focused();
+        });
+        QVERIFY(open);
+        QCOMPARE(now, focus);
+        QCOMPARE(readAll(m_ini), QByteArray("<missing>"));
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    // Save attempts: which message (none when saved), where the focus goes, what is written.
+    void save_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("painel");
+        QTest::addColumn<int>("terminal");
+        const QString painelInvalido = QStringLiteral("Número do Painel de Senha inválido.");
+        const QString terminalInvalido = QStringLiteral("Número do Terminal inválido.");
+        QTest::newRow("05 saved as 5, F5") << QStringList { "type:05", "Tab", "type:7", "F5" }
+                                           << "" << "" << 5 << 7;
+        QTest::newRow("Alt+S") << QStringList { "type:12", "Tab", "type:34", "Alt+S" } << "" << ""
+                               << 12 << 34;
+        QTest::newRow("click Salvar") << QStringList { "type:1", "Tab", "type:2", "click:btSalvar" }
+                                      << "" << "" << 1 << 2;
+        QTest::newRow("00 refused") << QStringList { "type:00", "Tab", "type:7", "F5" }
+                                    << painelInvalido << "edtPainel" << 0 << 7;
+        QTest::newRow("empty panel refused") << QStringList { "Tab", "type:7", "F5" }
+                                             << painelInvalido << "edtPainel" << 0 << 7;
+        QTest::newRow("pasted -5 refused") << QStringList { "paste:-5", "Tab", "type:7", "F5" }
+                                           << painelInvalido << "edtPainel" << -5 << 7;
+        QTest::newRow("terminal 0 refused") << QStringList { "type:5", "Tab", "type:0", "F5" }
+                                            << terminalInvalido << "edtTerminalTRP" << 5 << 0;
+        QTest::newRow("both invalid: panel first") << QStringList { "F5" } << painelInvalido
+                                                   << "edtPainel" << 0 << 0;
+        QTest::newRow("Shift+F5 does nothing")
+            << QStringList { "type:5", "Tab", "type:7", "Shift+F5" } << "-" << "" << 0 << 0;
+        QTest::newRow("Ctrl+F5 does nothing")
+            << QStringList { "type:5", "Tab", "type:7", "Ctrl+F5" } << "-" << "" << 0 << 0;
+        QTest::newRow("Alt+F5 does nothing")
+            << QStringList { "type:5", "Tab", "type:7", "Alt+F5" } << "-" << "" << 0 << 0;
+    }
+    void save()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(int, painel);
+        QFETCH(int, terminal);
+        int16_t p = 0, t = 0;
+        bool openAfter = false;
+        QString focusAfter;
+        QString selectedAfter;
+        const bool saved = exibir(p, t, steps, [&](QDialog* d) {
+            openAfter = d->isVisible();
+            focusAfter = focused();
+            if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                selectedAfter = e->selectedText();
+        });
+        if (message.isEmpty()) {
+            QVERIFY(saved);
+            QVERIFY(m_boxes.isEmpty());
+            QCOMPARE(p, static_cast<int16_t>(painel));
+            QCOMPARE(t, static_cast<int16_t>(terminal));
+            const QByteArray ini = readAll(m_ini);
+            QVERIFY2(ini.contains("[Configuracoes]"), ini.constData());
+            QVERIFY2(ini.contains("Painel=" + QByteArray::number(painel) + "\r\n")
+                         || ini.contains("Painel=" + QByteArray::number(painel) + "\n"),
+                     ini.constData());
+            QVERIFY2(ini.contains("Terminal=" + QByteArray::number(terminal)), ini.constData());
+            return;
+        }
+        QVERIFY(!saved);
+        QVERIFY(openAfter);
+        QCOMPARE(p, int16_t(0));
+        QCOMPARE(t, int16_t(0));
+        QCOMPARE(readAll(m_ini), QByteArray("<missing>"));
+        if (message == QLatin1String("-")) {
+            QVERIFY(m_boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].kind, Boxes::Kind::Mensagem);
+        QCOMPARE(m_boxes[0].title, QStringLiteral("ATENÇÃO"));
+        QCOMPARE(m_boxes[0].text, message);
+        QVERIFY(m_boxes[0].expandido);
+        QCOMPARE(focusAfter, focus);
+        QCOMPARE(untConfigTerminal::iPNL_CODIGO, static_cast<int16_t>(painel));
+        QCOMPARE(untConfigTerminal::iTerminal, static_cast<int16_t>(terminal));
+        QVERIFY(!selectedAfter.isEmpty() || painel == 0 || terminal == 0);
+    }
+
+    // Leaving without saving changes neither the file nor the caller's numbers.
+    void closeWithoutSaving_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("F7") << "F7";
+        QTest::newRow("Alt+F") << "Alt+F";
+        QTest::newRow("click Fechar") << "click:btFechar";
+        QTest::newRow("Alt+F4") << "Alt+F4";
+        QTest::newRow("window closed") << "close";
+    }
+    void closeWithoutSaving()
+    {
+        QFETCH(QString, step);
+        const QByteArray before("[Configuracoes]\r\nPainel=0\r\n");
+        {
+            QFile f(m_ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        int16_t p = 0, t = 9;
+        bool closed = false;
+        const bool saved = exibir(p, t, { "type:5", "Tab", "type:7", step },
+                                  [&](QDialog* d) { closed = !d->isVisible(); });
+        QVERIFY(closed);
+        QVERIFY(!saved);
+        QCOMPARE(p, int16_t(0));
+        QCOMPARE(t, int16_t(9));
+        QCOMPARE(readAll(m_ini), before);
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void escNeverCloses()
+    {
+        int16_t p = 1, t = 1;
+        bool open = false;
+        exibir(p, t, { "Escape", "Escape", "Escape" }, [&](QDialog* d) { open = d->isVisible(); });
+        QVERIFY(open);
+    }
+
+    void longPrefillWrittenBackAndOtherSectionsKept()
+    {
+        {
+            QFile f(m_ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Outra]\r\nChave=valor\r\n[Configuracoes]\r\nPainel=0\r\nExtra=x\r\n");
+        }
+        int16_t p = 123, t = 0;
+        QVERIFY(exibir(p, t, { "Tab", "type:8", "F5" }));
+        QCOMPARE(p, int16_t(123));
+        QCOMPARE(t, int16_t(8));
+        const QByteArray ini = readAll(m_ini);
+        QVERIFY2(ini.contains("[Outra]") && ini.contains("Chave=valor") && ini.contains("Extra=x"),
+                 ini.constData());
+        QVERIFY2(ini.contains("Painel=123") && ini.contains("Terminal=8"), ini.constData());
+        QVERIFY(!ini.contains("Painel=0"));
+    }
+
+    void createsTheFolder()
+    {
+        m_ini = m_dir.filePath(QStringLiteral("PDVZabrel/VornPainelSenha.Ini"));
+        int16_t p = 0, t = 0;
+        QVERIFY(exibir(p, t, { "type:2", "Tab", "type:3", "F5" }));
+        QVERIFY(readAll(m_ini).contains("Terminal=3"));
+    }
+
+    // A save that fails goes to the error report; the dialog stays open with its values.
+    void saveErrorReportedAndDialogStays()
+    {
+        const QString blocker = m_dir.filePath(QStringLiteral("arquivo"));
+        {
+            QFile f(blocker);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        m_ini = blocker + QStringLiteral("/sub/VornPainelSenha.Ini");
+        int16_t p = 0, t = 0;
+        bool open = false;
+        QString kept;
+        const bool saved = exibir(p, t, { "type:2", "Tab", "type:3", "F5" }, [&](QDialog* d) {
+            open = d->isVisible();
+            kept = edit(d, "edtPainel")->text();
+        });
+        QVERIFY(open);
+        QVERIFY(!saved);
+        QCOMPARE(kept, QStringLiteral("2"));
+        QCOMPARE(p, int16_t(0));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].kind, Boxes::Kind::Error);
+        QVERIFY2(m_boxes[0].text.startsWith(
+                     QStringLiteral("Não foi possível criar o seguinte diretório: \r")),
+                 qPrintable(m_boxes[0].text));
+    }
+
+    void emptyPathRefusedWithoutDialog_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks and controls") << " \t \r\n";
+    }
+    void emptyPathRefusedWithoutDialog()
+    {
+        QFETCH(QString, path);
+        m_ini = path;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (QApplication::activeModalWidget()) {
+                shown = true;
+                static_cast<QDialog*>(QApplication::activeModalWidget())->done(-1);
+            }
+        });
+        int16_t p = 4, t = 5;
+        QVERIFY(!TfrmConfigTerminal::ExibirForm(m_ini, p, t));
+        QVERIFY(!shown);
+        QCOMPARE(p, int16_t(4));
+        QCOMPARE(t, int16_t(5));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].kind, Boxes::Kind::Mensagem);
+        QCOMPARE(m_boxes[0].title, QStringLiteral("ATENÇÃO"));
+        QCOMPARE(m_boxes[0].text,
+                 QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."));
+        QVERIFY(!m_boxes[0].expandido);
+        QCOMPARE(frmConfigTerminal, nullptr);
+        QTest::qWait(0);
+    }
+
+    void folderPart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("windows") << "C:\\PDVZabrel\\VornPainelSenha.Ini" << "C:\\PDVZabrel\\";
+        QTest::newRow("posix") << "/tmp/a/b.ini" << "/tmp/a/";
+        QTest::newRow("mixed, last wins") << "C:/x\\y/z.ini" << "C:/x\\y/";
+        QTest::newRow("no folder") << "VornPainelSenha.Ini" << "";
+    }
+    void folderPart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QCOMPARE(ConfigTerminalRegras::PastaDoArquivo(path), folder);
+    }
+
+    void numberRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("05") << "05" << 5;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("-5") << "-5" << -5;
+        QTest::newRow("not a number") << "5a" << 0;
+        QTest::newRow("low 16 bits") << "65537" << 1;
+        QTest::newRow("sign bit") << "40000" << -25536;
+    }
+    void numberRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(ConfigTerminalRegras::LerNumero(text), static_cast<int16_t>(value));
+    }
+};
+
+QTEST_MAIN(TestConfigTerminal)
+#include "tst_configterminal.moc"
