@@ -1,0 +1,394 @@
+// The panel against a real database: calls shown on the window, new calls on the
+// next tick, a database that goes away and comes back, the call alert, and the
+// panel's start (resolution warning, background, first tick).
+#include "app/untMD.h"
+#include "common/Boxes.h"
+#include "common/Environment.h"
+#include "controls/ZabrelOfficeImage.h"
+#include "panel/TickLogic.h"
+#include "panel/untPainelSenha.h"
+#include "platform/FakeMediaBackend.h"
+#include "platform/MediaPlayer.h"
+#include "support/FbFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kTabela = {QStringLiteral(
+    "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
+    "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")};
+
+void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf,
+            int loja = 1, int painel = 1)
+{
+    auto texto = [](const QString& s) {
+        return s.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + s + QLatin1Char('\'');
+    };
+    fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (%1, %2, %3, %4, %5)")
+                .arg(loja).arg(painel).arg(seq).arg(texto(senha), texto(inf)));
+}
+
+QStringList Slots(const TfrmPainelSenha& w)
+{
+    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
+            w.lblSenha5->text()};
+}
+
+} // namespace
+
+class TstPanelDb : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void chamadasNaJanela();
+    void novaChamadaNoProximoTique();
+    void bancoCortadoERestaurado();
+    void alertaToca_data();
+    void alertaToca();
+    void novaChamadaCortaASequencia();
+    void alertaSemArquivo();
+    void exibirForm_data();
+    void exibirForm();
+    void exibirFormPrimeiroTiqueFalha();
+
+private:
+    std::unique_ptr<FbFixture> fb;
+    std::unique_ptr<TMD> md;
+    QList<Boxes::Event> caixas;
+};
+
+void TstPanelDb::init()
+{
+    fb = std::make_unique<FbFixture>(kTabela);
+    QVERIFY2(fb->ok(), qPrintable(fb->error()));
+    md = std::make_unique<TMD>(false);
+    md->ibdConexao->DatabaseName = fb->databaseName();
+    md->ibdConexao->Params = fb->params();
+    md->iLojaPadrao = 1;
+    md->iPNL_CODIGO = 1;
+    md->iPNL_QTDEALERTA = 1;
+    md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    caixas.clear();
+    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+        caixas << e;
+        return 1;
+    });
+    Env::overrideScreenSize([] { return QSize(1366, 768); });
+}
+
+void TstPanelDb::cleanup()
+{
+    Boxes::clearInterceptor();
+    Env::resetOverrides();
+    FakeMediaBackend::uninstall();
+    md.reset();
+    fb.reset();
+}
+
+void TstPanelDb::chamadasNaJanela()
+{
+    Chamar(*fb, 1, "101", "ANA");
+    Chamar(*fb, 2, "102", QString());
+    Chamar(*fb, 3, "103", "  JOSE ");
+    Chamar(*fb, 9, "999", "OUTRO PAINEL", 1, 2);
+    Chamar(*fb, 8, "888", "OUTRA LOJA", 2, 1);
+    Chamar(*fb, 4, QString(), "SEM NUMERO");
+    Chamar(*fb, 5, "  105", QString());
+
+    TfrmPainelSenha w;
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+
+    QCOMPARE(Slots(w), (QStringList{"  105", "", "103", "102", "101"}));
+    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("PEDIDO"));
+    QVERIFY(!w.imgSetaG->isHidden());
+    QVERIFY(!w.imgSetaP->isHidden());
+    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(caixas.isEmpty());
+
+    // Sized to its text, blanks included, and centred with its arrow.
+    const int L = QFontMetrics(w.lblSenha1->font()).horizontalAdvance(QStringLiteral("  105"));
+    QCOMPARE(w.lblSenha1->width(), L);
+    QCOMPARE(w.lblSenha1->x(), 683 - L / 2 + 68);
+    QCOMPARE(w.imgSetaG->x(), 683 - L / 2 - 68);
+    QCOMPARE(w.lblSenha1->y(), 230);
+    QCOMPARE(w.lblInfAdicional->y(), 230 - 190);
+    QCOMPARE(w.lblInfAdicional->x(), 14);
+    QCOMPARE(w.ultimaChamada(), 0); // no alert sound configured
+}
+
+void TstPanelDb::novaChamadaNoProximoTique()
+{
+    Env::overrideScreenSize([] { return QSize(1920, 1080); });
+    Chamar(*fb, 1, "7", "ANA");
+    TfrmPainelSenha w;
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
+    QVERIFY(!w.imgSetaG->isHidden());
+    QVERIFY(w.imgSetaP->isHidden());
+    QCOMPARE(w.lblInfAdicional->y(), 220);
+    QCOMPARE(w.lblInfAdicional->x(), 292);
+
+    w.show();
+    w.FormShow(&w);
+    Chamar(*fb, 2, "8", "BIA");
+    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("8"));
+    QCOMPARE(Slots(w), (QStringList{"8", "7", "", "", ""}));
+    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    QVERIFY(!w.imgSetaP->isHidden());
+    QCOMPARE(w.lblSenha1->y(), 410);
+}
+
+void TstPanelDb::bancoCortadoERestaurado()
+{
+    Chamar(*fb, 1, "41", "ANA");
+    Chamar(*fb, 2, "42", "BIA");
+    TfrmPainelSenha w;
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
+
+    int erros = 0;
+    bool timerLigadoNaCaixa = false;
+    QStringList slotsNaCaixa;
+    Boxes::setInterceptor([&](const Boxes::Event& e) -> std::optional<int> {
+        caixas << e;
+        if (e.kind == Boxes::Kind::Error) {
+            ++erros;
+            timerLigadoNaCaixa |= w.tmrConsulta->isActive();
+            if (erros == 1)
+                slotsNaCaixa = Slots(w) << w.lblInfAdicional->text()
+                                        << QString::number(w.imgSetaG->isHidden())
+                                        << QString::number(w.imgSetaP->isHidden());
+        }
+        return 1;
+    });
+    w.show();
+    w.FormShow(&w);
+    fb->cutOtherAttachments();
+    QTRY_VERIFY_WITH_TIMEOUT(erros >= 1, 10000);
+
+    // The tick failed at its first read: slots kept, arrows hidden, line empty; the
+    // error box came while the timer was still off.
+    QCOMPARE(slotsNaCaixa, (QStringList{"42", "41", "", "", "", "", "1", "1"}));
+    QVERIFY(!timerLigadoNaCaixa);
+    QVERIFY(caixas.first().kind == Boxes::Kind::Plain || caixas.first().kind == Boxes::Kind::Error);
+    QVERIFY(w.tmrConsulta->isActive());
+
+    // The database answers again: the next tick restores the display.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.imgSetaG->isHidden() && w.lblInfAdicional->text() == "BIA", 10000);
+    Chamar(*fb, 3, "43", "CAIO");
+    QTRY_COMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
+}
+
+void TstPanelDb::alertaToca_data()
+{
+    QTest::addColumn<int>("qtde");
+    QTest::newRow("1") << 1;
+    QTest::newRow("3") << 3;
+}
+
+void TstPanelDb::alertaToca()
+{
+    QFETCH(int, qtde);
+    QTemporaryDir dir;
+    const QString som = dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FakeMediaBackend::install();
+    md->iPNL_QTDEALERTA = qtde;
+    Chamar(*fb, 5, "50", "ANA");
+
+    TfrmPainelSenha w;
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake);
+    QCOMPARE(w.ultimaChamada(), 5);
+    QCOMPARE(w.qtdeAlerta(), 1);
+    QCOMPARE(fake->playCount(), 1);
+    QCOMPARE(fake->currentFile(), som);
+
+    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    for (int i = 1; i <= qtde; ++i) {
+        QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+        QTRY_COMPARE(avisos.count(), i);
+    }
+    QCOMPARE(fake->playCount(), qtde);
+    QVERIFY(!fake->isPlaying());
+    for (const FakeMediaBackend::Call& c : fake->calls())
+        if (c.kind == FakeMediaBackend::Call::Play)
+            QVERIFY(c.fromStart);
+
+    // The same call on the next tick sounds no more.
+    w.tmrConsultaTimer(w.tmrConsulta);
+    QCOMPARE(fake->playCount(), qtde);
+}
+
+void TstPanelDb::novaChamadaCortaASequencia()
+{
+    QTemporaryDir dir;
+    const QString som = dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FakeMediaBackend::install();
+    md->iPNL_QTDEALERTA = 3;
+    Chamar(*fb, 5, "50", "ANA");
+
+    TfrmPainelSenha w;
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop(); // ticks by hand here
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+    QTRY_COMPARE(avisos.count(), 1);
+    QCOMPARE(fake->playCount(), 2);
+    QVERIFY(fake->isPlaying()); // the second play runs
+
+    Chamar(*fb, 6, "51", "BIA");
+    fake->clearCalls();
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    // The sound stopped at once and the new call's sequence began from the start.
+    QCOMPARE(fake->log(), (QStringList{"close " + som, "open " + som, "play " + som + " start"}));
+    QCOMPARE(w.ultimaChamada(), 6);
+    QCOMPARE(w.qtdeAlerta(), 1);
+
+    // The stopped playback's own notification comes after the restart and counts as
+    // one play of the new sequence without playing.
+    QTRY_COMPARE(avisos.count(), 2);
+    QCOMPARE(w.Player->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(w.qtdeAlerta(), 2);
+    QCOMPARE(fake->playCount(), 1);
+    QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+    QTRY_COMPARE(avisos.count(), 3);
+    QCOMPARE(fake->playCount(), 2);
+    QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+    QTRY_COMPARE(avisos.count(), 4);
+    QCOMPARE(fake->playCount(), 2);
+    QCOMPARE(w.qtdeAlerta(), 3);
+}
+
+void TstPanelDb::alertaSemArquivo()
+{
+    FakeMediaBackend::install();
+    md->iPNL_QTDEALERTA = 2;
+    const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
+    Chamar(*fb, 1, "10", "ANA");
+    Chamar(*fb, 2, "11", "BIA");
+
+    TfrmPainelSenha w;
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    // First tick (start of the panel): the error goes to the caller.
+    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer(w.tmrConsulta));
+    QVERIFY(w.tmrConsulta->isActive());
+    QCOMPARE(w.ultimaChamada(), 2);
+    QCOMPARE(w.lblSenha1->text(), QStringLiteral("11"));
+    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    QCOMPARE(w.qtdeAlerta(), 0);
+
+    // From the timer: reported once; the same call is not tried again.
+    Chamar(*fb, 3, "12", "CAIO");
+    QTRY_COMPARE(caixas.size(), 1);
+    QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
+    QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
+    QCOMPARE(w.ultimaChamada(), 3);
+    QTRY_COMPARE(w.lblSenha2->text(), QStringLiteral("11"));
+    QCOMPARE(caixas.size(), 1);
+    QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
+}
+
+void TstPanelDb::exibirForm_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<int>("avisos");
+    QTest::newRow("1280x1024: too narrow") << QSize(1280, 1024) << 1;
+    QTest::newRow("1366x720: too low") << QSize(1366, 720) << 1;
+    QTest::newRow("1024x600: both, one warning") << QSize(1024, 600) << 1;
+    QTest::newRow("1366x768") << QSize(1366, 768) << 0;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 0;
+}
+
+void TstPanelDb::exibirForm()
+{
+    QFETCH(QSize, tela);
+    QFETCH(int, avisos);
+    Env::overrideScreenSize([tela] { return tela; });
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + QStringLiteral("/PainelSenha/Imagem/");
+    QVERIFY(QDir().mkpath(pasta));
+    QImage fundo(320, 200, QImage::Format_RGB32);
+    fundo.fill(Qt::darkBlue);
+    QVERIFY(fundo.save(pasta + QStringLiteral("FUNDO.JPG"), "JPEG"));
+    Env::overrideExeFilePath([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
+    md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
+    md->sPNL_ALERTA = QStringLiteral("   ");
+    md->sPNL_CORFONTETEXTO = QStringLiteral("clYellow");
+    Chamar(*fb, 1, "77", "ANA");
+
+    struct Visto {
+        bool existe = false, visivel = false, timer = false, fundo = false;
+        QString senha, alerta, sql;
+        QColor cor;
+        QSize tamanho;
+    } visto;
+    QTimer::singleShot(0, [&visto] {
+        TfrmPainelSenha* w = frmPainelSenha;
+        if (!w)
+            return;
+        visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground->isEmpty(),
+                 w->lblSenha1->text(), w->alerta(), w->sqlConsulta(),
+                 w->lblTraco->palette().color(QPalette::WindowText), w->size()};
+        w->close();
+    });
+    TfrmPainelSenha::ExibirForm();
+
+    QVERIFY(frmPainelSenha == nullptr);
+    int mensagens = 0;
+    for (const Boxes::Event& e : caixas) {
+        QCOMPARE(e.kind, Boxes::Kind::Mensagem);
+        QCOMPARE(e.title, QStringLiteral("Atenção"));
+        QCOMPARE(e.text, QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."));
+        QVERIFY(e.expandido);
+        ++mensagens;
+    }
+    QCOMPARE(mensagens, avisos);
+    QVERIFY(visto.existe);
+    QVERIFY(visto.visivel);
+    QVERIFY(visto.timer);
+    QVERIFY(visto.fundo);
+    QCOMPARE(visto.senha, QStringLiteral("77"));
+    QVERIFY(visto.alerta.isEmpty());
+    QCOMPARE(visto.sql, MontarSQLConsulta(1, 1));
+    QCOMPARE(visto.cor, QColor(0xFF, 0xFF, 0x00));
+    QCOMPARE(visto.tamanho, tela);
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TstPanelDb::exibirFormPrimeiroTiqueFalha()
+{
+    md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
+    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm());
+    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(!caixas.isEmpty()); // the database layer's own message
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QTEST_MAIN(TstPanelDb)
+#include "tst_panel_db.moc"

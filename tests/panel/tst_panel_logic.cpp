@@ -1,0 +1,441 @@
+// The panel's decisions without a window or a database: what a poll shows, the poll
+// query, the centring of the big number, placement at other screen sizes, the alert
+// counter, the picture control's placement and the background loader.
+#include "controls/ZabrelOfficeImage.h"
+#include "panel/PanelLayout.h"
+#include "panel/TickLogic.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::vector<LinhaSenha>)
+
+namespace {
+std::vector<LinhaSenha> Linhas(std::initializer_list<LinhaSenha> l) { return l; }
+const QString kAlerta = QStringLiteral("/opt/zw/PainelSenha/Alerta/ding.wav");
+} // namespace
+
+class TstPanelLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void decidirConsulta_data();
+    void decidirConsulta();
+    void sqlConsulta_data();
+    void sqlConsulta();
+    void centrarSenha_data();
+    void centrarSenha();
+    void posicionarAncorado_data();
+    void posicionarAncorado();
+    void mulDivArredondaAoMaisProximo();
+    void tracoEstendido();
+    void larguraAutoAjuste();
+    void notificacao_data();
+    void notificacao();
+    void sequenciaDeToques_data();
+    void sequenciaDeToques();
+    void posicaoImagem_data();
+    void posicaoImagem();
+    void imagemPintaComTransparencia();
+    void imagemEsticadaEscalaUmaVezPorTamanho();
+    void caminhoMidia();
+    void carregarFundo_data();
+    void carregarFundo();
+};
+
+void TstPanelLogic::decidirConsulta_data()
+{
+    QTest::addColumn<std::vector<LinhaSenha>>("linhas");
+    QTest::addColumn<QString>("alerta");
+    QTest::addColumn<int>("ultima");
+    QTest::addColumn<int>("qtde");
+    QTest::addColumn<bool>("setaG");
+    QTest::addColumn<bool>("setaP");
+    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<bool>("centrar");
+    QTest::addColumn<QString>("inf");
+    QTest::addColumn<int>("novaUltima");
+    QTest::addColumn<bool>("alertar");
+
+    const QString P = QStringLiteral("PEDIDO");
+    QTest::newRow("none") << Linhas({}) << kAlerta << 4 << 1 << false << false
+                          << QStringList{"", "", "", "", ""} << false << "" << 4 << false;
+    QTest::newRow("one") << Linhas({{"12", "MARIA", 7}}) << kAlerta << 0 << 1 << true << false
+                         << QStringList{"12", "", "", "", ""} << true << "MARIA" << 7 << true;
+    QTest::newRow("two") << Linhas({{"12", "MARIA", 8}, {"11", "JOSE", 7}}) << kAlerta << 0 << 2
+                         << true << true << QStringList{"12", "11", "", "", ""} << true << "MARIA"
+                         << 8 << true;
+    QTest::newRow("five") << Linhas({{"15", "E", 5}, {"14", "D", 4}, {"13", "C", 3}, {"12", "B", 2},
+                                     {"11", "A", 1}})
+                          << kAlerta << 0 << 3 << true << true
+                          << QStringList{"15", "14", "13", "12", "11"} << true << "E" << 5 << true;
+    QTest::newRow("blank number at the top")
+        << Linhas({{"  ", "JOAO", 9}, {"11", "", 8}, {"10", "", 7}}) << kAlerta << 5 << 1 << true
+        << true << QStringList{"", "11", "10", "", ""} << false << "" << 5 << false;
+    QTest::newRow("control characters only at the top")
+        << Linhas({{"\t\r\n", "JOAO", 9}}) << kAlerta << 5 << 1 << true << false
+        << QStringList{"", "", "", "", ""} << false << "" << 5 << false;
+    QTest::newRow("blank number in a later row keeps the others in place")
+        << Linhas({{"15", "E", 5}, {"14", "", 4}, {" \t", "", 3}, {"12", "", 2}, {"11", "", 1}})
+        << kAlerta << 0 << 1 << true << true << QStringList{"15", "14", "", "12", "11"} << true
+        << "E" << 5 << true;
+    QTest::newRow("empty information") << Linhas({{"7", "", 3}}) << kAlerta << 0 << 1 << true
+                                       << false << QStringList{"7", "", "", "", ""} << true << P
+                                       << 3 << true;
+    QTest::newRow("blank information") << Linhas({{"7", "   \t", 3}}) << kAlerta << 0 << 1 << true
+                                       << false << QStringList{"7", "", "", "", ""} << true << P
+                                       << 3 << true;
+    QTest::newRow("name with blanks around is shown with them")
+        << Linhas({{"7", "  ANA ", 3}}) << kAlerta << 0 << 1 << true << false
+        << QStringList{"7", "", "", "", ""} << true << "  ANA " << 3 << true;
+    QTest::newRow("number with blanks around is shown with them")
+        << Linhas({{" 42 ", "ANA", 3}, {" 41", "", 2}}) << kAlerta << 0 << 1 << true << true
+        << QStringList{" 42 ", " 41", "", "", ""} << true << "ANA" << 3 << true;
+    QTest::newRow("same newest call again") << Linhas({{"12", "MARIA", 7}}) << kAlerta << 7 << 1
+                                            << true << false << QStringList{"12", "", "", "", ""}
+                                            << true << "MARIA" << 7 << false;
+    QTest::newRow("lower sequence at the top is a new call")
+        << Linhas({{"9", "", 5}}) << kAlerta << 9 << 1 << true << false
+        << QStringList{"9", "", "", "", ""} << true << P << 5 << true;
+    QTest::newRow("sequence 0 on a fresh window is not new")
+        << Linhas({{"9", "", 0}}) << kAlerta << 0 << 1 << true << false
+        << QStringList{"9", "", "", "", ""} << true << P << 0 << false;
+    QTest::newRow("no alert file: last call untouched")
+        << Linhas({{"12", "MARIA", 7}}) << "" << 0 << 1 << true << false
+        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 0 << false;
+    QTest::newRow("blank alert file: last call untouched")
+        << Linhas({{"12", "MARIA", 7}}) << "  " << 3 << 1 << true << false
+        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 3 << false;
+    QTest::newRow("repeat count 0: follows the call, no sound")
+        << Linhas({{"12", "MARIA", 7}}) << kAlerta << 0 << 0 << true << false
+        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 7 << false;
+    QTest::newRow("negative repeat count: follows the call, no sound")
+        << Linhas({{"12", "MARIA", 8}}) << kAlerta << 7 << -3 << true << false
+        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 8 << false;
+}
+
+void TstPanelLogic::decidirConsulta()
+{
+    QFETCH(std::vector<LinhaSenha>, linhas);
+    QFETCH(QString, alerta);
+    QFETCH(int, ultima);
+    QFETCH(int, qtde);
+
+    EntradaConsulta e;
+    e.linhas = linhas;
+    e.sAlerta = alerta;
+    e.iUltimaChamada = ultima;
+    e.iQtdeAlertaCadastro = qtde;
+    const PlanoConsulta p = DecidirConsulta(e);
+
+    QTEST(p.setaGVisivel, "setaG");
+    QTEST(p.setaPVisivel, "setaP");
+    QTEST(QStringList(p.textos.begin(), p.textos.end()), "textos");
+    QTEST(p.senha1Preenchida, "centrar");
+    QTEST(p.infAdicional, "inf");
+    QTEST(int(p.iUltimaChamada), "novaUltima");
+    QTEST(p.iniciarAlerta, "alertar");
+}
+
+void TstPanelLogic::sqlConsulta_data()
+{
+    QTest::addColumn<int>("loja");
+    QTest::addColumn<int>("painel");
+    QTest::addColumn<QByteArray>("esperado");
+    const QByteArray cabeca = "SELECT FIRST 5 \r       SEN_SENHA \r     , SEN_INFADICIONAL \r"
+                              "     , SEN_SEQ \rFROM SENHA \r";
+    const QByteArray pe = "ORDER BY SEN_SEQ DESC ";
+    QTest::newRow("store 1 panel 3")
+        << 1 << 3 << cabeca + "WHERE LOJ_CODIGO = 1\r  AND PNL_CODIGO = 3\r" + pe;
+    QTest::newRow("negative numbers")
+        << -12 << -2 << cabeca + "WHERE LOJ_CODIGO = -12\r  AND PNL_CODIGO = -2\r" + pe;
+    QTest::newRow("extremes") << int(INT32_MIN) << int(INT16_MAX)
+                              << cabeca + "WHERE LOJ_CODIGO = -2147483648\r  AND PNL_CODIGO = 32767\r"
+                                     + pe;
+}
+
+void TstPanelLogic::sqlConsulta()
+{
+    QFETCH(int, loja);
+    QFETCH(int, painel);
+    QTEST(MontarSQLConsulta(loja, int16_t(painel)).toUtf8(), "esperado");
+}
+
+void TstPanelLogic::centrarSenha_data()
+{
+    QTest::addColumn<int>("janela");
+    QTest::addColumn<int>("senha");
+    QTest::addColumn<int>("seta");
+    QTest::addColumn<int>("senhaLeft");
+    QTest::addColumn<int>("setaLeft");
+    QTest::newRow("633: each half truncated on its own") << 1366 << 633 << 137 << 435 << 299;
+    QTest::newRow("634") << 1366 << 634 << 137 << 434 << 298;
+    QTest::newRow("odd window") << 1365 << 633 << 137 << 434 << 298;
+    QTest::newRow("full hd") << 1920 << 400 << 137 << 828 << 692;
+}
+
+void TstPanelLogic::centrarSenha()
+{
+    QFETCH(int, janela);
+    QFETCH(int, senha);
+    QFETCH(int, seta);
+    const PosicaoSenha p = CentrarSenha(janela, senha, seta);
+    QTEST(p.senhaLeft, "senhaLeft");
+    QTEST(p.setaLeft, "setaLeft");
+}
+
+void TstPanelLogic::posicionarAncorado_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QRect>("projeto");
+    QTest::addColumn<QSize>("janela");
+    QTest::addColumn<QRect>("esperado");
+
+    // Design places, written out independently of the window's layout file.
+    const QList<QPair<QString, QRect>> projeto = {
+        {"imgBackground", {0, 0, 1366, 768}},   {"lblSenha1", {499, 230, 633, 425}},
+        {"lblSenha2", {128, 616, 299, 144}},    {"lblSenha3", {435, 616, 299, 144}},
+        {"lblSenha4", {751, 616, 299, 144}},    {"lblInfAdicional", {14, 67, 1342, 190}},
+        {"imgSetaP", {53, 635, 58, 99}},        {"lblAnteriores", {53, 542, 311, 69}},
+        {"lblTraco", {14, 577, 1340, 60}},      {"imgSair1", {5, 3, 105, 96}},
+        {"imgSair2", {1247, 3, 105, 96}},       {"imgSetaG", {344, 239, 137, 293}},
+        {"lblSenha5", {1050, 616, 299, 144}},
+    };
+    for (const auto& [nome, r] : projeto)
+        QTest::newRow(qPrintable(nome + " at 1366x768")) << nome << r << QSize(1366, 768) << r;
+
+    const QHash<QString, QRect> hd = {
+        {"imgBackground", {0, 0, 1920, 1080}},  {"lblSenha1", {830, 410, 633, 425}},
+        {"lblSenha2", {128, 928, 299, 144}},    {"lblSenha3", {435, 928, 299, 144}},
+        {"lblSenha4", {751, 928, 299, 144}},    {"lblInfAdicional", {292, 133, 1342, 190}},
+        {"imgSetaP", {53, 947, 58, 99}},        {"lblAnteriores", {53, 854, 311, 69}},
+        {"lblTraco", {14, 889, 1894, 60}},      {"imgSair1", {5, 3, 105, 96}},
+        {"imgSair2", {1801, 3, 105, 96}},       {"imgSetaG", {511, 395, 137, 293}},
+        {"lblSenha5", {1050, 928, 299, 144}},
+    };
+    for (const auto& [nome, r] : projeto)
+        QTest::newRow(qPrintable(nome + " at 1920x1080"))
+            << nome << r << QSize(1920, 1080) << hd.value(nome);
+
+    QTest::newRow("lblSenha2 at 1280x1024 moves down")
+        << "lblSenha2" << QRect(128, 616, 299, 144) << QSize(1280, 1024)
+        << QRect(128, 872, 299, 144);
+    QTest::newRow("lblTraco at 1280x1024 is 26 px narrower than the window")
+        << "lblTraco" << QRect(14, 577, 1340, 60) << QSize(1280, 1024) << QRect(14, 833, 1254, 60);
+}
+
+void TstPanelLogic::posicionarAncorado()
+{
+    QFETCH(QString, nome);
+    QFETCH(QRect, projeto);
+    QFETCH(QSize, janela);
+    QTEST(PosicionarAncorado(projeto, AncorasDoControle(nome), janela), "esperado");
+}
+
+void TstPanelLogic::mulDivArredondaAoMaisProximo()
+{
+    QCOMPARE(MulDivArredondado(442, 1080, 768), 622); // 621.56
+    QCOMPARE(MulDivArredondado(1, 3, 2), 2);          // halves away from zero
+    QCOMPARE(MulDivArredondado(-1, 3, 2), -2);
+    QCOMPARE(MulDivArredondado(5, 1, 4), 1);          // 1.25
+    QCOMPARE(MulDivArredondado(2000000000, 3, 4), 1500000000); // no overflow inside
+}
+
+void TstPanelLogic::tracoEstendido()
+{
+    const QString desenho(62, QLatin1Char('-'));
+    QCOMPARE(TextoTracoEstendido(desenho, 1340).size(), 1403);
+    QCOMPARE(TextoTracoEstendido(desenho, 1340), QString(1403, QLatin1Char('-')));
+    QCOMPARE(TextoTracoEstendido(desenho, 0).size(), 63);
+    QCOMPARE(TextoTracoEstendido(desenho, -1), desenho);
+    QCOMPARE(TextoTracoEstendido(desenho, -50), desenho);
+}
+
+void TstPanelLogic::larguraAutoAjuste()
+{
+    const QFont f = MontarFonte(FonteDoRotulo(QStringLiteral("lblSenha1")));
+    QCOMPARE(f.pixelSize(), 380);
+    const QFontMetrics fm(f);
+    QCOMPARE(LarguraAutoAjuste(f, QStringLiteral("123")), fm.horizontalAdvance(QStringLiteral("123")));
+    // Blanks around the number belong to its width.
+    QVERIFY(LarguraAutoAjuste(f, QStringLiteral(" 12 ")) > LarguraAutoAjuste(f, QStringLiteral("12")));
+    QCOMPARE(LarguraAutoAjuste(f, QString()), fm.horizontalAdvance(QLatin1Char(' ')));
+}
+
+void TstPanelLogic::notificacao_data()
+{
+    QTest::addColumn<int>("qtde");
+    QTest::addColumn<int>("cadastro");
+    QTest::addColumn<bool>("sucesso");
+    QTest::addColumn<int>("novaQtde");
+    QTest::addColumn<bool>("tocar");
+    QTest::newRow("count 1: first end completes") << 1 << 1 << true << 1 << false;
+    QTest::newRow("count 3 at 1 plays again") << 1 << 3 << true << 2 << true;
+    QTest::newRow("count 3 at 2 plays again") << 2 << 3 << true << 3 << true;
+    QTest::newRow("count 3 at 3 stops") << 3 << 3 << true << 3 << false;
+    QTest::newRow("failure counts but plays nothing") << 1 << 3 << false << 2 << false;
+    QTest::newRow("bottom of range does not wrap") << 0 << int(INT32_MIN) << true << 0 << false;
+}
+
+void TstPanelLogic::notificacao()
+{
+    QFETCH(int, qtde);
+    QFETCH(int, cadastro);
+    QFETCH(bool, sucesso);
+    const DecisaoNotificacao d = DecidirNotificacao(qtde, cadastro, sucesso);
+    QTEST(int(d.iQtdeAlerta), "novaQtde");
+    QTEST(d.tocarDeNovo, "tocar");
+}
+
+void TstPanelLogic::sequenciaDeToques_data()
+{
+    QTest::addColumn<int>("cadastro");
+    QTest::newRow("1") << 1;
+    QTest::newRow("3") << 3;
+    QTest::newRow("7") << 7;
+}
+
+void TstPanelLogic::sequenciaDeToques()
+{
+    // Start plays once with the counter at 1; every successful end asks again.
+    QFETCH(int, cadastro);
+    int32_t qtde = 1;
+    int toques = 1;
+    for (int guarda = 0; guarda < 100; ++guarda) {
+        const DecisaoNotificacao d = DecidirNotificacao(qtde, cadastro, true);
+        qtde = d.iQtdeAlerta;
+        if (!d.tocarDeNovo)
+            break;
+        ++toques;
+    }
+    QCOMPARE(toques, cadastro);
+}
+
+void TstPanelLogic::posicaoImagem_data()
+{
+    QTest::addColumn<QSize>("controle");
+    QTest::addColumn<QSize>("imagem");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QRect>("esperado");
+    QTest::newRow("big arrow in its box") << QSize(137, 293) << QSize(137, 236) << true << false
+                                          << QRect(0, 28, 137, 236);
+    QTest::newRow("small arrow fills its box") << QSize(58, 99) << QSize(58, 99) << true << false
+                                               << QRect(0, 0, 58, 99);
+    QTest::newRow("odd remainder truncated") << QSize(10, 11) << QSize(3, 4) << true << false
+                                             << QRect(3, 3, 3, 4);
+    QTest::newRow("picture larger than the control: toward zero")
+        << QSize(10, 10) << QSize(13, 15) << true << false << QRect(-1, -2, 13, 15);
+    QTest::newRow("not centred") << QSize(100, 100) << QSize(10, 10) << false << false
+                                 << QRect(0, 0, 10, 10);
+    QTest::newRow("stretch fills") << QSize(1920, 1080) << QSize(640, 480) << true << true
+                                   << QRect(0, 0, 1920, 1080);
+}
+
+void TstPanelLogic::posicaoImagem()
+{
+    QFETCH(QSize, controle);
+    QFETCH(QSize, imagem);
+    QFETCH(bool, center);
+    QFETCH(bool, stretch);
+    QTEST(PosicaoImagem(controle, imagem, center, stretch), "esperado");
+}
+
+void TstPanelLogic::imagemPintaComTransparencia()
+{
+    // The arrow is drawn over what lies below: red shows through around it.
+    QWidget fundo;
+    fundo.resize(137, 293);
+    fundo.setAutoFillBackground(true);
+    QPalette pal;
+    pal.setColor(QPalette::Window, Qt::red);
+    fundo.setPalette(pal);
+    ZabrelOfficeImage seta(&fundo);
+    seta.setGeometry(0, 0, 137, 293);
+    QImage arquivo(QStringLiteral(":/panel/SetaG.png"));
+    QCOMPARE(arquivo.size(), QSize(137, 236));
+    QVERIFY(arquivo.hasAlphaChannel());
+    seta.setPicture(arquivo);
+
+    const QImage tela = fundo.grab().toImage();
+    QCOMPARE(tela.pixelColor(68, 5), QColor(Qt::red));        // above the picture
+    QCOMPARE(tela.pixelColor(130, 40), QColor(Qt::red));      // transparent corner
+    QCOMPARE(tela.pixelColor(10, 28 + 118), QColor(Qt::white)); // inside the triangle
+    QCOMPARE(tela.pixelColor(68, 290), QColor(Qt::red));      // below the picture
+
+    seta.Clear();
+    QCOMPARE(fundo.grab().toImage().pixelColor(10, 146), QColor(Qt::red));
+}
+
+void TstPanelLogic::imagemEsticadaEscalaUmaVezPorTamanho()
+{
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ZabrelOfficeImage fundo;
+    fundo.setStretch(true);
+    fundo.resize(320, 200);
+    fundo.setPicture(img);
+    for (int i = 0; i < 3; ++i)
+        fundo.grab();
+    QCOMPARE(fundo.scaleCount(), 1);
+    QCOMPARE(fundo.grab().toImage().pixelColor(319, 199), QColor(Qt::blue));
+    fundo.resize(400, 300);
+    fundo.grab();
+    fundo.grab();
+    QCOMPARE(fundo.scaleCount(), 2);
+}
+
+void TstPanelLogic::caminhoMidia()
+{
+    const QChar s = QDir::separator();
+    QCOMPARE(CaminhoMidia(QStringLiteral("/opt/ZabrelWin") + s, QStringLiteral("Imagem"),
+                          QStringLiteral(" fundo.jpg")),
+             QStringLiteral("/opt/ZabrelWin") + s + "PainelSenha" + s + "Imagem" + s + " fundo.jpg");
+    QCOMPARE(CaminhoMidia(QStringLiteral("X") + s, QStringLiteral("Alerta"), QString()),
+             QStringLiteral("X") + s + "PainelSenha" + s + "Alerta" + s);
+}
+
+void TstPanelLogic::carregarFundo_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QByteArray>("conteudo"); // written format, empty: write nothing
+    QTest::addColumn<bool>("carrega");
+    QTest::newRow("capital JPG") << "FUNDO.JPG" << QByteArray("JPEG") << true;
+    QTest::newRow("png") << "fundo.png" << QByteArray("PNG") << true;
+    QTest::newRow("bitmap named dib") << "fundo.Dib" << QByteArray("BMP") << true;
+    QTest::newRow("tiff named fax") << "fundo.fax" << QByteArray("TIFF") << true;
+    QTest::newRow("no extension") << "FUNDO" << QByteArray("JPEG") << false;
+    QTest::newRow("dot at the end") << "FUNDO." << QByteArray("JPEG") << false;
+    QTest::newRow("text extension") << "fundo.txt" << QByteArray("JPEG") << false;
+    QTest::newRow("known but unsupported") << "fundo.pcx" << QByteArray("JPEG") << false;
+    QTest::newRow("extension decides, not contents") << "fundo.png" << QByteArray("JPEG") << false;
+    QTest::newRow("missing") << "nada.jpg" << QByteArray() << false;
+    QTest::newRow("empty name: the folder itself") << "" << QByteArray() << false;
+    QTest::newRow("damaged") << "ruim.jpg" << QByteArray("garbage") << false;
+}
+
+void TstPanelLogic::carregarFundo()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QByteArray, conteudo);
+    QFETCH(bool, carrega);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString caminho = dir.path() + QLatin1Char('/') + arquivo;
+    if (conteudo == "garbage") {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8\xFF\xE0 not really a picture");
+    } else if (!conteudo.isEmpty()) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        QVERIFY(img.save(caminho, conteudo.constData()));
+    }
+    const QImage img = CarregarFundo(caminho);
+    QCOMPARE(!img.isNull(), carrega);
+    if (carrega)
+        QCOMPARE(img.size(), QSize(40, 30));
+}
+
+QTEST_MAIN(TstPanelLogic)
+#include "tst_panel_logic.moc"

@@ -1,0 +1,232 @@
+// The panel window without a database: where its controls sit at the screen's
+// size, how it looks, and the hidden two-corner exit.
+#include "common/Boxes.h"
+#include "common/ColorText.h"
+#include "common/Exceptions.h"
+#include "platform/MediaPlayer.h"
+#include "common/Environment.h"
+#include "controls/ZabrelOfficeImage.h"
+#include "panel/untPainelSenha.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+class TstPanelWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void componentes();
+    void layoutNaTela_data();
+    void layoutNaTela();
+    void rolagemQuandoNaoCabe_data();
+    void rolagemQuandoNaoCabe();
+    void corDaFonte_data();
+    void corDaFonte();
+    void corInvalidaFalhaNoPrimeiroRotulo();
+    void gestoDeSaida_data();
+    void gestoDeSaida();
+};
+
+void TstPanelWindow::cleanup()
+{
+    Env::resetOverrides();
+    Boxes::clearInterceptor();
+}
+
+void TstPanelWindow::componentes()
+{
+    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    TfrmPainelSenha w;
+    QCOMPARE(w.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+    QCOMPARE(w.tmrConsulta->objectName(), QStringLiteral("tmrConsulta"));
+    QCOMPARE(w.tmrConsulta->interval(), 1000);
+    QVERIFY(!w.tmrConsulta->isActive());
+    QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")), static_cast<QObject*>(w.Player));
+    QCOMPARE(w.lblAnteriores->text(), QStringLiteral("Anteriores"));
+    QVERIFY(!w.bSairArmado());
+    QCOMPARE(w.ultimaChamada(), 0);
+    QCOMPARE(w.qtdeAlerta(), 0);
+    QVERIFY(w.alerta().isEmpty());
+    QVERIFY(w.consulta() == nullptr);
+
+    // Drawing order, bottom to top, as the content's children are stacked.
+    QStringList ordem;
+    for (QObject* o : w.conteudo()->children())
+        if (o->isWidgetType())
+            ordem << o->objectName();
+    QCOMPARE(ordem, (QStringList{"imgBackground", "lblSenha1", "lblSenha2", "lblSenha3",
+                                 "lblSenha4", "lblInfAdicional", "imgSetaP", "lblAnteriores",
+                                 "lblTraco", "imgSair1", "imgSair2", "imgSetaG", "lblSenha5"}));
+
+    struct Fonte { QLabel* l; int px; bool aa; Qt::Alignment h; };
+    const Fonte fontes[] = {
+        {w.lblSenha1, 380, true, Qt::AlignLeft},       {w.lblSenha2, 157, false, Qt::AlignHCenter},
+        {w.lblSenha5, 157, false, Qt::AlignHCenter},   {w.lblInfAdicional, 216, true, Qt::AlignHCenter},
+        {w.lblAnteriores, 64, false, Qt::AlignLeft},   {w.lblTraco, 56, false, Qt::AlignLeft},
+    };
+    for (const Fonte& f : fontes) {
+        QCOMPARE(f.l->font().pixelSize(), f.px);
+        QCOMPARE(f.l->font().styleStrategy() == QFont::PreferAntialias, f.aa);
+        QCOMPARE(f.l->alignment(), f.h | Qt::AlignTop);
+        QVERIFY(!f.l->wordWrap());
+        QCOMPARE(f.l->textFormat(), Qt::PlainText); // database text is never markup
+        QCOMPARE(f.l->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+    QCOMPARE(w.imgSetaG->Picture().size(), QSize(137, 236));
+    QCOMPARE(w.imgSetaP->Picture().size(), QSize(58, 99));
+    QVERIFY(w.imgSair1->isEmpty());
+    QVERIFY(w.imgSair2->isEmpty());
+    QVERIFY(w.imgBackground->Stretch());
+    QCOMPARE(w.palette().color(QPalette::Window), ToQColor(StringToColor("clBtnFace")));
+}
+
+void TstPanelWindow::layoutNaTela_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QRect>("esperado");
+    const QSize d(1366, 768), hd(1920, 1080);
+    QTest::newRow("design: big number before the first tick") << d << "lblSenha1" << QRect(499, 230, 633, 425);
+    QTest::newRow("design: big arrow") << d << "imgSetaG" << QRect(344, 239, 137, 293);
+    QTest::newRow("design: information line") << d << "lblInfAdicional" << QRect(14, 67, 1342, 190);
+    QTest::newRow("design: dashed line") << d << "lblTraco" << QRect(14, 577, 1340, 60);
+    QTest::newRow("design: exit right") << d << "imgSair2" << QRect(1247, 3, 105, 96);
+    QTest::newRow("design: slot 5") << d << "lblSenha5" << QRect(1050, 616, 299, 144);
+    QTest::newRow("design: background") << d << "imgBackground" << QRect(0, 0, 1366, 768);
+    QTest::newRow("hd: slot 2") << hd << "lblSenha2" << QRect(128, 928, 299, 144);
+    QTest::newRow("hd: slot 5") << hd << "lblSenha5" << QRect(1050, 928, 299, 144);
+    QTest::newRow("hd: heading") << hd << "lblAnteriores" << QRect(53, 854, 311, 69);
+    QTest::newRow("hd: small arrow") << hd << "imgSetaP" << QRect(53, 947, 58, 99);
+    QTest::newRow("hd: dashed line") << hd << "lblTraco" << QRect(14, 889, 1894, 60);
+    QTest::newRow("hd: exit right") << hd << "imgSair2" << QRect(1801, 3, 105, 96);
+    QTest::newRow("hd: exit left") << hd << "imgSair1" << QRect(5, 3, 105, 96);
+    QTest::newRow("hd: big number") << hd << "lblSenha1" << QRect(830, 410, 633, 425);
+    QTest::newRow("hd: big arrow") << hd << "imgSetaG" << QRect(511, 395, 137, 293);
+    QTest::newRow("hd: information line") << hd << "lblInfAdicional" << QRect(292, 133, 1342, 190);
+    QTest::newRow("hd: background") << hd << "imgBackground" << QRect(0, 0, 1920, 1080);
+}
+
+void TstPanelWindow::layoutNaTela()
+{
+    QFETCH(QSize, tela);
+    QFETCH(QString, nome);
+    Env::overrideScreenSize([tela] { return tela; });
+    TfrmPainelSenha w;
+    QCOMPARE(w.size(), tela);
+    QCOMPARE(w.pos(), QPoint(0, 0));
+    QWidget* c = w.conteudo()->findChild<QWidget*>(nome);
+    QVERIFY(c);
+    QTEST(c->geometry(), "esperado");
+    // The dashes are counted from the design width, whatever the screen.
+    QCOMPARE(w.lblTraco->text(), QString(1403, QLatin1Char('-')));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTEST(c->geometry(), "esperado"); // showing does not move anything
+}
+
+void TstPanelWindow::rolagemQuandoNaoCabe_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<bool>("barras");
+    QTest::newRow("1366x768") << QSize(1366, 768) << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+    QTest::newRow("1280x1024: slot 5 reaches past the right edge") << QSize(1280, 1024) << true;
+}
+
+void TstPanelWindow::rolagemQuandoNaoCabe()
+{
+    QFETCH(QSize, tela);
+    QFETCH(bool, barras);
+    Env::overrideScreenSize([tela] { return tela; });
+    TfrmPainelSenha w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* area = w.findChild<QScrollArea*>();
+    QVERIFY(area);
+    QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), barras);
+    if (barras)
+        QCOMPARE(w.conteudo()->width(), 1050 + 299);
+}
+
+void TstPanelWindow::corDaFonte_data()
+{
+    QTest::addColumn<QString>("cor");
+    QTest::newRow("name, any case") << "clyellow";
+    QTest::newRow("decimal") << "65535";
+    QTest::newRow("hex") << "$00FFFF";
+}
+
+void TstPanelWindow::corDaFonte()
+{
+    QFETCH(QString, cor);
+    TfrmPainelSenha w;
+    w.AplicarCorFonte(cor);
+    for (QLabel* l : {w.lblSenha1, w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblInfAdicional,
+                      w.lblAnteriores, w.lblTraco, w.lblSenha5})
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
+}
+
+void TstPanelWindow::corInvalidaFalhaNoPrimeiroRotulo()
+{
+    TfrmPainelSenha w;
+    try {
+        w.AplicarCorFonte(QStringLiteral("yellow"));
+        QFAIL("no error");
+    } catch (const Exception& e) {
+        QCOMPARE(e.Message(), QStringLiteral("'yellow' is not a valid integer value"));
+    }
+    QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+void TstPanelWindow::gestoDeSaida_data()
+{
+    QTest::addColumn<QString>("cliques");   // E: top left, D: top right, M: middle
+    QTest::addColumn<QList<int>>("respostas"); // modal results given to the questions
+    QTest::addColumn<int>("perguntas");
+    QTest::addColumn<bool>("fechada");
+    QTest::addColumn<bool>("armada");
+    QTest::newRow("right then left: armed only") << "DE" << QList<int>{} << 0 << false << true;
+    QTest::newRow("left, right, no; right again: nothing")
+        << "EDD" << QList<int>{2} << 1 << false << false;
+    QTest::newRow("left, right, yes: closed") << "ED" << QList<int>{6} << 1 << true << false;
+    QTest::newRow("left twice, right, yes") << "EED" << QList<int>{6} << 1 << true << false;
+    QTest::newRow("left, middle, right, yes") << "EMD" << QList<int>{6} << 1 << true << false;
+    QTest::newRow("refused, then armed again and confirmed")
+        << "EDED" << QList<int>{7, 6} << 2 << true << false;
+}
+
+void TstPanelWindow::gestoDeSaida()
+{
+    QFETCH(QString, cliques);
+    QFETCH(QList<int>, respostas);
+    QList<Boxes::Event> perguntas;
+    Boxes::setInterceptor([&](const Boxes::Event& e) -> std::optional<int> {
+        perguntas << e;
+        return respostas.isEmpty() ? 2 : respostas.takeFirst();
+    });
+    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    TfrmPainelSenha w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (QChar c : cliques) {
+        QWidget* alvo = c == 'E' ? static_cast<QWidget*>(w.imgSair1)
+            : c == 'D'           ? static_cast<QWidget*>(w.imgSair2)
+                                 : static_cast<QWidget*>(w.lblSenha3);
+        QTest::mouseClick(alvo, Qt::LeftButton, {}, QPoint(50, 40));
+    }
+    QTEST(int(perguntas.size()), "perguntas");
+    for (const Boxes::Event& e : perguntas) {
+        QCOMPARE(e.kind, Boxes::Kind::Confirmar);
+        QCOMPARE(e.text, QStringLiteral("Deseja fechar o painel de senha?"));
+        QVERIFY(e.expandido);
+    }
+    QFETCH(bool, fechada);
+    QCOMPARE(!w.isVisible(), fechada);
+    QTEST(w.bSairArmado(), "armada");
+}
+
+QTEST_MAIN(TstPanelWindow)
+#include "tst_panel_window.moc"
