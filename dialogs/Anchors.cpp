@@ -9,7 +9,7 @@ namespace {
 struct Entry {
     QPointer<QWidget> w;
     Qt::Edges edges;
-    int left, top, right, bottom, width, height;
+    int left, top, right, bottom;
 };
 
 // Lives as a child of the parent it watches, so it goes with it.
@@ -32,18 +32,20 @@ public:
         for (const Entry& e : entries) {
             if (!e.w)
                 continue;
-            int x = e.left, w = e.width, y = e.top, h = e.height;
-            if (e.edges & Qt::RightEdge) {
-                if (e.edges & Qt::LeftEdge)
-                    w = pw - e.left - e.right;
-                else
-                    x = pw - e.right - e.width;
+            // a side that is not stretched keeps the control's present size, so a label
+            // that sized itself to its text is not put back to its laid-out size
+            int x = e.w->x(), w = e.w->width(), y = e.w->y(), h = e.w->height();
+            if ((e.edges & Qt::LeftEdge) && (e.edges & Qt::RightEdge)) {
+                x = e.left;
+                w = pw - e.left - e.right;
+            } else if (e.edges & Qt::RightEdge) {
+                x = pw - e.right - w;
             }
-            if (e.edges & Qt::BottomEdge) {
-                if (e.edges & Qt::TopEdge)
-                    h = ph - e.top - e.bottom;
-                else
-                    y = ph - e.bottom - e.height;
+            if ((e.edges & Qt::TopEdge) && (e.edges & Qt::BottomEdge)) {
+                y = e.top;
+                h = ph - e.top - e.bottom;
+            } else if (e.edges & Qt::BottomEdge) {
+                y = ph - e.bottom - h;
             }
             e.w->setGeometry(x, y, qMax(0, w), qMax(0, h));
         }
@@ -78,8 +80,7 @@ void Set(QWidget* control, Qt::Edges edges)
     const QRect g = control->geometry();
     keeperOf(parent, true)->entries.push_back({ control, edges, g.x(), g.y(),
                                                 parent->width() - g.right() - 1,
-                                                parent->height() - g.bottom() - 1, g.width(),
-                                                g.height() });
+                                                parent->height() - g.bottom() - 1 });
 }
 
 void Apply(QWidget* parent)

@@ -25,6 +25,7 @@ TfrmConfigTerminal::TfrmConfigTerminal(QWidget* parent)
     m_ui->lblMensagem->setText(QStringLiteral("O número deste Painel de Senha e / ou o \r\n"
                                               "número deste Terminal não estão configurados. \r\n"
                                               "Por favor, informe-os logo abaixo."));
+    m_ui->lblMensagem->ensurePolished();
     m_ui->lblMensagem->adjustSize();
     m_ui->Image2->adjustSize();
     for (EditNumero* e : { m_ui->edtPainel, m_ui->edtTerminalTRP })

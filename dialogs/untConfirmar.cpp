@@ -21,6 +21,8 @@ TfrmConfirmar::TfrmConfirmar(QWidget* parent)
     Anchors::Set(m_ui->btnCancelar, Qt::BottomEdge);
     connect(m_ui->btnOK, &QAbstractButton::clicked, this, &TfrmConfirmar::btnOKClick);
     connect(m_ui->btnCancelar, &QAbstractButton::clicked, this, &TfrmConfirmar::btnCancelarClick);
+    m_ui->lblTitulo->ensurePolished();
+    m_ui->lblTitulo->adjustSize();
     InstallKeyPreview();
     m_ui->btnOK->setFocus();
 }

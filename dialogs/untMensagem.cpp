@@ -29,6 +29,7 @@ TfrmMensagem::~TfrmMensagem() = default;
 void TfrmMensagem::Preparar(const QString& sTitulo, const QString& sMensagem, bool Expandido)
 {
     m_ui->lblTitulo->setText(QStringLiteral("  ") + sTitulo);
+    m_ui->lblTitulo->ensurePolished(); // measure with the layout's font
     m_ui->lblTitulo->adjustSize(); // keeps its left edge, grows to the right
     m_ui->lbMensagem->setVisible(!Expandido);
     m_ui->lbExpandido->setVisible(Expandido);

@@ -209,6 +209,9 @@ private slots:
             QCOMPARE(d->pos(), QPoint((1366 - 558) / 2, (768 - 235) / 2));
             QCOMPARE(labelText(d, "lblTitulo"), QStringLiteral("  ATENÇÃO"));
             QCOMPARE(child(d, "lblTitulo")->x(), 228);
+            // the title label grows with its text, measured in its own font
+            QCOMPARE(child(d, "lblTitulo")->size(), child(d, "lblTitulo")->sizeHint());
+            QCOMPARE(child(d, "lblTitulo")->font().pixelSize(), 21);
             QCOMPARE(child(d, "lbExpandido")->isVisible(), expandido);
             QCOMPARE(child(d, "lbMensagem")->isVisible(), !expandido);
             QCOMPARE(labelText(d, expandido ? "lbExpandido" : "lbMensagem"),
