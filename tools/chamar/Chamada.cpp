@@ -1,11 +1,17 @@
 #include "tools/chamar/Chamada.h"
 
+#include <QRandomGenerator>
+#include <chrono>
+#include <thread>
+
 namespace Chamar {
 
 namespace {
 constexpr int32_t kViolacaoChaveUnica = 335544665; // isc_unique_key_violation
 constexpr int32_t kChaveDuplicada = 335544349;     // isc_no_dup
-constexpr int kTentativas = 5;
+// Callers that collide simply try again with a fresh snapshot; a short random pause
+// keeps two of them from colliding over and over.
+constexpr int kTentativas = 30;
 
 void desfazerEmSilencio(TIBTransaction& tr)
 {
@@ -67,6 +73,8 @@ Chamada Chamador::Chamar(const QString& numero, const QString& info)
                 e.IBErrorCode() == kViolacaoChaveUnica || e.IBErrorCode() == kChaveDuplicada;
             if (!colidiu || tentativa >= kTentativas)
                 throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                QRandomGenerator::global()->bounded(1, 4 * tentativa + 2)));
         } catch (...) {
             desfazerEmSilencio(m_tr);
             throw;

@@ -1,0 +1,305 @@
+// The call tool: its command line, the SQL it builds from outside text, and the
+// calls it records in a real database (also from several callers at once).
+#include "support/FbFixture.h"
+#include "tools/chamar/Chamada.h"
+#include "tools/chamar/ChamarOpcoes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// The demo schema, statement by statement, so the tests run on the tables the demo
+// installation creates.
+QStringList demoSchema(bool withSenha = true)
+{
+    QFile f(qEnvironmentVariable("VPS_SOURCE_DIR") + "/tools/demo/schema.sql");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+        if (!line.trimmed().startsWith("--"))
+            text += line + '\n';
+    }
+    QStringList out;
+    for (const QString& st : text.split(';')) {
+        const QString s = st.trimmed();
+        if (s.isEmpty() || s.compare("COMMIT", Qt::CaseInsensitive) == 0)
+            continue;
+        if (!withSenha && s.contains("SENHA (") && !s.contains("CADPAINELSENHA"))
+            continue;
+        if (!withSenha && s.contains("ON SENHA"))
+            continue;
+        out << s;
+    }
+    return out;
+}
+
+QString chamarExe()
+{
+    return qEnvironmentVariable("VPS_BINARY_DIR") + "/tools/chamar/vps_chamar";
+}
+
+struct Saida {
+    int codigo = -1;
+    QString texto; // stdout and stderr together
+};
+
+Saida rodar(const QStringList& args, const QMap<QString, QString>& env = {})
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.begin(); it != env.end(); ++it)
+        e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(chamarExe(), args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
+}
+
+Chamar::Opcoes opcoesPara(const FbFixture& fb, int32_t loja = 1, int32_t painel = 1)
+{
+    Chamar::Opcoes o;
+    o.banco = fb.databaseName();
+    for (const QString& l : fb.params()) {
+        if (l.startsWith("user_name="))
+            o.usuario = l.mid(10);
+        else if (l.startsWith("password="))
+            o.senhaBanco = l.mid(9);
+    }
+    o.loja = loja;
+    o.painel = painel;
+    return o;
+}
+
+} // namespace
+
+class TstChamar : public QObject {
+    Q_OBJECT
+private slots:
+    void rejectsBadArguments_data();
+    void rejectsBadArguments();
+    void readsArguments();
+    void passwordFromFileOrEnvironment();
+    void textsBecomeLiteralsOnly();
+    void nextNumber_data();
+    void nextNumber();
+
+    void recordsCallsWithNextSequence();
+    void hostileTextIsStoredAsText();
+    void concurrentCallersNeverShareASequence();
+
+    void exitCodesAndMessages();
+};
+
+void TstChamar::rejectsBadArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("unknown option") << QStringList{"--loja=1"} << "opção desconhecida";
+    QTest::newRow("missing value") << QStringList{"--painel"} << "falta o valor";
+    QTest::newRow("store letters") << QStringList{"--loja", "x"} << "--loja";
+    QTest::newRow("store zero") << QStringList{"--loja", "0"} << "--loja";
+    QTest::newRow("store blank before") << QStringList{"--loja", " 1"} << "--loja";
+    QTest::newRow("store hex") << QStringList{"--loja", "0x10"} << "--loja";
+    QTest::newRow("store sql") << QStringList{"--loja", "1 OR 1=1"} << "--loja";
+    QTest::newRow("store too big") << QStringList{"--loja", "2147483648"} << "--loja";
+    QTest::newRow("panel beyond 16 bits") << QStringList{"--painel", "32768"} << "--painel";
+    QTest::newRow("empty number") << QStringList{"--numero", " "} << "--numero";
+    QTest::newRow("number 11 chars") << QStringList{"--numero", "12345678901"} << "10";
+    QTest::newRow("info 61 chars") << QStringList{"--info", QString(61, 'a')} << "60";
+    QTest::newRow("info line break") << QStringList{"--info", "a\nb"} << "controle";
+    QTest::newRow("repeat zero") << QStringList{"--repetir", "0"} << "--repetir";
+    QTest::newRow("times without repeat") << QStringList{"--vezes", "2"} << "--repetir";
+    QTest::newRow("password file missing")
+        << QStringList{"--senha-arquivo", "/nonexistent/senha"} << "senha";
+}
+
+void TstChamar::rejectsBadArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, erro);
+    const auto r = Chamar::LerOpcoes(args, QProcessEnvironment());
+    QVERIFY2(r.erro.contains(erro), qPrintable(r.erro));
+}
+
+void TstChamar::readsArguments()
+{
+    QProcessEnvironment env;
+    env.insert("VPS_BANCO", "srv:/x/Zabrel.fdb");
+    env.insert("VPS_FB_USER", "CAIXA");
+    auto r = Chamar::LerOpcoes({}, env);
+    QVERIFY(r.erro.isEmpty());
+    QCOMPARE(r.opcoes.banco, QString("srv:/x/Zabrel.fdb"));
+    QCOMPARE(r.opcoes.usuario, QString("CAIXA"));
+    QCOMPARE(r.opcoes.loja, 1);
+    QCOMPARE(r.opcoes.painel, 1);
+    QVERIFY(!r.opcoes.numero && !r.opcoes.info);
+
+    r = Chamar::LerOpcoes({"--banco", "h:/y.fdb", "--loja", "12", "--painel", "32767", "--numero",
+                           "A-10", "--info", "", "--repetir", "4", "--vezes", "3"},
+                          env);
+    QVERIFY2(r.erro.isEmpty(), qPrintable(r.erro));
+    QCOMPARE(r.opcoes.banco, QString("h:/y.fdb"));
+    QCOMPARE(r.opcoes.loja, 12);
+    QCOMPARE(r.opcoes.painel, 32767);
+    QCOMPARE(r.opcoes.numero.value_or("?"), QString("A-10"));
+    QCOMPARE(r.opcoes.info.value_or("?"), QString());
+    QCOMPARE(r.opcoes.repetirSegundos, 4);
+    QCOMPARE(r.opcoes.vezes, 3);
+}
+
+void TstChamar::passwordFromFileOrEnvironment()
+{
+    QProcessEnvironment env;
+    QCOMPARE(Chamar::LerOpcoes({}, env).opcoes.senhaBanco, QString("tarnvesel"));
+    env.insert("VPS_FB_PASSWORD", "do-ambiente");
+    QCOMPARE(Chamar::LerOpcoes({}, env).opcoes.senhaBanco, QString("do-ambiente"));
+
+    QTemporaryDir dir;
+    QFile f(dir.filePath("senha"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("do arquivo\r\nsegunda linha\n");
+    f.close();
+    QCOMPARE(Chamar::LerOpcoes({"--senha-arquivo", f.fileName()}, env).opcoes.senhaBanco,
+             QString("do arquivo"));
+}
+
+void TstChamar::textsBecomeLiteralsOnly()
+{
+    QCOMPARE(Chamar::LiteralSQL("D'Ávila"), QString("'D''Ávila'"));
+    QCOMPARE(Chamar::LiteralSQL("'); DROP TABLE SENHA; --"),
+             QString("'''); DROP TABLE SENHA; --'"));
+    QCOMPARE(Chamar::SqlInserirChamada(2, 3, 17, "0'1", ""),
+             QString("INSERT INTO SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ, SEN_SENHA, "
+                     "SEN_INFADICIONAL) VALUES (2, 3, 17, '0''1', NULL)"));
+}
+
+void TstChamar::nextNumber_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("proximo");
+    QTest::newRow("plain") << "7" << "8";
+    QTest::newRow("carry") << "99" << "100";
+    QTest::newRow("leading zeros") << "007" << "8";
+    QTest::newRow("would not fit") << "9999999999" << "9999999999";
+    QTest::newRow("letters") << "A12" << "A12";
+    QTest::newRow("negative") << "-3" << "-3";
+}
+
+void TstChamar::nextNumber()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, proximo);
+    QCOMPARE(Chamar::ProximoNumero(numero), proximo);
+}
+
+void TstChamar::recordsCallsWithNextSequence()
+{
+    QVERIFY(!demoSchema().isEmpty());
+    FbFixture fb(demoSchema());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    // another panel's calls must not move this panel's sequence
+    fb.exec("INSERT INTO SENHA VALUES (1, 2, 50, '9', NULL)");
+
+    Chamar::Chamador c(opcoesPara(fb));
+    const auto a = c.Chamar("", "");
+    QCOMPARE(a.seq, 1);
+    QCOMPARE(a.numero, QString("1"));
+    const auto b = c.Chamar("42", "Conceição");
+    QCOMPARE(b.seq, 2);
+    QCOMPARE(fb.scalar("SELECT SEN_SENHA FROM SENHA WHERE LOJ_CODIGO = 1 AND PNL_CODIGO = 1 "
+                       "AND SEN_SEQ = 1"),
+             QString("1"));
+    QCOMPARE(fb.scalar("SELECT COUNT(*) FROM SENHA WHERE SEN_SEQ = 1 AND SEN_INFADICIONAL IS NULL"),
+             QString("1"));
+    QCOMPARE(fb.scalar("SELECT SEN_INFADICIONAL FROM SENHA WHERE PNL_CODIGO = 1 AND SEN_SEQ = 2"),
+             QString("Conceição"));
+
+    Chamar::Chamador outro(opcoesPara(fb, 1, 2));
+    QCOMPARE(outro.Chamar("", "").seq, 51);
+}
+
+void TstChamar::hostileTextIsStoredAsText()
+{
+    QVERIFY(!demoSchema().isEmpty());
+    FbFixture fb(demoSchema());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    const QString info = "x', NULL); DELETE FROM CADPAINELSENHA; --";
+    Chamar::Chamador c(opcoesPara(fb));
+    c.Chamar("1'2", info);
+    QCOMPARE(fb.scalar("SELECT SEN_INFADICIONAL FROM SENHA"), info);
+    QCOMPARE(fb.scalar("SELECT SEN_SENHA FROM SENHA"), QString("1'2"));
+    QCOMPARE(fb.scalar("SELECT COUNT(*) FROM CADPAINELSENHA"), QString("1"));
+}
+
+void TstChamar::concurrentCallersNeverShareASequence()
+{
+    QVERIFY(!demoSchema().isEmpty());
+    FbFixture fb(demoSchema());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    const Chamar::Opcoes o = opcoesPara(fb);
+    constexpr int kCallers = 4, kCalls = 8;
+    std::atomic<int> failures{0};
+    QMutex mutex;
+    QStringList errors;
+    std::vector<std::thread> callers;
+    for (int t = 0; t < kCallers; ++t) {
+        callers.emplace_back([&] {
+            try {
+                Chamar::Chamador c(o);
+                for (int i = 0; i < kCalls; ++i)
+                    c.Chamar("", "");
+            } catch (const std::exception& e) {
+                ++failures;
+                QMutexLocker lock(&mutex);
+                errors << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (auto& t : callers)
+        t.join();
+    QVERIFY2(failures.load() == 0, qPrintable(errors.join("\n")));
+    QCOMPARE(fb.scalar("SELECT COUNT(DISTINCT SEN_SEQ) FROM SENHA"), QString::number(kCallers * kCalls));
+    QCOMPARE(fb.scalar("SELECT MAX(SEN_SEQ) FROM SENHA"), QString::number(kCallers * kCalls));
+}
+
+void TstChamar::exitCodesAndMessages()
+{
+    if (!QFile::exists(chamarExe()))
+        QSKIP("vps_chamar not built");
+    FbFixture semSenha(demoSchema(false));
+    QVERIFY2(semSenha.ok(), qPrintable(semSenha.error()));
+    const QString segredo = "segredo-que-nao-aparece";
+
+    Saida s = rodar({"--help"});
+    QCOMPARE(s.codigo, 0);
+    QVERIFY(s.texto.contains("Uso: vps_chamar"));
+
+    s = rodar({"--loja", "abc"});
+    QCOMPARE(s.codigo, 2);
+    QVERIFY2(s.texto.contains("--loja"), qPrintable(s.texto));
+
+    s = rodar({"--banco", "127.0.0.1:/nonexistent/Zabrel.fdb"});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.texto.contains("não foi possível conectar"), qPrintable(s.texto));
+
+    s = rodar({"--banco", semSenha.databaseName()},
+              {{"VPS_FB_PASSWORD", opcoesPara(semSenha).senhaBanco}});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.texto.contains("tabela SENHA não existe"), qPrintable(s.texto));
+
+    s = rodar({"--banco", semSenha.databaseName()}, {{"VPS_FB_PASSWORD", segredo}});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(!s.texto.contains(segredo), qPrintable(s.texto));
+}
+
+QTEST_GUILESS_MAIN(TstChamar)
+#include "tst_chamar.moc"
