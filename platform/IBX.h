@@ -118,6 +118,7 @@ public:
     QByteArray tpb() const;
 
     bool InTransaction() const { return m_handle != 0; }
+    // Connects the database first when it is closed.
     void StartTransaction();
     // Both close every dataset still open in this transaction first.
     void Commit();

@@ -1,6 +1,7 @@
 #include "platform/IBX.h"
 
 #include <QHash>
+#include <cerrno>
 #include <iconv.h>
 
 namespace {
@@ -24,8 +25,9 @@ bool buildTable(const QByteArray& name, std::array<char16_t, 256>& table)
         const size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
         const size_t produced = sizeof out - outLeft;
         if (r == static_cast<size_t>(-1) || produced != 2) {
-            // Undefined byte, or one that starts a multi-byte sequence.
-            if (b < 0x80)
+            // EINVAL: the byte starts a multi-byte sequence, so not an 8-bit code page.
+            // EILSEQ: a byte the code page leaves undefined.
+            if (b < 0x80 || (r == static_cast<size_t>(-1) && errno == EINVAL) || produced > 2)
                 singleByte = false;
             table[b] = static_cast<char16_t>(b);
             continue;

@@ -80,8 +80,9 @@ void TIBTransaction::StartTransaction()
         throw EIBClientError(QStringLiteral("Transaction is active"));
     if (!m_db)
         throw EIBClientError(QStringLiteral("Transaction has no database"));
+    // Connect on first use, as datasets do (also after a lost connection was dropped).
     if (!m_db->Connected())
-        throw EIBClientError(QStringLiteral("Database not open"));
+        m_db->Open();
     const QByteArray block = tpb();
     ISC_STATUS_ARRAY status{};
     FbHandle h = 0;
