@@ -48,9 +48,16 @@ FakeMediaBackend* FakeMediaBackend::last()
     return liveFakes().isEmpty() ? nullptr : liveFakes().constLast();
 }
 
+void FakeMediaBackend::record(Call call)
+{
+    m_calls.append(call);
+    if (onCall)
+        onCall(call);
+}
+
 void FakeMediaBackend::open(const QString& fileName)
 {
-    m_calls.append({Call::Open, fileName, false});
+    record({Call::Open, fileName, false});
     const QFileInfo fi(fileName);
     if (fileName.isEmpty() || !fi.exists() || fi.isDir())
         throw Exception(missingFileText());
@@ -67,7 +74,7 @@ void FakeMediaBackend::close()
 {
     if (!m_open)
         return;
-    m_calls.append({Call::Close, m_file, false});
+    record({Call::Close, m_file, false});
     m_open = false;
     m_playing = false;
     m_file.clear();
@@ -77,7 +84,7 @@ bool FakeMediaBackend::play()
 {
     if (!m_open || refusePlay)
         return false;
-    m_calls.append({Call::Play, m_file, m_atStart && !m_playing});
+    record({Call::Play, m_file, m_atStart && !m_playing});
     m_playing = true;
     m_atStart = false;
     return true;

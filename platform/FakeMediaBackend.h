@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class FakeMediaBackend : public MediaBackend {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
     void markUnreadable(const QString& fileName) { m_unreadable.insert(fileName); }
     // While set, play() is refused (returns false).
     bool refusePlay = false;
+    // Told of each call as it is recorded (also of the close a dying player makes).
+    std::function<void(const Call&)> onCall;
 
     // Ends the running playback with the given result: Success leaves the position at
     // the end of the file, Failure where it was. False when nothing is playing.
@@ -63,6 +66,8 @@ public:
     bool atEnd() const override { return m_atEnd; }
 
 private:
+    void record(Call call);
+
     QList<Call> m_calls;
     QSet<QString> m_unreadable;
     QString m_file;

@@ -281,7 +281,7 @@ void TestMediaPlayer::replayFromHandlerPlaysWholeSequence()
 void TestMediaPlayer::destroyedPlayerStopsAndStaysSilent()
 {
     int notifications = 0;
-    QStringList log;
+    QStringList closed;
     {
         auto player = std::make_unique<TMediaPlayer>();
         auto* fake = qobject_cast<FakeMediaBackend*>(player->backend());
@@ -291,11 +291,14 @@ void TestMediaPlayer::destroyedPlayerStopsAndStaysSilent()
         player->Play();
         player->Play(); // a superseded notification is now queued
         QVERIFY(fake->isPlaying());
-        connect(fake, &QObject::destroyed, this, [&log, fake] { log = fake->log(); });
+        fake->onCall = [&closed](const FakeMediaBackend::Call& c) {
+            if (c.kind == FakeMediaBackend::Call::Close)
+                closed << c.fileName;
+        };
     }
     deliverQueued();
     QCOMPARE(notifications, 0);
-    QCOMPARE(log.constLast(), "close " + m_sound);
+    QCOMPARE(closed, QStringList{m_sound});
     QCOMPARE(FakeMediaBackend::last(), nullptr);
 }
 

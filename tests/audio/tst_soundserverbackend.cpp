@@ -257,10 +257,12 @@ void TestSoundServerBackend::playTimes(const QString& file, int times, double to
 
     if (!recording)
         QSKIP("parec is missing: the sound itself was not checked");
-    qDebug() << "audible" << recorder.audibleSeconds();
-    // every play went through the whole file, and no play was added
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.audibleSeconds() >= times * toneSeconds * 0.8, 5000);
-    QVERIFY2(recorder.audibleSeconds() <= times * toneSeconds + 0.1,
+    // Every play went through the whole file (none cut short at its end), and no play
+    // was added. A play may lose a 20 ms window at each edge to the measurement.
+    const double expected = times * toneSeconds;
+    QTRY_VERIFY2_WITH_TIMEOUT(recorder.audibleSeconds() >= expected - times * 0.04,
+                              qPrintable(QString::number(recorder.audibleSeconds())), 5000);
+    QVERIFY2(recorder.audibleSeconds() <= expected + 0.1,
              qPrintable(QString::number(recorder.audibleSeconds())));
 }
 
