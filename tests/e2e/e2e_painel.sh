@@ -76,13 +76,15 @@ fi
 shot() { import -window root "$1" 2>/dev/null; }
 # pixels that differ in the big number's area (the centre of the screen)
 centre_diff() {
-  compare -metric AE -fuzz 8% <(convert "$1" -crop 800x400+283+180 +repage png:-) \
-                              <(convert "$2" -crop 800x400+283+180 +repage png:-) null: 2>&1 | cut -d' ' -f1
+  convert "$1" -crop 800x400+283+180 +repage "$tmp/a.png" 2>/dev/null || { echo 0; return; }
+  convert "$2" -crop 800x400+283+180 +repage "$tmp/b.png" 2>/dev/null || { echo 0; return; }
+  local n; n=$(compare -metric AE -fuzz 8% "$tmp/a.png" "$tmp/b.png" null: 2>&1 | cut -d' ' -f1)
+  [[ "$n" =~ ^[0-9]+ ]] && echo "${BASH_REMATCH[0]}" || echo 0
 }
 # waits until the centre differs from $1 by many pixels; leaves the new shot in $2
 wait_centre_change() {
   for _ in $(seq 60); do
-    shot "$2"; local d; d=$(centre_diff "$1" "$2"); [[ "${d%%.*}" -gt 2000 ]] 2>/dev/null && return 0
+    shot "$2"; local d; d=$(centre_diff "$1" "$2"); ((d > 2000)) && return 0
     sleep 0.25
   done
   return 1
@@ -90,7 +92,8 @@ wait_centre_change() {
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort -u; }
 # waits for a visible top-level window other than the panel's; prints its id
 wait_new_window() {
-  for _ in $(seq 80); do
+  local tries="${1:-80}"
+  for _ in $(seq "$tries"); do
     local w; w=$(visible_windows | grep -vxF "$panel_win" | grep -vxF -f <(echo "$panel_extra") | head -1)
     if [[ -n "$w" ]]; then echo "$w"; return 0; fi
     sleep 0.25
@@ -107,6 +110,19 @@ press_return_on() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) >/dev/null
   xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
   xdotool key Return
+}
+
+# answers each box that comes up with Return, until none has come for 3 s
+answer_boxes() {
+  local b n=0
+  b=$(wait_new_window) || return 1
+  while [[ -n "$b" ]]; do
+    press_return_on "$b"
+    wait_window_gone "$b" || { echo "FAIL: box $b did not close on Return" >&2; return 1; }
+    n=$((n + 1))
+    b=$(wait_new_window 12) || b=""
+  done
+  echo "answered $n box(es)"
 }
 
 # ---- start
@@ -151,10 +167,8 @@ step "database connection cut: error box, then recovery"
 ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" >/dev/null 2>&1 \
   <<<'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION; COMMIT;' \
   || fail "could not cut the panel's attachment"
-box=$(wait_new_window) || fail "no error box after the connection was cut"
-grep -q '^BOX ' "$log" || fail "a window appeared but no box was reported"
-press_return_on "$box"
-wait_window_gone "$box" || fail "the error box did not close on Return"
+answer_boxes || fail "no error box after the connection was cut, or it did not close"
+grep -q '^BOX .*Erro: ' "$log" || fail "the database error was not reported"
 kill -0 "$panel_pid" 2>/dev/null || fail "panel ended after the database error"
 shot "$shots/2-depois-erro.png"
 "$chamar" --banco "$db" --numero 456 --info "João" >/dev/null || fail "vps_chamar failed after the cut"
