@@ -240,10 +240,9 @@ private slots:
     void orderlyRefusal();
     void startupError_data();
     void startupError();
-    void secondInstanceRefused();
+    void secondInstanceRefusedThenPanelClosed();
 
 private:
-    // Runs until the program has shown `expected` boxes (each answered) and ended.
     QProcess m_xvfb;
     QString m_display;
     std::unique_ptr<FbFixture> m_fb;
@@ -391,7 +390,7 @@ void TestBlackBox::startupError()
     QVERIFY(inst.lockFiles().isEmpty());
 }
 
-void TestBlackBox::secondInstanceRefused()
+void TestBlackBox::secondInstanceRefusedThenPanelClosed()
 {
     Installation inst(QStringLiteral("ZabrelWin"));
     QVERIFY(inst.ok);
@@ -423,6 +422,20 @@ void TestBlackBox::secondInstanceRefused()
     QCOMPARE(lock.readAll(), content);
     lock.close();
     QVERIFY(first.boxes.isEmpty());
+
+    // Staff close the panel with the two-corner gesture: the process ends at once and
+    // its lock file goes with it.
+    QVERIFY(!first.waitForWindow(QStringLiteral(".")).isEmpty());
+    xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
+                        QStringLiteral("click"), QStringLiteral("1")});
+    xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("50"),
+                        QStringLiteral("click"), QStringLiteral("1")});
+    QVERIFY2(first.nextBox(), first.otherOutput.constData());
+    QCOMPARE(first.boxes.last().kind, QStringLiteral("Confirmar"));
+    QVERIFY(first.answer(QStringLiteral("Return")));
+    QCOMPARE(first.finish(), 0);
+    QCOMPARE(first.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBlackBox)

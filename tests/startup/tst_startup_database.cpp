@@ -52,7 +52,7 @@ void preset(TMD& md)
     md.sPNL_CORFONTETEXTO = s.cor;
 }
 
-void connect(TMD& md, const FbFixture& fb)
+void connectTo(TMD& md, const FbFixture& fb)
 {
     md.ibdConexao->DatabaseName = fb.databaseName();
     md.ibdConexao->Params = fb.params();
@@ -152,7 +152,7 @@ void TestStartupDatabase::registration()
     QFETCH(QString, cor);
 
     TMD md(false);
-    connect(md, *m_fb);
+    connectTo(md, *m_fb);
     preset(md);
     md.iLojaPadrao = loja;
     md.iPNL_CODIGO = static_cast<int16_t>(painel);
@@ -184,7 +184,7 @@ void TestStartupDatabase::paddedFlagEnables()
     fb.exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, 'a', 'b', 1, 'S', 'clRed')"));
     fb.exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, 'a', 'b', 1, ' S', 'clRed')"));
     TMD md(false);
-    connect(md, fb);
+    connectTo(md, fb);
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
     QVERIFY(md.CarregarConfig()); // "S  " read without its trailing blanks
@@ -199,7 +199,7 @@ void TestStartupDatabase::queryFailureReadsAsUnregistered()
     FbFixture fb({QStringLiteral("CREATE TABLE OUTRA (X INTEGER)")});
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     TMD md(false);
-    connect(md, fb);
+    connectTo(md, fb);
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
     QVERIFY(!md.CarregarConfig());
@@ -218,7 +218,7 @@ void TestStartupDatabase::datasetFreedWhenLeftByError()
         throw Exception(QStringLiteral("falha na janela"));
     });
     TMD md(false);
-    connect(md, *m_fb);
+    connectTo(md, *m_fb);
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 2;
     QVERIFY_THROWS_EXCEPTION(Exception, md.CarregarConfig());
