@@ -66,9 +66,11 @@ void EditNumero::focusInEvent(QFocusEvent* e)
 void EditNumero::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu();
+    // the standard menu's paste action, found by its (translated) text
+    const QString paste = QLineEdit::tr("&Paste");
     const auto actions = menu->actions();
     for (QAction* a : actions) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(paste)) {
             disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, &EditNumero::ColarLimitado);
         }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
 
 using namespace DialogDriver;
@@ -190,6 +192,31 @@ private slots:
         QCOMPARE(seen, text);
         QVERIFY(!saved);
         QCOMPARE(painel, static_cast<int16_t>(prefill));
+    }
+
+    // The box's context menu pastes under the same limit as Shift+Insert.
+    void contextMenuPasteCapped()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("4567"));
+        int16_t painel = 0, terminal = 0;
+        QString seen;
+        bool pasteFound = false;
+        exibir(painel, terminal, {}, [&](QDialog* d) {
+            QLineEdit* e = edit(d, "edtPainel");
+            QContextMenuEvent ev(QContextMenuEvent::Keyboard, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(e, &ev);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+                    pasteFound = true;
+                    a->trigger();
+                }
+            menu->close();
+            seen = e->text();
+        });
+        QVERIFY(pasteFound);
+        QCOMPARE(seen, QStringLiteral("45"));
     }
 
     // Enter and Esc move between the boxes and never save or close.
