@@ -206,13 +206,13 @@ public:
     }
 
     bool running() const { return m_proc.state() != QProcess::NotRunning; }
-    // Waits for a visible main window of the program (the panel).
-    QString waitForWindow(const QString& nameRegex)
+    // Waits for a visible window of the program (the panel has no plain WM_NAME, so
+    // it is found by process alone).
+    QString waitForWindow()
     {
         return xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--sync"),
-                                   QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--pid"), QString::number(pid()),
-                                   QStringLiteral("--name"), nameRegex},
+                                   QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                   QString::number(pid())},
                        30000)
             .section(QLatin1Char('\n'), 0, 0);
     }
@@ -425,7 +425,7 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
 
     // Staff close the panel with the two-corner gesture: the process ends at once and
     // its lock file goes with it.
-    QVERIFY(!first.waitForWindow(QStringLiteral(".")).isEmpty());
+    QVERIFY(!first.waitForWindow().isEmpty());
     xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
                         QStringLiteral("click"), QStringLiteral("1")});
     xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("50"),
