@@ -109,6 +109,18 @@ public:
         }
         return loud * 0.02;
     }
+    // True when the last `seconds` of the recording carry no audible signal.
+    bool silentTail(double seconds) const
+    {
+        const qsizetype want = qsizetype(seconds * kRate) * 2;
+        if (m_data.size() < want)
+            return false;
+        const auto* s = reinterpret_cast<const qint16*>(m_data.constData() + m_data.size() - want);
+        double sum = 0;
+        for (qsizetype i = 0; i < want / 2; ++i)
+            sum += double(s[i]) * s[i];
+        return std::sqrt(sum / double(want / 2)) < 200.0;
+    }
 
 private:
     QProcess m_proc;
@@ -130,6 +142,7 @@ private slots:
     void replaysBackToBack();
     void closeWhilePlayingAborts();
     void playsMp3();
+    void manyOpensAndPlays();
 
 private:
     void playTimes(const QString& file, int times, double toneSeconds);
@@ -278,18 +291,32 @@ void TestSoundServerBackend::closeWhilePlayingAborts()
     const QString longTone = m_dir.filePath(QStringLiteral("longo.wav"));
     QVERIFY(writeTone(longTone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 2, 5.0));
 
+    MonitorRecorder recorder;
+    const bool recording = recorder.start();
+
     TMediaPlayer player;
     QSignalSpy spy(&player, &TMediaPlayer::Notify);
     player.FileName = longTone;
     player.Open();
     player.Play();
     QVERIFY(player.backend()->isPlaying());
+    if (recording)
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.audibleSeconds() >= 0.2, 5000);
     player.Close();
     QVERIFY(!player.backend()->isOpen());
     QCOMPARE(spy.count(), 0); // queued, not delivered inside Close
     QVERIFY(spy.wait(5000));
     QCOMPARE(player.NotifyValue(), TMPNotifyValues::nvAborted);
     QCOMPARE(spy.count(), 1);
+
+    if (recording) {
+        // The sound stops then, not when the file would have ended (over 4 s later);
+        // the recording itself lags by some hundred milliseconds.
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.silentTail(0.1), 3000);
+        recorder.clear();
+        QVERIFY(!spy.wait(500)); // nothing more is reported meanwhile
+        QCOMPARE(recorder.audibleSeconds(), 0.0);
+    }
 
     // reopened and played again it runs normally
     player.FileName = m_wav;
@@ -313,6 +340,31 @@ void TestSoundServerBackend::playsMp3()
                  qPrintable(QString::number(backend.durationUSecs())));
     }
     playTimes(mp3, 2, 0.6);
+}
+
+// Files of two formats in turn, each opened, started and closed again: the sink is
+// changed on every open, which must leave nothing dangling, and playing still works.
+void TestSoundServerBackend::manyOpensAndPlays()
+{
+    if (!haveOutputDevice())
+        QSKIP("no audio output (start one with tools/pulse-start.sh)");
+    const QString stereo = m_dir.filePath(QStringLiteral("estereo.wav"));
+    QVERIFY(writeTone(stereo, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, kSeconds));
+
+    TMediaPlayer player;
+    QSignalSpy spy(&player, &TMediaPlayer::Notify);
+    for (int i = 0; i < 40; ++i) {
+        player.FileName = i % 2 ? stereo : m_wav;
+        player.Open();
+        player.Play();
+        if (i % 8 == 0)
+            QCoreApplication::processEvents(); // let retired sinks go now and then
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 39, 5000); // each open aborted the play before
+    QCOMPARE(player.NotifyValue(), TMPNotifyValues::nvAborted);
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(spy.count(), 40);
+    QCOMPARE(player.NotifyValue(), TMPNotifyValues::nvSuccessful);
 }
 
 QTEST_MAIN(TestSoundServerBackend)
