@@ -143,6 +143,7 @@ private slots:
     void closeWhilePlayingAborts();
     void playsMp3();
     void manyOpensAndPlays();
+    void soundWithoutSamplesEndsAtOnce();
 
 private:
     void playTimes(const QString& file, int times, double toneSeconds);
@@ -365,6 +366,27 @@ void TestSoundServerBackend::manyOpensAndPlays()
     QVERIFY(spy.wait(10000));
     QCOMPARE(spy.count(), 40);
     QCOMPARE(player.NotifyValue(), TMPNotifyValues::nvSuccessful);
+}
+
+// A valid file holding no samples still reports the end of its playback.
+void TestSoundServerBackend::soundWithoutSamplesEndsAtOnce()
+{
+    if (!haveOutputDevice())
+        QSKIP("no audio output (start one with tools/pulse-start.sh)");
+    const QString empty = m_dir.filePath(QStringLiteral("sem-amostras.wav"));
+    QVERIFY(writeTone(empty, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, 0.0));
+
+    TMediaPlayer player;
+    QSignalSpy spy(&player, &TMediaPlayer::Notify);
+    player.FileName = empty;
+    player.Open();
+    QVERIFY(player.backend()->atEnd());
+    player.Play();
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(player.NotifyValue(), TMPNotifyValues::nvSuccessful);
+    player.Play(); // and again
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.count(), 2);
 }
 
 QTEST_MAIN(TestSoundServerBackend)
