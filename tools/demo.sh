@@ -8,7 +8,8 @@
 # (1366x768) and a screenshot is saved every 5 seconds. Ctrl+C stops everything.
 #
 # Environment: VPS_DEMO_DIR (default /tmp/vps-demo), VPS_FB_PASSWORD (SYSDBA's
-# password, default tarnvesel), VPS_DEMO_INTERVALO (seconds between calls, default 4).
+# password, default tarnvesel), VPS_DEMO_INTERVALO (seconds between calls, default 4),
+# VPS_BUILD_DIR (build folder, default build/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 demo="${VPS_DEMO_DIR:-/tmp/vps-demo}"
@@ -23,9 +24,17 @@ case "$demo" in /*) ;; *) echo "demo: VPS_DEMO_DIR precisa ser um caminho absolu
 say "preparando a máquina (tools/setup.sh)"
 bash "$root/tools/setup.sh"
 
-say "compilando em $root/build (Release)"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)" \
+build="${VPS_BUILD_DIR:-$root/build}"
+# an existing build folder keeps its build type, so that the test script and the demo
+# do not rebuild everything for each other
+if [[ -f "$build/CMakeCache.txt" ]]; then
+  say "compilando em $build"
+  cmake -S "$root" -B "$build" >/dev/null
+else
+  say "compilando em $build (Release)"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" \
   --target VornPainelSenha vps_chamar vps_make_background vps_make_alert
 
 bash "$root/tools/firebird-start.sh"
@@ -47,7 +56,7 @@ say "criando o banco $banco"
 bash "$root/tools/demo/create-demo-db.sh" "$banco_dir"
 
 say "instalando em $zw"
-cmake --install "$root/build" --prefix "$demo" >/dev/null
+cmake --install "$build" --prefix "$demo" >/dev/null
 {
   printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$banco_dir"
   printf '\r\n[BancoDados]\r\nUsuario=SYSDBA\r\n'
@@ -61,6 +70,7 @@ rm -f "$lock" # a lock file nobody holds (the previous demo was killed) is stale
 painel_pid=""; chamar_pid=""; xvfb_pid=""; capt_pid=""; own_x=0
 cleanup() {
   trap - INT TERM EXIT
+  set +e
   echo; say "encerrando"
   [[ -n "$capt_pid" ]] && kill "$capt_pid" 2>/dev/null
   [[ -n "$chamar_pid" ]] && kill "$chamar_pid" 2>/dev/null
@@ -89,7 +99,8 @@ cleanup() {
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   say "pronto"
 }
-trap cleanup INT TERM EXIT
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec 3>"$demo/.display"
@@ -126,7 +137,7 @@ if ((own_x)); then
 fi
 
 say "chamando senhas a cada ${intervalo}s (Ctrl+C para parar)"
-"$root/build/tools/chamar/vps_chamar" --banco "$banco" --repetir "$intervalo" &
+"$build/tools/chamar/vps_chamar" --banco "$banco" --repetir "$intervalo" &
 chamar_pid=$!
 
 # runs until Ctrl+C or until the panel is closed

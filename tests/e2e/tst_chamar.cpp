@@ -95,8 +95,10 @@ private slots:
     void recordsCallsWithNextSequence();
     void hostileTextIsStoredAsText();
     void concurrentCallersNeverShareASequence();
+    void connectsAgainAfterTheServerDroppedIt();
 
     void exitCodesAndMessages();
+    void repeatedRunStopsOnTerminate();
 };
 
 void TstChamar::rejectsBadArguments_data()
@@ -271,6 +273,19 @@ void TstChamar::concurrentCallersNeverShareASequence()
     QCOMPARE(fb.scalar("SELECT MAX(SEN_SEQ) FROM SENHA"), QString::number(kCallers * kCalls));
 }
 
+void TstChamar::connectsAgainAfterTheServerDroppedIt()
+{
+    FbFixture fb(demoSchema());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    Chamar::Chamador c(opcoesPara(fb));
+    QCOMPARE(c.Chamar("", "").seq, 1);
+    fb.cutOtherAttachments();
+    QVERIFY_THROWS_EXCEPTION(EIBError, c.Chamar("", ""));
+    c.Desconectar();
+    QCOMPARE(c.Chamar("", "").seq, 2);
+    QCOMPARE(fb.scalar("SELECT COUNT(*) FROM SENHA"), QString("2"));
+}
+
 void TstChamar::exitCodesAndMessages()
 {
     if (!QFile::exists(chamarExe()))
@@ -299,6 +314,28 @@ void TstChamar::exitCodesAndMessages()
     s = rodar({"--banco", semSenha.databaseName()}, {{"VPS_FB_PASSWORD", segredo}});
     QCOMPARE(s.codigo, 1);
     QVERIFY2(!s.texto.contains(segredo), qPrintable(s.texto));
+}
+
+// The client library catches SIGTERM for itself; the tool must still end on it.
+void TstChamar::repeatedRunStopsOnTerminate()
+{
+    if (!QFile::exists(chamarExe()))
+        QSKIP("vps_chamar not built");
+    FbFixture fb(demoSchema());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("VPS_FB_PASSWORD", opcoesPara(fb).senhaBanco);
+    p.setProcessEnvironment(e);
+    p.start(chamarExe(), {"--banco", fb.databaseName(), "--repetir", "60"});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardOutput().contains("Senha 1 chamada") ||
+                                 fb.scalar("SELECT COUNT(*) FROM SENHA") == "1",
+                             20000);
+    p.terminate();
+    QVERIFY2(p.waitForFinished(10000), "vps_chamar ignored SIGTERM");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstChamar)

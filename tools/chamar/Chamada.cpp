@@ -43,6 +43,16 @@ void Chamador::Conectar()
         m_db.Open();
 }
 
+void Chamador::Desconectar()
+{
+    desfazerEmSilencio(m_tr);
+    try {
+        m_db.Close();
+    } catch (const EIBError&) {
+        m_db.dropDeadAttachment();
+    }
+}
+
 Chamada Chamador::Chamar(const QString& numero, const QString& info)
 {
     for (int tentativa = 1;; ++tentativa) {

@@ -23,6 +23,9 @@ public:
     // another caller takes the same sequence number first, tries again with the next.
     // Raises EIBError on a database failure (nothing is recorded then).
     Chamada Chamar(const QString& numero, const QString& info);
+    // Lets go of the connection, also when the server is gone, so that the next call
+    // connects again.
+    void Desconectar();
 
 private:
     Opcoes m_opcoes;

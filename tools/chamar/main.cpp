@@ -5,8 +5,17 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
+
+namespace {
+volatile std::sig_atomic_t g_parar = 0;
+void pedirParada(int)
+{
+    g_parar = 1;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,6 +43,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The client library takes over SIGINT and SIGTERM when it connects; a repeated
+    // run must still stop on them, so they are taken back here.
+    std::signal(SIGINT, pedirParada);
+    std::signal(SIGTERM, pedirParada);
+
     QRandomGenerator rng(static_cast<quint32>(QCoreApplication::applicationPid()));
     QString numero = o.numero.value_or(QString());
     for (int feitas = 0;;) {
@@ -54,10 +68,14 @@ int main(int argc, char** argv)
             // a repeated run rides out a server restart; the very first call must work
             if (o.repetirSegundos == 0 || feitas == 0)
                 return 1;
+            chamador.Desconectar();
         }
         ++feitas;
         if (o.repetirSegundos == 0 || (o.vezes > 0 && feitas >= o.vezes))
             return 0;
-        std::this_thread::sleep_for(std::chrono::seconds(o.repetirSegundos));
+        for (int i = 0; i < o.repetirSegundos * 10 && !g_parar; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (g_parar)
+            return 0;
     }
 }
