@@ -194,10 +194,28 @@ private slots:
         QVERIFY(!tx->InTransaction());
     }
 
-    void dialectStaysThree()
+    void dialectFollowsTheDatabase()
     {
         db->Open();
         QCOMPARE(db->SQLDialect, 3);
+
+        FbFixture old({QStringLiteral("CREATE TABLE T (ID INTEGER)")}, 1);
+        QVERIFY2(old.ok(), qPrintable(old.error()));
+        TIBDatabase db1;
+        db1.DatabaseName = old.databaseName();
+        db1.Params = old.params();
+        TIBTransaction t1;
+        t1.setDefaultDatabase(&db1);
+        db1.Open();
+        QCOMPARE(db1.SQLDialect, 1);
+        // Dialect 1 rules apply: double quotes delimit text, not names.
+        TIBQuery q;
+        q.setDatabase(&db1);
+        q.SQL = QStringLiteral("SELECT \"abc\" AS V FROM RDB$DATABASE");
+        q.Open();
+        QCOMPARE(q.FieldAsString(QStringLiteral("V")), QStringLiteral("abc"));
+        t1.Commit();
+        db1.Close();
     }
 
     void codePages()

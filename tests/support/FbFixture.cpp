@@ -29,7 +29,9 @@ QByteArray dpb()
 // One raw attachment of its own, detached when it goes out of scope.
 struct Attachment {
     isc_db_handle db = 0;
-    explicit Attachment(const QString& name)
+    unsigned short dialect = 3;
+    explicit Attachment(const QString& name, int sqlDialect = 3)
+        : dialect(static_cast<unsigned short>(sqlDialect))
     {
         const QByteArray n = name.toLocal8Bit();
         const QByteArray p = dpb();
@@ -53,7 +55,7 @@ struct Attachment {
         isc_start_transaction(st, &tr, 1, &db, 0, nullptr);
         if (failed(st))
             IBRaiseStatus(st);
-        isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(), 3, nullptr);
+        isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(), dialect, nullptr);
         if (failed(st)) {
             ISC_STATUS_ARRAY ignored{};
             isc_rollback_transaction(ignored, &tr);
@@ -67,7 +69,8 @@ struct Attachment {
 
 } // namespace
 
-FbFixture::FbFixture(const QStringList& setupSql)
+FbFixture::FbFixture(const QStringList& setupSql, int dialect)
+    : m_dialect(dialect)
 {
     static QAtomicInt counter;
     const QString dir = TestEnv::fbDir();
@@ -88,12 +91,13 @@ FbFixture::FbFixture(const QStringList& setupSql)
         ISC_STATUS_ARRAY st{};
         isc_db_handle db = 0;
         isc_tr_handle tr = 0;
-        isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(), 3, nullptr);
+        isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(),
+                                   static_cast<unsigned short>(m_dialect), nullptr);
         if (failed(st))
             IBRaiseStatus(st);
         m_created = true;
         isc_detach_database(st, &db);
-        Attachment a(databaseName());
+        Attachment a(databaseName(), m_dialect);
         for (const QString& sql : setupSql)
             a.exec(sql);
     } catch (const Exception& e) {
@@ -132,7 +136,7 @@ QStringList FbFixture::params() const
 
 void FbFixture::exec(const QString& sql) const
 {
-    Attachment a(databaseName());
+    Attachment a(databaseName(), m_dialect);
     a.exec(sql);
 }
 

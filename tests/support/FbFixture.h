@@ -16,9 +16,9 @@
 
 class FbFixture {
 public:
-    // Creates the database and runs each setup statement in its own committed
-    // transaction. On failure ok() is false and error() says why.
-    explicit FbFixture(const QStringList& setupSql = {});
+    // Creates the database (in the given SQL dialect) and runs each setup statement in
+    // its own committed transaction. On failure ok() is false and error() says why.
+    explicit FbFixture(const QStringList& setupSql = {}, int dialect = 3);
     ~FbFixture(); // cuts other attachments, then drops the database
     FbFixture(const FbFixture&) = delete;
     FbFixture& operator=(const FbFixture&) = delete;
@@ -45,4 +45,5 @@ private:
     QString m_path;
     QString m_error;
     bool m_created = false;
+    int m_dialect = 3;
 };
