@@ -1,0 +1,110 @@
+// Time of a full repaint of the panel at 1920 x 1080 with a JPEG background and five
+// calls shown. With --shots <folder> it also writes the panel at 1366 x 768 and
+// 1920 x 1080 as PNG pictures.
+#include "app/untMD.h"
+#include "common/Environment.h"
+#include "controls/ZabrelOfficeImage.h"
+#include "panel/TickLogic.h"
+#include "panel/untPainelSenha.h"
+#include "support/FbFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// A dark blue backdrop with a soft light in the upper middle and a darker floor band.
+QImage Fundo(QSize s)
+{
+    QImage img(s, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient vertical(0, 0, 0, s.height());
+    vertical.setColorAt(0.0, QColor(0x0A, 0x2A, 0x5C));
+    vertical.setColorAt(0.7, QColor(0x06, 0x4A, 0x7E));
+    vertical.setColorAt(1.0, QColor(0x03, 0x12, 0x2A));
+    p.fillRect(img.rect(), vertical);
+    QRadialGradient luz(QPointF(s.width() / 2.0, s.height() * 0.35), s.width() * 0.45);
+    luz.setColorAt(0.0, QColor(0x3C, 0x8C, 0xD0, 150));
+    luz.setColorAt(1.0, QColor(0x3C, 0x8C, 0xD0, 0));
+    p.fillRect(img.rect(), luz);
+    QLinearGradient faixa(0, s.height() * 0.72, 0, s.height());
+    faixa.setColorAt(0.0, QColor(0, 0, 0, 0));
+    faixa.setColorAt(1.0, QColor(0, 0, 0, 120));
+    p.fillRect(QRect(0, int(s.height() * 0.72), s.width(), s.height()), faixa);
+    return img;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QString pastaFotos;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--shots")
+            pastaFotos = QString::fromLocal8Bit(argv[i + 1]);
+
+    FbFixture fb({QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                                 "SEN_SEQ INTEGER, SEN_SENHA VARCHAR(10), "
+                                 "SEN_INFADICIONAL VARCHAR(60))")});
+    if (!fb.ok()) {
+        out << "fixture: " << fb.error() << "\n";
+        return 1;
+    }
+    const char* chamadas[][2] = {{"318", "NULL"}, {"319", "'CARLA'"}, {"320", "NULL"},
+                                 {"321", "'JOAO PEDRO'"}, {"322", "'MARIANA'"}};
+    for (int i = 0; i < 5; ++i)
+        fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', %3)")
+                    .arg(i + 1).arg(chamadas[i][0], chamadas[i][1]));
+
+    TMD md(false);
+    md.ibdConexao->DatabaseName = fb.databaseName();
+    md.ibdConexao->Params = fb.params();
+    md.iLojaPadrao = 1;
+    md.iPNL_CODIGO = 1;
+
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("FUNDO.JPG"));
+    // Smaller than the screen, as most pictures are: drawn scaled, scaled once.
+    Fundo(QSize(1600, 900)).save(jpeg, "JPEG", 90);
+
+    for (const QSize tela : {QSize(1920, 1080), QSize(1366, 768)}) {
+        Env::overrideScreenSize([tela] { return tela; });
+        TfrmPainelSenha w;
+        w.setSqlConsulta(MontarSQLConsulta(1, 1));
+        w.imgBackground->setPicture(CarregarFundo(jpeg));
+        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsulta->stop();
+        w.show();
+        app.processEvents();
+
+        if (tela == QSize(1920, 1080)) {
+            const int n = 200;
+            w.grab(); // the background is scaled once, here
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i)
+                w.grab();
+            const double ms = double(t.nsecsElapsed()) / 1e6 / n;
+            out << QStringLiteral("full repaint 1920x1080 with JPEG background: %1 ms "
+                                  "(background scaled %2 time(s))\n")
+                       .arg(ms, 0, 'f', 2).arg(w.imgBackground->scaleCount());
+        }
+        if (!pastaFotos.isEmpty()) {
+            const QString nome = pastaFotos
+                + QStringLiteral("/panel-%1x%2.png").arg(tela.width()).arg(tela.height());
+            w.grab().save(nome, "PNG");
+            out << "wrote " << nome << "\n";
+        }
+    }
+    return 0;
+}
