@@ -70,27 +70,37 @@ rm -f "$lock" # a lock file nobody holds (the previous demo was killed) is stale
 painel_pid=""; chamar_pid=""; xvfb_pid=""; capt_pid=""; own_x=0
 cleanup() {
   trap - INT TERM EXIT
-  set +e
+  set +eu
   echo; say "encerrando"
   [[ -n "$capt_pid" ]] && kill "$capt_pid" 2>/dev/null
   [[ -n "$chamar_pid" ]] && kill "$chamar_pid" 2>/dev/null
   if [[ -n "$painel_pid" ]] && kill -0 "$painel_pid" 2>/dev/null; then
     if ((own_x)); then
       # the staff's way out: top-left corner, top-right corner, confirm with Enter
-      xdotool mousemove 57 51 click 1 mousemove $((1366 - 67)) 51 click 1 2>/dev/null
-      for _ in $(seq 20); do
-        q=$(xdotool search --onlyvisible --name '' 2>/dev/null | grep -vxF "$painel_win" | head -1)
+      xdotool mousemove 57 51 click 1 2>/dev/null
+      xdotool mousemove $((1366 - 67)) 51 click 1 2>/dev/null
+      q=""
+      for _ in $(seq 25); do
+        q=$(xdotool search --onlyvisible --name '' 2>/dev/null | grep -vxF -f "$demo/.janelas" | head -1)
         [[ -n "$q" ]] && break; sleep 0.2
       done
-      if [[ -n "${q:-}" ]]; then
+      if [[ -n "$q" ]]; then
+        # keys go to the window under the pointer when no window manager runs
+        eval "$(xdotool getwindowgeometry --shell "$q" 2>/dev/null)"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) 2>/dev/null
         xdotool windowfocus --sync "$q" 2>/dev/null; xdotool key Return 2>/dev/null
       fi
       for _ in $(seq 25); do kill -0 "$painel_pid" 2>/dev/null || break; sleep 0.2; done
+      kill -0 "$painel_pid" 2>/dev/null || say "painel fechado pelo gesto de saída"
     fi
     if kill -0 "$painel_pid" 2>/dev/null; then
+      say "fechando o painel com SIGTERM"
       kill -TERM "$painel_pid" 2>/dev/null
       for _ in $(seq 25); do kill -0 "$painel_pid" 2>/dev/null || break; sleep 0.2; done
-      kill -0 "$painel_pid" 2>/dev/null && kill -KILL "$painel_pid" 2>/dev/null
+      if kill -0 "$painel_pid" 2>/dev/null; then
+        say "o painel não respondeu; encerrado à força"
+        kill -KILL "$painel_pid" 2>/dev/null
+      fi
     fi
     wait "$painel_pid" 2>/dev/null || true
   fi
@@ -125,6 +135,10 @@ for _ in $(seq 100); do
   painel_win=$(xdotool search --onlyvisible --pid "$painel_pid" 2>/dev/null | head -1 || true)
   [[ -n "$painel_win" ]] && break; sleep 0.2
 done
+
+# windows on screen with the panel shown: anything new later is a box
+xdotool search --onlyvisible --name '' >"$demo/.janelas" 2>/dev/null || true
+[[ -s "$demo/.janelas" ]] || echo none >"$demo/.janelas"
 
 if ((own_x)); then
   mkdir -p "$capturas"
