@@ -1,5 +1,6 @@
 // POSIX has no sharing modes, so the lock is an exclusive open-file-description lock
-// (F_OFD_SETLK) on the file, which NFS and SMB mounts pass on to the file server.
+// (F_OFD_SETLK) on the file; network file systems with byte-range locks forward it to
+// the file server.
 // The name must still lead to the locked file: a holder that unlinked it on release
 // and a newcomer that re-created it would otherwise both hold "the" lock.
 #include "platform/TextFileLock.h"
