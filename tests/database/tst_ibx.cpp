@@ -52,7 +52,7 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("code");
         QTest::newRow("wrong password") << QString() << QStringLiteral("errada-xyz") << 335544472;
-        QTest::newRow("missing file") << QStringLiteral("/tmp/vps-firebird/nao-existe.fdb") << QString() << 335544344;
+        QTest::newRow("missing file") << TestEnv::fbDir() + QStringLiteral("/nao-existe.fdb") << QString() << 335544344;
     }
     void connectionFailures()
     {
