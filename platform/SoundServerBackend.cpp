@@ -4,6 +4,7 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QFile>
 #include <QTimer>
@@ -18,8 +19,9 @@
 #include <sndfile.h>
 
 namespace {
-// Short device buffer: the end of a playback is seen soon after the last sample.
-constexpr int kBufferMSecs = 200;
+// Device buffer. With much more, the sink takes the whole sound at once and goes idle
+// long before it was heard; with much less it starves (PulseAudio, Qt 6.4).
+constexpr int kBufferMSecs = 100;
 // How often a running playback is checked for its end or a device error.
 constexpr int kWatchMSecs = 20;
 
@@ -150,8 +152,6 @@ void SoundServerBackend::open(const QString& fileName)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     DecodedSound sound = decodeSoundFile(fileName); // raises with the library's text
     sound = adaptToDevice(std::move(sound), device);
-    if (m_sink && (!(m_sink->format() == sound.format) || !(m_sinkDevice == device)))
-        m_sink.reset();
     m_format = sound.format;
     m_pcm = std::move(sound.pcm);
     m_buffer.setBuffer(&m_pcm);
@@ -165,7 +165,7 @@ void SoundServerBackend::close()
         return;
     m_playing = false;
     m_watch->stop();
-    stopSink(); // kept for the next file of the same format
+    m_sink.reset();
     m_buffer.close();
     m_buffer.setBuffer(nullptr);
     m_pcm = QByteArray(); // free the decoded sound now, not at the next open
@@ -178,16 +178,15 @@ bool SoundServerBackend::play()
         return false;
     if (m_playing)
         return true; // already playing: goes on from where it is
-    if (!m_sink) {
-        m_sinkDevice = QMediaDevices::defaultAudioOutput();
-        m_sink.reset(new QAudioSink(m_sinkDevice, m_format));
-        m_sink->setBufferSize(m_format.bytesForDuration(kBufferMSecs * 1000));
-    }
-    stopSink();
-    m_startPos = m_buffer.pos();
+    // A fresh sink for every playback: restarting a stopped one sometimes never pulls
+    // data again.
+    m_sink.reset(new QAudioSink(QMediaDevices::defaultAudioOutput(), m_format));
+    m_sink->setBufferSize(m_format.bytesForDuration(kBufferMSecs * 1000));
+    m_playUSecs = m_format.durationForBytes(m_pcm.size() - m_buffer.pos());
+    m_clock.start();
     m_sink->start(&m_buffer);
     if (m_sink->error() == QAudio::OpenError || m_sink->state() == QAudio::StoppedState) {
-        stopSink();
+        m_sink.reset();
         return false; // the device refused
     }
     m_playing = true;
@@ -224,10 +223,11 @@ void SoundServerBackend::checkProgress()
         finish(Result::Failure); // stopped by the sound server, not by us
         return;
     }
-    // Done when the sink ran dry after taking all the data.
-    const qint64 playedBytes = m_pcm.size() - m_startPos;
+    // Done when the sink ran dry after taking all the data and the sound has had the
+    // time to be heard. (Idle can come while the last buffer is still playing, and
+    // processedUSecs can stay below the length played, on PulseAudio.)
     if (m_sink->state() == QAudio::IdleState && m_buffer.atEnd()
-        && m_sink->processedUSecs() >= m_format.durationForBytes(playedBytes))
+        && m_clock.nsecsElapsed() / 1000 >= m_playUSecs)
         finish(Result::Success);
 }
 
@@ -235,12 +235,8 @@ void SoundServerBackend::finish(Result result)
 {
     m_playing = false;
     m_watch->stop();
-    stopSink();
+    // The sink is left to play out what it still holds; the next play or close
+    // retires it.
     emit finished(result);
 }
 
-void SoundServerBackend::stopSink()
-{
-    if (m_sink && m_sink->state() != QAudio::StoppedState)
-        m_sink->stop();
-}

@@ -1,15 +1,13 @@
 #pragma once
 // The real audio back end: decodes the whole file with libsndfile (WAV, MP3 and the
 // other formats it reads) into 16-bit PCM in memory at open, and plays it through the
-// system's sound server with QAudioSink. Only the open file is kept in memory; the
-// sink is kept while the files opened have the same format (the alert file is played
-// again and again), so repeated plays create nothing.
+// system's sound server with QAudioSink. Only the open file is kept in memory.
 #include "MediaBackend.h"
 
-#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QBuffer>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <memory>
 
 class QAudioSink;
@@ -36,7 +34,6 @@ public:
 private:
     void checkProgress();
     void finish(Result result);
-    void stopSink();
 
     QByteArray m_pcm;
     QBuffer m_buffer;
@@ -47,9 +44,9 @@ private:
         void operator()(QAudioSink* sink) const;
     };
     std::unique_ptr<QAudioSink, SinkDisposer> m_sink;
-    QAudioDevice m_sinkDevice; // the output the sink was made for
+    QElapsedTimer m_clock;  // since the running playback started
+    qint64 m_playUSecs = 0; // length of what the running playback has to play
     QTimer* m_watch = nullptr;
-    qint64 m_startPos = 0; // where in the buffer the running playback began
     bool m_open = false;
     bool m_playing = false;
 };
