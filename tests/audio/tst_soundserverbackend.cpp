@@ -139,6 +139,7 @@ private slots:
     void openErrors();
     void decodesWholeFile_data();
     void decodesWholeFile();
+    void replaysBackToBack_data();
     void replaysBackToBack();
     void closeWhilePlayingAborts();
     void playsMp3();
@@ -280,9 +281,26 @@ void TestSoundServerBackend::playTimes(const QString& file, int times, double to
              qPrintable(QString::number(recorder.audibleSeconds())));
 }
 
+void TestSoundServerBackend::replaysBackToBack_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("times");
+
+    QTest::newRow("0.3 s three times") << kSeconds << 3;
+    // many quick restarts: a sink that stops pulling after a restart shows here
+    QTest::newRow("50 ms twelve times") << 0.05 << 12;
+}
+
 void TestSoundServerBackend::replaysBackToBack()
 {
-    playTimes(m_wav, 3, kSeconds);
+    QFETCH(double, seconds);
+    QFETCH(int, times);
+    QString file = m_wav;
+    if (seconds != kSeconds) {
+        file = m_dir.filePath(QStringLiteral("curto.wav"));
+        QVERIFY(writeTone(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, seconds));
+    }
+    playTimes(file, times, seconds);
 }
 
 void TestSoundServerBackend::closeWhilePlayingAborts()
