@@ -6,6 +6,7 @@
 #include "common/Environment.h"
 #include "common/ErrorReport.h"
 #include "common/Exceptions.h"
+#include "platform/QuitOnSignal.h"
 
 #include <QWidget>
 #include <cstdio>
@@ -77,6 +78,7 @@ int RunVornPainelSenha(int argc, char** argv)
     try {
         md = new TMD(false);
         md->DataModuleCreate();
+        InstallQuitOnSignal(&app);
         if (g_panelEntry)
             g_panelEntry();
     } catch (const EHalt&) {

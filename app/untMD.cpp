@@ -22,11 +22,24 @@ TMD::TMD(bool runStartup, QObject* parent)
     ibtAux->setDefaultDatabase(ibdConexao);
 
     MD = this;
-    if (runStartup)
-        DataModuleCreate();
+    if (runStartup) {
+        try {
+            DataModuleCreate();
+        } catch (...) {
+            // The destructor does not run for a constructor that throws: release the
+            // lock and close the connection here, so a halt leaves nothing behind.
+            Finalizar();
+            throw;
+        }
+    }
 }
 
 TMD::~TMD()
+{
+    Finalizar();
+}
+
+void TMD::Finalizar()
 {
     try {
         DataModuleDestroy();

@@ -49,6 +49,10 @@ public:
 
     // Internal to the module, public for tests.
     uint8_t TratarErro(int32_t ErrCodigo, const QString& ErrMensagem);
+
+private:
+    // Destruction handler, commit of active transactions, close; never throws.
+    void Finalizar();
 };
 
 // The single instance; assigned before the creation handler runs.

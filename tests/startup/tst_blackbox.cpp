@@ -3,6 +3,8 @@
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 
+#include <csignal>
+#include <sys/types.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -241,6 +243,8 @@ private slots:
     void startupError_data();
     void startupError();
     void secondInstanceRefusedThenPanelClosed();
+    void stopRequestEndsNormally_data();
+    void stopRequestEndsNormally();
 
 private:
     QProcess m_xvfb;
@@ -435,6 +439,44 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QVERIFY(first.answer(QStringLiteral("Return")));
     QCOMPARE(first.finish(), 0);
     QCOMPARE(first.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
+}
+
+void TestBlackBox::stopRequestEndsNormally_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("underQuestion");
+    QTest::newRow("SIGTERM, panel idle") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT, panel idle") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM, close question open") << int(SIGTERM) << true;
+}
+
+// A stop request from the system (service manager, logout, Ctrl+C) ends the panel
+// through the normal shutdown: exit code 0 and no lock file left, also while a modal
+// box is open. The database client library puts its own handlers on these signals,
+// which would otherwise leave the program running without its connection.
+void TestBlackBox::stopRequestEndsNormally()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, underQuestion);
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 9);
+    Run run(inst, m_display);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(9)), 30000);
+    QVERIFY(!run.waitForWindow().isEmpty());
+    if (underQuestion) {
+        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
+                            QStringLiteral("click"), QStringLiteral("1")});
+        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"),
+                            QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(run.nextBox(), run.otherOutput.constData());
+        QCOMPARE(run.boxes.last().kind, QStringLiteral("Confirmar"));
+        QVERIFY(!run.boxWindow().isEmpty());
+    }
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), signal), 0);
+    QCOMPARE(run.finish(), 0);
     QVERIFY(inst.lockFiles().isEmpty());
 }
 
