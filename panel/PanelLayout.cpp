@@ -1,5 +1,6 @@
 #include "panel/PanelLayout.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <cstdint>
@@ -88,6 +89,18 @@ QFont MontarFonte(const FonteRotulo& f)
 {
     QFont fonte(f.face);
     fonte.setPixelSize(f.pixels);
+    if (!QFontDatabase::hasFamily(f.face)) {
+        // The layout is measured for the narrow Omnes faces; where they are not
+        // installed a condensed face keeps the numbers inside their slots, bold and
+        // light kept (the condensed face has no weights in between).
+        if (QFont::substitutes(f.face).isEmpty())
+            QFont::insertSubstitutions(f.face, {QStringLiteral("DejaVu Sans Condensed"),
+                                                QStringLiteral("Liberation Sans Narrow")});
+        if (f.face.endsWith(QLatin1String(" Bold")))
+            fonte.setWeight(QFont::Bold);
+        else if (f.face.endsWith(QLatin1String(" Light")))
+            fonte.setWeight(QFont::Light);
+    }
     fonte.setStyleStrategy(f.antialias ? QFont::PreferAntialias : QFont::PreferDefault);
     return fonte;
 }
