@@ -54,20 +54,6 @@ void deleteUnheld(const std::string& name)
 
 } // namespace
 
-TextFileLock::~TextFileLock()
-{
-    if (IsOpen())
-        Close();
-}
-
-void TextFileLock::Assign(const std::string& fileName)
-{
-    if (IsOpen())
-        Close();
-    m_name = fileName;
-    m_buffer.clear();
-}
-
 bool TextFileLock::IsOpen() const
 {
     return m_fd >= 0;

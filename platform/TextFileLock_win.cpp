@@ -28,20 +28,6 @@ std::wstring widen(const std::string& utf8)
 
 } // namespace
 
-TextFileLock::~TextFileLock()
-{
-    if (IsOpen())
-        Close();
-}
-
-void TextFileLock::Assign(const std::string& fileName)
-{
-    if (IsOpen())
-        Close();
-    m_name = fileName;
-    m_buffer.clear();
-}
-
 bool TextFileLock::IsOpen() const
 {
     return m_handle != nullptr;

@@ -1,0 +1,16 @@
+// The parts of the lock handle that do not depend on the operating system.
+#include "platform/TextFileLock.h"
+
+TextFileLock::~TextFileLock()
+{
+    if (IsOpen())
+        Close();
+}
+
+void TextFileLock::Assign(const std::string& fileName)
+{
+    if (IsOpen())
+        Close();
+    m_name = fileName;
+    m_buffer.clear();
+}
