@@ -9,6 +9,8 @@ if ! listening; then
   if [[ -x /usr/sbin/firebird ]]; then
     mkdir -p /var/run/firebird/3.0 2>/dev/null || true
     nohup /usr/sbin/firebird >/tmp/firebird-server.log 2>&1 &
+    # tests may stop and restart a server that this script started, and no other
+    mkdir -p /tmp/vps-firebird && echo $! >/tmp/vps-firebird/server.pid
   else
     echo "firebird-start: /usr/sbin/firebird not installed" >&2; exit 1
   fi

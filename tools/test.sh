@@ -17,7 +17,9 @@ if [[ "${1:-}" != "--no-sanitize" ]]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPS_WERROR=ON \
         -DVPS_SANITIZE=ON -DVPS_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  # Leak checking on: only system libraries' own process-lifetime caches are suppressed.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900)
 fi

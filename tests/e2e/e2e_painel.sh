@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the installed panel in its ZabrelWin folder, under its own Xvfb, against
 # a fresh database on the local server. Calls made with vps_chamar must show up on the
-# screen and be heard; a cut database connection must be reported and survived; the
-# two-corner gesture with a real click and key press must end the panel cleanly.
+# screen and be heard; a cut database connection and a restarted database server must
+# be reported and survived; the two-corner gesture with a real click and key press
+# must end the panel cleanly.
 # Needs: VPS_SOURCE_DIR, VPS_BINARY_DIR (set by CTest). Exit 77 = skipped.
 set -uo pipefail
 
@@ -173,6 +174,28 @@ kill -0 "$panel_pid" 2>/dev/null || fail "panel ended after the database error"
 shot "$shots/2-depois-erro.png"
 "$chamar" --banco "$db" --numero 456 --info "João" >/dev/null || fail "vps_chamar failed after the cut"
 wait_centre_change "$shots/2-depois-erro.png" "$shots/3-nova.png" || fail "display did not come back after the error"
+
+step "database server stopped and restarted"
+srvpid=$(cat "$base/server.pid" 2>/dev/null || true)
+if [[ -n "$srvpid" && "$(readlink "/proc/$srvpid/exe" 2>/dev/null)" == */firebird ]]; then
+  # a polite stop first; the server may wait for its attachments, so then a hard one
+  alive() { [[ -e "/proc/$1" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+  kill -TERM "$srvpid"
+  for _ in $(seq 30); do alive "$srvpid" || break; sleep 0.1; done
+  kill -KILL "$srvpid" 2>/dev/null
+  for _ in $(seq 100); do alive "$srvpid" || break; sleep 0.1; done
+  alive "$srvpid" && fail "the database server did not stop"
+  b=$(wait_new_window) || fail "no error box while the database server was down"
+  bash "$SRC/tools/firebird-start.sh" >/dev/null || fail "could not restart the database server"
+  answer_boxes || fail "the error boxes did not close"
+  kill -0 "$panel_pid" 2>/dev/null || fail "panel ended while the server was down"
+  shot "$shots/4-servidor-voltou.png"
+  "$chamar" --banco "$db" --numero 789 --info "Ana" >/dev/null || fail "vps_chamar failed after the restart"
+  wait_centre_change "$shots/4-servidor-voltou.png" "$shots/5-nova.png" \
+    || fail "display did not come back after the server restart"
+else
+  echo "note: the server was not started by tools/firebird-start.sh; restart step skipped"
+fi
 
 step "exit gesture"
 xdotool mousemove 57 51 click 1
