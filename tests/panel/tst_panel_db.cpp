@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +57,7 @@ private slots:
     void alertaToca();
     void novaChamadaCortaASequencia();
     void alertaSemArquivo();
+    void consultaSegueSobAPerguntaDeSaida();
     void exibirForm_data();
     void exibirForm();
     void exibirFormPrimeiroTiqueFalha();
@@ -282,6 +284,74 @@ void TstPanelDb::novaChamadaCortaASequencia()
     QTRY_COMPARE(avisos.count(), 4);
     QCOMPARE(fake->playCount(), 2);
     QCOMPARE(w.qtdeAlerta(), 3);
+}
+
+// The close question runs its own loop: behind it the poll goes on, a new call is
+// shown and its alert starts; a refusal leaves the panel up and disarmed.
+void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
+{
+    QTemporaryDir dir;
+    const QString som = dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FakeMediaBackend::install();
+    md->iPNL_QTDEALERTA = 1;
+    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+        caixas << e;
+        if (e.kind == Boxes::Kind::Confirmar)
+            return std::nullopt; // the real window, with its own loop
+        return 1;
+    });
+    Chamar(*fb, 1, "10", "ANA");
+
+    TfrmPainelSenha w;
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.show();
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake);
+    const int tocadasAntes = fake->playCount();
+
+    bool perguntaAberta = false;
+    QString senhaSobAPergunta;
+    int tocadasSobAPergunta = 0;
+    QElapsedTimer relogio;
+    QTimer sonda;
+    sonda.setInterval(50);
+    connect(&sonda, &QTimer::timeout, this, [&] {
+        QWidget* pergunta = QApplication::activeModalWidget();
+        if (!pergunta)
+            return;
+        if (!perguntaAberta) {
+            perguntaAberta = true;
+            Chamar(*fb, 2, "11", "BIA");
+            relogio.start();
+            return;
+        }
+        const bool chegou = w.lblSenha1->text() == QLatin1String("11")
+            && fake->playCount() > tocadasAntes;
+        if (chegou || relogio.elapsed() > 15000) {
+            senhaSobAPergunta = w.lblSenha1->text();
+            tocadasSobAPergunta = fake->playCount();
+            QTest::keyClick(pergunta, Qt::Key_Escape); // "Cancelar"
+        }
+    });
+    sonda.start();
+    w.imgSair1Click();
+    w.imgSair2Click(); // returns when the question is answered
+    sonda.stop();
+
+    QVERIFY(perguntaAberta);
+    QCOMPARE(senhaSobAPergunta, QStringLiteral("11"));
+    QCOMPARE(w.lblSenha2->text(), QStringLiteral("10"));
+    QVERIFY(tocadasSobAPergunta > tocadasAntes);
+    QCOMPARE(w.ultimaChamada(), 2);
+    QVERIFY(!w.bSairArmado());
+    QVERIFY(w.isVisible());
+    QCOMPARE(caixas.size(), 1);
+    QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
 }
 
 void TstPanelDb::alertaSemArquivo()
