@@ -11,13 +11,7 @@ TfrmConfirmar::TfrmConfirmar(QWidget* parent)
     , m_ui(new Ui::TfrmConfirmar)
 {
     m_ui->setupUi(this);
-    Anchors::Set(m_ui->pnlBgLabelPrincipal, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
-    Anchors::Set(m_ui->lblTitulo, Qt::LeftEdge | Qt::TopEdge);
-    Anchors::Set(m_ui->pnlBgMensagem, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    Anchors::Set(m_ui->lbExpandido, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
-    Anchors::Set(m_ui->lbMensagem, Qt::LeftEdge | Qt::TopEdge);
-    Anchors::Set(m_ui->pnlBgBotoes, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
-    Anchors::Set(m_ui->btnOK, Qt::BottomEdge);
+    Anchors::SetMessageFrame(m_ui.get());
     Anchors::Set(m_ui->btnCancelar, Qt::BottomEdge);
     connect(m_ui->btnOK, &QAbstractButton::clicked, this, &TfrmConfirmar::btnOKClick);
     connect(m_ui->btnCancelar, &QAbstractButton::clicked, this, &TfrmConfirmar::btnCancelarClick);

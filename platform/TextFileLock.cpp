@@ -14,3 +14,11 @@ void TextFileLock::Assign(const std::string& fileName)
     m_name = fileName;
     m_buffer.clear();
 }
+
+bool TextFileLock::Write(const std::string& bytes)
+{
+    if (!IsOpen())
+        return false;
+    m_buffer += bytes;
+    return true;
+}

@@ -93,14 +93,6 @@ bool TextFileLock::Rewrite()
     return false;
 }
 
-bool TextFileLock::Write(const std::string& bytes)
-{
-    if (!IsOpen())
-        return false;
-    m_buffer += bytes;
-    return true;
-}
-
 bool TextFileLock::writeBuffer()
 {
     size_t done = 0;

@@ -49,14 +49,6 @@ bool TextFileLock::Rewrite()
     return true;
 }
 
-bool TextFileLock::Write(const std::string& bytes)
-{
-    if (!IsOpen())
-        return false;
-    m_buffer += bytes;
-    return true;
-}
-
 bool TextFileLock::writeBuffer()
 {
     size_t done = 0;
