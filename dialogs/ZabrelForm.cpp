@@ -1,33 +1,17 @@
 #include "dialogs/ZabrelForm.h"
 
 #include "common/Environment.h"
+#include "common/Fontes.h"
 #include "controls/ZabrelButtons.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QKeyEvent>
-
-namespace {
-// The layouts are measured for Tahoma; where it is not installed a condensed face keeps
-// the fixed-size labels from clipping their text.
-void substituteMissingTahoma()
-{
-    static const bool done = [] {
-        const QString tahoma = QStringLiteral("Tahoma");
-        if (!QFontDatabase::hasFamily(tahoma) && QFont::substitutes(tahoma).isEmpty())
-            QFont::insertSubstitutions(tahoma, { QStringLiteral("DejaVu Sans Condensed"),
-                                                 QStringLiteral("Liberation Sans Narrow") });
-        return true;
-    }();
-    (void)done;
-}
-} // namespace
 
 ZabrelForm::ZabrelForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    substituteMissingTahoma();
+    SubstituirFonteAusente(QStringLiteral("Tahoma"));
 }
 
 void ZabrelForm::CentrarNaTela()

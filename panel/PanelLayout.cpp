@@ -1,6 +1,7 @@
 #include "panel/PanelLayout.h"
 
-#include <QFontDatabase>
+#include "common/Fontes.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <cstdint>
@@ -89,13 +90,9 @@ QFont MontarFonte(const FonteRotulo& f)
 {
     QFont fonte(f.face);
     fonte.setPixelSize(f.pixels);
-    if (!QFontDatabase::hasFamily(f.face)) {
-        // The layout is measured for the narrow Omnes faces; where they are not
-        // installed a condensed face keeps the numbers inside their slots, bold and
-        // light kept (the condensed face has no weights in between).
-        if (QFont::substitutes(f.face).isEmpty())
-            QFont::insertSubstitutions(f.face, {QStringLiteral("DejaVu Sans Condensed"),
-                                                QStringLiteral("Liberation Sans Narrow")});
+    if (SubstituirFonteAusente(f.face)) {
+        // The condensed stand-in has no weights between regular and bold: keep the
+        // bold and light the face name promises.
         if (f.face.endsWith(QLatin1String(" Bold")))
             fonte.setWeight(QFont::Bold);
         else if (f.face.endsWith(QLatin1String(" Light")))
