@@ -193,6 +193,10 @@ public:
     void Open();
     // For a statement that returns no rows (one that does raises EIBClientError).
     void ExecSQL();
+    // The server's access plan for SQL, as isql shows it ("PLAN SORT (...)", one line
+    // per plan, no leading line break), prepared in this query's transaction (started
+    // when not active) and freed again; nothing runs. Empty when the server gives none.
+    QString Plan();
 
 private:
     void prepareRun(bool wantRows);

@@ -2,9 +2,11 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,27 @@ int statementType(TIBDatabase* db, FbHandle* stmt)
     return static_cast<int>(isc_vax_integer(res + 3, len));
 }
 
+// The plan item of a prepared statement; a larger buffer when the server says the
+// first one was cut short.
+QString statementPlan(TIBDatabase* db, FbHandle* stmt)
+{
+    const char items[] = {isc_info_sql_get_plan};
+    for (const short size : {short(2048), short(32767)}) {
+        std::vector<char> res(static_cast<size_t>(size), 0);
+        ISC_STATUS_ARRAY status{};
+        isc_dsql_sql_info(status, stmt, sizeof items, items, size, res.data());
+        if (failed(status))
+            IBRaiseStatus(status, db);
+        if (res[0] == isc_info_truncated)
+            continue;
+        if (res[0] != isc_info_sql_get_plan)
+            return {};
+        const auto len = static_cast<size_t>(isc_vax_integer(res.data() + 1, 2));
+        return db->decode(res.data() + 3, std::min(len, res.size() - 3)).trimmed();
+    }
+    throw EIBClientError(QStringLiteral("Plan too long"));
+}
+
 } // namespace
 
 void TIBQuery::setDatabase(TIBDatabase* db)
@@ -177,6 +200,31 @@ void TIBQuery::Open()
 void TIBQuery::ExecSQL()
 {
     prepareRun(false);
+}
+
+QString TIBQuery::Plan()
+{
+    if (SQL.trimmed().isEmpty())
+        throw EIBClientError(QStringLiteral("Empty query"));
+    if (!m_db)
+        throw EIBClientError(QStringLiteral("Database not assigned"));
+    if (!m_tr)
+        m_tr = m_db->DefaultTransaction();
+    if (!m_tr)
+        throw EIBClientError(QStringLiteral("Transaction not assigned"));
+    TIBDatabase* db = m_db;
+    if (!db->Connected())
+        db->Open();
+    if (!m_tr->InTransaction())
+        m_tr->StartTransaction();
+    const QByteArray text = db->encode(SQL);
+    Statement stmt(db);
+    ISC_STATUS_ARRAY status{};
+    isc_dsql_prepare(status, m_tr->handle(), stmt.handle(), 0, text.constData(),
+                     static_cast<unsigned short>(db->SQLDialect), nullptr);
+    if (failed(status))
+        IBRaiseStatus(status, db);
+    return statementPlan(db, stmt.handle());
 }
 
 void TIBQuery::prepareRun(bool wantRows)

@@ -1,0 +1,101 @@
+#include "tools/indice/IndiceOpcoes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace Indice {
+
+namespace {
+
+const QString kBancoPadrao = QStringLiteral("127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb");
+
+} // namespace
+
+QString TextoAjuda()
+{
+    return QStringLiteral(
+        "Uso: vps_indice [opções]\n"
+        "Verifica se a tabela SENHA tem um índice que atende a consulta do painel de\n"
+        "senha (as cinco últimas chamadas da loja e do painel, da mais nova para a mais\n"
+        "antiga) e mostra o plano do servidor para essa consulta. Sem o índice, o\n"
+        "servidor lê e ordena todo o histórico do painel a cada segundo.\n"
+        "Com --criar, cria o índice que falta:\n"
+        "  CREATE DESCENDING INDEX IX_SENHA_ULTIMAS ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)\n"
+        "e mostra o plano antes e depois. Rodar de novo não muda nada.\n"
+        "\n"
+        "  --banco SERVIDOR:CAMINHO  banco de dados (padrão: $VPS_BANCO ou\n"
+        "                            127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb)\n"
+        "  --usuario NOME            usuário do banco (padrão: $VPS_FB_USER ou SYSDBA);\n"
+        "                            para criar o índice, o dono da tabela ou o SYSDBA\n"
+        "  --senha-arquivo ARQUIVO   lê a senha do banco da primeira linha do arquivo\n"
+        "                            (padrão: $VPS_FB_PASSWORD ou a senha de fábrica)\n"
+        "  --loja N                  loja cuja consulta é planejada (padrão 1)\n"
+        "  --painel N                painel cuja consulta é planejada (padrão 1)\n"
+        "  --criar                   cria o índice quando nenhum atende a consulta\n"
+        "  --help                    mostra esta ajuda\n"
+        "\n"
+        "Saída: 0 a consulta tem índice (já existia ou foi criado); 1 sem conexão (servidor,\n"
+        "caminho, usuário ou senha errados); 2 argumentos inválidos; 3 falta o índice (sem\n"
+        "--criar); 4 o banco não tem a tabela SENHA; 5 o usuário não pode criar o índice;\n"
+        "6 outro erro do banco de dados.\n");
+}
+
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env)
+{
+    ResultadoOpcoes r;
+    Opcoes& o = r.opcoes;
+    o.banco = env.value(QStringLiteral("VPS_BANCO"), kBancoPadrao);
+    o.usuario = env.value(QStringLiteral("VPS_FB_USER"), QStringLiteral("SYSDBA"));
+    o.senhaBanco = env.value(QStringLiteral("VPS_FB_PASSWORD"), QStringLiteral("tarnvesel"));
+
+    auto falha = [&r](const QString& msg) {
+        r.erro = msg;
+        return r;
+    };
+    static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,10}$"));
+
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.ajuda = true;
+            continue;
+        }
+        if (a == QLatin1String("--criar")) {
+            o.criar = true;
+            continue;
+        }
+        static const QStringList comValor = {"--banco", "--usuario", "--senha-arquivo", "--loja",
+                                             "--painel"};
+        if (!comValor.contains(a))
+            return falha(QStringLiteral("opção desconhecida: %1").arg(a));
+        if (i + 1 >= args.size())
+            return falha(QStringLiteral("falta o valor de %1").arg(a));
+        const QString v = args[++i];
+
+        if (a == QLatin1String("--banco")) {
+            if (v.trimmed().isEmpty())
+                return falha(QStringLiteral("--banco vazio"));
+            o.banco = v;
+        } else if (a == QLatin1String("--usuario")) {
+            if (v.trimmed().isEmpty())
+                return falha(QStringLiteral("--usuario vazio"));
+            o.usuario = v;
+        } else if (a == QLatin1String("--senha-arquivo")) {
+            QFile f(v);
+            if (!f.open(QIODevice::ReadOnly))
+                return falha(QStringLiteral("não foi possível ler o arquivo de senha %1").arg(v));
+            o.senhaBanco = QString::fromUtf8(f.readLine()).remove(QRegularExpression("[\r\n]+$"));
+        } else {
+            const bool painel = a == QLatin1String("--painel");
+            const qint64 max = painel ? 32767 : 2147483647;
+            const qint64 n = inteiro.match(v).hasMatch() ? v.toLongLong() : 0;
+            if (n < 1 || n > max)
+                return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a %2: %3")
+                                 .arg(a).arg(max).arg(v));
+            (painel ? o.painel : o.loja) = static_cast<int32_t>(n);
+        }
+    }
+    return r;
+}
+
+} // namespace Indice

@@ -1,0 +1,44 @@
+#pragma once
+// Command line of vps_indice. The connection options and the password work exactly
+// as in vps_chamar: the password comes from VPS_FB_PASSWORD or the first line of
+// --senha-arquivo, never from the command line.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace Indice {
+
+// Exit codes of the tool.
+enum Saida : int {
+    kPronto = 0,          // the poll has an index (found or created)
+    kErroConexao = 1,     // no connection: wrong server, path, user or password
+    kErroArgumentos = 2,  // bad command line
+    kIndiceAusente = 3,   // check only: no index serves the poll
+    kTabelaAusente = 4,   // the database has no table SENHA
+    kSemPermissao = 5,    // the user may not create the index
+    kErroBanco = 6,       // any other database error
+};
+
+struct Opcoes {
+    QString banco;      // "servidor:/caminho/Zabrel.fdb"
+    QString usuario;
+    QString senhaBanco; // never printed
+    int32_t loja = 1;   // store and panel whose poll is planned
+    int32_t painel = 1;
+    bool criar = false;
+    bool ajuda = false;
+};
+
+struct ResultadoOpcoes {
+    Opcoes opcoes;
+    QString erro; // empty when the command line is valid
+};
+
+// args without the program name. Defaults come from env: VPS_BANCO, VPS_FB_USER,
+// VPS_FB_PASSWORD.
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env);
+
+QString TextoAjuda();
+
+} // namespace Indice
