@@ -14,6 +14,7 @@ PKGS=(
   libsndfile1-dev
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
+  gnuplot-nox
   fonts-dejavu-core
   g++-mingw-w64-x86-64
 )

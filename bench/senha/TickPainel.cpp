@@ -1,0 +1,40 @@
+#include "bench/senha/TickPainel.h"
+
+#include "app/untMD.h"
+#include "panel/TickLogic.h"
+#include "panel/untPainelSenha.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace Bench {
+
+struct TickPainel::Impl {
+    TMD md{false};
+    TfrmPainelSenha janela;
+};
+
+TickPainel::TickPainel(const QString& banco, const QStringList& params, int32_t loja, int16_t painel)
+    : d(std::make_unique<Impl>())
+{
+    d->md.ibdConexao->DatabaseName = banco;
+    d->md.ibdConexao->Params = params;
+    d->md.iLojaPadrao = loja;
+    d->md.iPNL_CODIGO = painel;
+    d->md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    d->janela.setSqlConsulta(MontarSQLConsulta(loja, painel));
+}
+
+TickPainel::~TickPainel() = default;
+
+void TickPainel::Tick()
+{
+    d->janela.tmrConsultaTimer(d->janela.tmrConsulta);
+    d->janela.tmrConsulta->stop();
+    QApplication::processEvents();
+}
+
+QString TickPainel::Senha1() const { return d->janela.lblSenha1->text(); }
+
+} // namespace Bench
