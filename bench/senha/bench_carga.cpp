@@ -235,14 +235,14 @@ int main(int argc, char** argv)
     out << QStringLiteral("descending index built in %1 s\n").arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
     rodarTodos('b');
 
-    out << "\n| index | panels | p50 ms | p99 ms | max ms | missed seconds / polls | server CPU "
-           "(% of one core) |\n|---|---|---|---|---|---|---|\n";
+    out << "\n| index | panels | p50 ms | p99 ms | max ms | polls | missed seconds / panel-seconds "
+           "| server CPU (% of one core) |\n|---|---|---|---|---|---|---|---|\n";
     int falhas = 0;
     for (const auto& [v, r] : resultados) {
         out << "| " << (v == 'a' ? "key only" : "descending") << " | " << r.paineis << " | "
             << QString::number(r.p50, 'f', 2) << " | " << QString::number(r.p99, 'f', 2) << " | "
-            << QString::number(r.max, 'f', 1) << " | " << r.perdidos << " / " << r.consultas
-            << " | " << QString::number(r.cpuServidor, 'f', 1) << " |\n";
+            << QString::number(r.max, 'f', 1) << " | " << r.consultas << " | " << r.perdidos << " / "
+            << int64_t(r.paineis) * segundos << " | " << QString::number(r.cpuServidor, 'f', 1) << " |\n";
         falhas += r.erros;
     }
     out << QStringLiteral("(%1 s per run, %2 calls of history per panel, one writer at 10 calls/s)\n")

@@ -168,7 +168,8 @@ int main(int argc, char** argv)
         "set ylabel 'one poll (median), ms'\n"
         "set grid\n"
         "set key top left\n"
-        "set format x '%%.0s%%c'\n"
+        "set format x '%.0s%c'\n"
+        "set xrange [500:2000000]\n"
         "plot '%1/consulta.dat' using 1:2 with linespoints lw 2 title '(a) ascending primary key only', "
         "'%1/consulta.dat' using 1:3 with linespoints lw 2 title '(b) plus descending index'\n")
                                .arg(saida);
