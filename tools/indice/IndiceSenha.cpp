@@ -1,6 +1,6 @@
 #include "tools/indice/IndiceSenha.h"
 
-#include "panel/AvisoIndice.h"
+#include "app/AvisoIndice.h"
 #include "panel/TickLogic.h"
 #include "platform/IBX.h"
 

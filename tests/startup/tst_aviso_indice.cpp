@@ -1,7 +1,7 @@
 // The start-up check of the poll's plan: which plans sort, and the warning written for
 // a real database without and with the descending index (none when the plan cannot be
 // had, apart from one line; never an exception, never an open transaction).
-#include "panel/AvisoIndice.h"
+#include "app/AvisoIndice.h"
 #include "panel/TickLogic.h"
 #include "platform/IBX.h"
 #include "support/FbFixture.h"

@@ -1,4 +1,4 @@
-#include "panel/AvisoIndice.h"
+#include "app/AvisoIndice.h"
 
 #include "common/Registro.h"
 #include "platform/IBX.h"
