@@ -3,7 +3,8 @@
 #include "app/StartupSequence.h"
 
 #include "app/untMD.h"
-#include "app/untTravamento.h"
+#include "app/AvisoIndice.h"
+#include "platform/untTravamento.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
@@ -12,6 +13,7 @@
 #include "common/untFuncoes.h"
 #include "dialogs/untConfigTerminal.h"
 #include "dialogs/untMensagem.h"
+#include "panel/TickLogic.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -32,31 +34,6 @@ QString MsgTerminalEmUso(int16_t iTerminal)
     return QStringLiteral("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
                           "OUTRO COMPUTADOR com o mesmo número de TERMINAL (")
         + QString::number(iTerminal) + QStringLiteral(").");
-}
-
-namespace {
-std::function<QStringList()>& argumentsOverride()
-{
-    static std::function<QStringList()> f;
-    return f;
-}
-} // namespace
-
-QStringList Arguments()
-{
-    if (argumentsOverride())
-        return argumentsOverride()();
-    return QCoreApplication::arguments();
-}
-
-void OverrideArguments(std::function<QStringList()> f)
-{
-    argumentsOverride() = std::move(f);
-}
-
-void ResetArguments()
-{
-    argumentsOverride() = nullptr;
 }
 
 bool IgnorarVerificacaoPasta(const QStringList& args)
@@ -134,7 +111,7 @@ void TMD::DataModuleCreate()
     const QString sArquivoIni = PanelSettingsFile();
     bool bConfigurar = false;
 
-    if (!IgnorarVerificacaoPasta(Arguments())
+    if (!IgnorarVerificacaoPasta(Env::arguments())
         && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
         Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
         throw EHalt{};
@@ -182,6 +159,27 @@ void TMD::DataModuleCreate()
 
     if (!CarregarConfig())
         throw EHalt{};
+    SomenteLeitura();
+    VerificarPlanoConsulta(*ibdConexao, MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO));
+}
+
+void TMD::SomenteLeitura()
+{
+    // From here on the panel only reads. An open auxiliary snapshot or a read-write
+    // poll transaction would keep the server from collecting old record versions of
+    // the whole database for as long as the panel runs (weeks): end the one and make
+    // the other read-only read-committed, which the server counts as committed from
+    // its start. The poll still sees every call committed before it.
+    for (TIBTransaction* t : {ibtAux, ibtPrincipal}) {
+        try {
+            if (t->InTransaction())
+                t->Commit();
+        } catch (const EIBError&) {
+            // A connection lost right now is reported by the first poll, as before.
+        }
+    }
+    if (!ibtPrincipal->Params.contains(QStringLiteral("read")))
+        ibtPrincipal->Params.append(QStringLiteral("read"));
 }
 
 void TMD::DataModuleDestroy()
@@ -191,17 +189,7 @@ void TMD::DataModuleDestroy()
 
 bool TMD::CarregarConfig()
 {
-    TDataSet* dtsConsulta = nullptr;
-    // Frees whatever dataset the query handed over, however this function is left.
-    struct Liberar {
-        TDataSet*& dts;
-        ~Liberar()
-        {
-            delete dts;
-            dts = nullptr;
-        }
-    } liberar{dtsConsulta};
-
+    std::unique_ptr<TDataSet> dtsConsulta;
     Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, 1);
 
     if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {

@@ -1,5 +1,6 @@
 #include "bench/senha/TickPainel.h"
 
+#include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
 #include "panel/TickLogic.h"
 #include "panel/untPainelSenha.h"
@@ -12,7 +13,8 @@ namespace Bench {
 
 struct TickPainel::Impl {
     TMD md{false};
-    TfrmPainelSenha janela;
+    FonteConsultaMD fonte{md};
+    std::unique_ptr<TfrmPainelSenha> janela;
 };
 
 TickPainel::TickPainel(const QString& banco, const QStringList& params, int32_t loja, int16_t painel)
@@ -23,18 +25,19 @@ TickPainel::TickPainel(const QString& banco, const QStringList& params, int32_t 
     d->md.iLojaPadrao = loja;
     d->md.iPNL_CODIGO = painel;
     d->md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    d->janela.setSqlConsulta(MontarSQLConsulta(loja, painel));
+    d->janela = std::make_unique<TfrmPainelSenha>(d->fonte, CadastroDe(d->md));
+    d->janela->setSqlConsulta(MontarSQLConsulta(loja, painel));
 }
 
 TickPainel::~TickPainel() = default;
 
 void TickPainel::Tick()
 {
-    d->janela.tmrConsultaTimer(d->janela.tmrConsulta);
-    d->janela.tmrConsulta->stop();
+    d->janela->tmrConsultaTimer(d->janela->tmrConsulta);
+    d->janela->tmrConsulta->stop();
     QApplication::processEvents();
 }
 
-QString TickPainel::Senha1() const { return d->janela.lblSenha1->text(); }
+QString TickPainel::Senha1() const { return d->janela->lblSenha1->text(); }
 
 } // namespace Bench
