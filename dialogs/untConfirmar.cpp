@@ -2,6 +2,7 @@
 #include "ui_TfrmConfirmar.h"
 
 #include "common/Boxes.h"
+#include "common/untFuncoes.h"
 #include "dialogs/Anchors.h"
 
 TfrmConfirmar* frmConfirmar = nullptr;
@@ -27,7 +28,7 @@ void TfrmConfirmar::Preparar(const QString& sTexto, bool Expandido)
 {
     m_ui->lbMensagem->setVisible(!Expandido);
     m_ui->lbExpandido->setVisible(Expandido);
-    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(sTexto);
+    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(QuebrasDeLinha(sTexto));
 }
 
 void TfrmConfirmar::btnOKClick()

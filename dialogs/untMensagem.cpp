@@ -2,6 +2,7 @@
 #include "ui_TfrmMensagem.h"
 
 #include "common/Boxes.h"
+#include "common/untFuncoes.h"
 #include "dialogs/Anchors.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ void TfrmMensagem::Preparar(const QString& sTitulo, const QString& sMensagem, bo
     m_ui->lblTitulo->adjustSize(); // keeps its left edge, grows to the right
     m_ui->lbMensagem->setVisible(!Expandido);
     m_ui->lbExpandido->setVisible(Expandido);
-    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(sMensagem);
+    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(QuebrasDeLinha(sMensagem));
 }
 
 void TfrmMensagem::SetBotao(bool Botao)

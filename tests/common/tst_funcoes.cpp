@@ -25,6 +25,8 @@ private slots:
     void empty();
     void strZero_data();
     void strZero();
+    void quebrasDeLinha_data();
+    void quebrasDeLinha();
     void addFullStop_data();
     void addFullStop();
     void verificarCriarDirCreatesOneLevel_data();
@@ -107,6 +109,26 @@ void TestFuncoes::strZero()
     QFETCH(int, size);
     QFETCH(QString, expected);
     QCOMPARE(StrZero(text, size), expected);
+}
+
+void TestFuncoes::quebrasDeLinha_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("CR") << "TERMINAL \rou" << "TERMINAL \nou";
+    QTest::newRow("LF") << "a\nb" << "a\nb";
+    QTest::newRow("CR LF is one break") << "a\r\nb" << "a\nb";
+    QTest::newRow("LF CR is two") << "a\n\rb" << "a\n\nb";
+    QTest::newRow("CR CR is two") << "a\r\rb" << "a\n\nb";
+    QTest::newRow("mixed and at the ends") << "\ra\r\nb\nc\r" << "\na\nb\nc\n";
+    QTest::newRow("none") << "Fim." << "Fim.";
+}
+
+void TestFuncoes::quebrasDeLinha()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(QuebrasDeLinha(text), expected);
 }
 
 void TestFuncoes::addFullStop_data()
