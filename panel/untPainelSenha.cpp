@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -45,21 +46,36 @@ private:
 
 // The rows a poll needs. The first read of SEN_SENHA comes before anything else, as
 // a failed query leaves a result without columns and must fail right there.
-std::vector<LinhaSenha> LerLinhas(TDataSet& d)
-{
+// SEN_SEQ serves only the alert check: it is read only with an alert sound and a
+// number in the newest row, and an error reading it is kept for that check, which
+// comes after slot 1 is shown (a BIGINT beyond 32 bits must not hide the call).
+struct LeituraConsulta {
     std::vector<LinhaSenha> linhas;
+    std::exception_ptr erroSeq;
+};
+
+LeituraConsulta LerLinhas(TDataSet& d, bool comAlerta)
+{
+    LeituraConsulta leitura;
+    std::vector<LinhaSenha>& linhas = leitura.linhas;
     QString senha = d.FieldAsString(QStringLiteral("SEN_SENHA"));
     while (!d.Eof() && linhas.size() < 5) {
         LinhaSenha l;
         l.senha = linhas.empty() ? senha : d.FieldAsString(QStringLiteral("SEN_SENHA"));
         if (linhas.empty()) {
             l.infAdicional = d.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
-            l.seq = d.FieldAsInteger(QStringLiteral("SEN_SEQ"));
+            if (comAlerta && !Empty(l.senha)) {
+                try {
+                    l.seq = d.FieldAsInteger(QStringLiteral("SEN_SEQ"));
+                } catch (...) {
+                    leitura.erroSeq = std::current_exception();
+                }
+            }
         }
         linhas.push_back(l);
         d.Next();
     }
-    return linhas;
+    return leitura;
 }
 
 void PintarTexto(QLabel* l, const QColor& cor)
@@ -231,8 +247,9 @@ void TfrmPainelSenha::ExecutarConsulta()
     imgSetaG->setVisible(n > 0);
     imgSetaP->setVisible(n > 1);
 
+    LeituraConsulta leitura = LerLinhas(*dtsConsulta, !Empty(sAlerta));
     EntradaConsulta entrada;
-    entrada.linhas = LerLinhas(*dtsConsulta);
+    entrada.linhas = std::move(leitura.linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = MD->iPNL_QTDEALERTA;
@@ -253,6 +270,8 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
+        if (leitura.erroSeq)
+            std::rethrow_exception(leitura.erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         if (plano.iniciarAlerta)
             IniciarAlerta();
