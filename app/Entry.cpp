@@ -6,6 +6,7 @@
 #include "common/Environment.h"
 #include "common/ErrorReport.h"
 #include "common/Exceptions.h"
+#include "common/TraducoesQt.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QWidget>
@@ -66,6 +67,8 @@ void SetPanelEntry(PanelEntry exibirForm)
 int RunVornPainelSenha(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    // Qt's own texts (context menus, standard buttons) in Portuguese when available.
+    InstalarTraducoesQt(app, Env::exeDir());
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
     installBoxTrace();

@@ -19,7 +19,8 @@ void showBox(Kind kind, QMessageBox::Icon icon, const QString& text)
     const QString title = Env::applicationTitle();
     if (intercept(Event{kind, title, text, false}))
         return;
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    // the platform box draws a lone CR as a blank: every line break becomes LF
+    QMessageBox box(icon, title, QuebrasDeLinha(text), QMessageBox::Ok);
     box.exec();
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "common/Environment.h"
 
+#include "common/Caminhos.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -32,7 +34,15 @@ QString exeFilePath()
         return overrides().exeFilePath();
     if (!QCoreApplication::instance())
         return QString();
+#ifdef Q_OS_WIN
     return QCoreApplication::applicationFilePath();
+#else
+    // as started, not with its links resolved: a linked ZabrelWin folder stays one
+    return CaminhoComoIniciado(QCoreApplication::arguments().value(0),
+                               qEnvironmentVariable("PWD"), QDir::currentPath(),
+                               qEnvironmentVariable("PATH"),
+                               QCoreApplication::applicationFilePath());
+#endif
 }
 
 QString exeDir()

@@ -3,6 +3,7 @@
 #include "ui_TfrmPainelSenha.h"
 
 #include "app/untMD.h"
+#include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/ErrorReport.h"
@@ -358,9 +359,12 @@ void TfrmPainelSenha::ExibirForm()
 
     janela->sSQLConsulta = MontarSQLConsulta(MD->iLojaPadrao, MD->iPNL_CODIGO);
     janela->AplicarCorFonte(MD->sPNL_CORFONTETEXTO);
-    const QString fundo = CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM);
+    // media copied from Windows keep whatever letter case they had there
+    const QString fundo = LocalizarSemCaixa(
+        CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM));
     if (!Empty(MD->sPNL_ALERTA))
-        janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
+        janela->sAlerta = LocalizarSemCaixa(
+            CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
     janela->tmrConsultaTimer(janela->tmrConsulta);

@@ -283,12 +283,16 @@ void TestFuncoes::realBoxesShowIconTitleAndText_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("drawn"); // the box's text: every line break as LF
     QTest::newRow("warning") << int(Boxes::Kind::Warning) << int(QMessageBox::Warning)
+                             << "Arquivo Inexistente: \n/x/Zabrel.Ini"
                              << "Arquivo Inexistente: \n/x/Zabrel.Ini";
     QTest::newRow("plain") << int(Boxes::Kind::Plain) << int(QMessageBox::NoIcon)
-                           << "Erro: 335544344\rfalhou";
+                           << "Erro: 335544344\rfalhou" << "Erro: 335544344\nfalhou";
+    QTest::newRow("plain, CR LF") << int(Boxes::Kind::Plain) << int(QMessageBox::NoIcon)
+                                  << "Erro: 335544344\r\nfalhou" << "Erro: 335544344\nfalhou";
     QTest::newRow("error adds stop") << int(Boxes::Kind::Error) << int(QMessageBox::Critical)
-                                     << "Falha.";
+                                     << "Falha." << "Falha.";
 }
 
 void TestFuncoes::realBoxesShowIconTitleAndText()
@@ -296,6 +300,7 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
     QFETCH(int, kind);
     QFETCH(int, icon);
     QFETCH(QString, shown);
+    QFETCH(QString, drawn);
     Env::overrideExeFilePath([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
     // an interceptor that declines lets the real box show
     int asked = 0;
@@ -335,7 +340,7 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
     closer.stop();
     QCOMPARE(asked, 1);
     QCOMPARE(title, QStringLiteral("Vornpainelsenha"));
-    QCOMPARE(text, shown);
+    QCOMPARE(text, drawn);
     QCOMPARE(seenIcon, icon);
     QCOMPARE(buttons, 1);
 }

@@ -63,6 +63,7 @@ private slots:
     void exibirForm_data();
     void exibirForm();
     void exibirFormPrimeiroTiqueFalha();
+    void midiaCopiadaDoWindows();
 
 private:
     std::unique_ptr<FbFixture> fb;
@@ -522,6 +523,48 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
     QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm());
     QVERIFY(frmPainelSenha == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Media folders and files copied from Windows in another letter case than the
+// registration row names them.
+void TstPanelDb::midiaCopiadaDoWindows()
+{
+    FakeMediaBackend::install();
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/painelsenha/IMAGEM")));
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/painelsenha/alerta")));
+    QImage fundo(320, 200, QImage::Format_RGB32);
+    fundo.fill(Qt::darkBlue);
+    QVERIFY(fundo.save(dir.path() + QStringLiteral("/painelsenha/IMAGEM/Fundo.jpg"), "JPEG"));
+    const QString som = dir.path() + QStringLiteral("/painelsenha/alerta/DING.WAV");
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    Env::overrideExeFilePath([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
+    md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
+    md->sPNL_ALERTA = QStringLiteral("ding.wav");
+    Chamar(*fb, 1, "77", "ANA");
+
+    bool fundoCarregado = false;
+    QString alerta;
+    QString tocado;
+    QTimer::singleShot(0, [&] {
+        TfrmPainelSenha* w = frmPainelSenha;
+        if (!w)
+            return;
+        fundoCarregado = !w->imgBackground->isEmpty();
+        alerta = w->alerta();
+        if (FakeMediaBackend* fake = FakeMediaBackend::last())
+            tocado = fake->currentFile();
+        w->close();
+    });
+    TfrmPainelSenha::ExibirForm();
+
+    QVERIFY(caixas.isEmpty());
+    QVERIFY(fundoCarregado);
+    QCOMPARE(alerta, som);
+    QCOMPARE(tocado, som); // the first tick's alert opened it
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
