@@ -1,8 +1,8 @@
 #include "dialogs/untConfirmar.h"
 #include "ui_TfrmConfirmar.h"
 
-#include "common/Boxes.h"
 #include "common/untFuncoes.h"
+#include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
 TfrmConfirmar* frmConfirmar = nullptr;
@@ -55,7 +55,7 @@ bool Confirmar(const QString& sTexto, bool Expandido)
 {
     if (const auto r = Boxes::intercept(
             { Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido }))
-        return *r == ModalResult::mrYes;
+        return r->result == ModalResult::mrYes;
 
     const auto form = std::make_unique<TfrmConfirmar>();
     frmConfirmar = form.get();

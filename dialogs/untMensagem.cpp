@@ -1,8 +1,8 @@
 #include "dialogs/untMensagem.h"
 #include "ui_TfrmMensagem.h"
 
-#include "common/Boxes.h"
 #include "common/untFuncoes.h"
+#include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
 #include <QPointer>

@@ -2,18 +2,20 @@
 
 #include "ui_TfrmPainelSenha.h"
 
-#include "app/untMD.h"
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
+#include "gui/Cores.h"
 #include "common/Environment.h"
-#include "common/ErrorReport.h"
+#include "common/Exceptions.h"
+#include "gui/Tela.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
-#include "platform/IBX.h"
 #include "platform/MediaPlayer.h"
 
 #include <QCloseEvent>
@@ -45,40 +47,6 @@ private:
     QTimer* m_timer;
 };
 
-// The rows a poll needs. The first read of SEN_SENHA comes before anything else, as
-// a failed query leaves a result without columns and must fail right there.
-// SEN_SEQ serves only the alert check: it is read only with an alert sound and a
-// number in the newest row, and an error reading it is kept for that check, which
-// comes after slot 1 is shown (a BIGINT beyond 32 bits must not hide the call).
-struct LeituraConsulta {
-    std::vector<LinhaSenha> linhas;
-    std::exception_ptr erroSeq;
-};
-
-LeituraConsulta LerLinhas(TDataSet& d, bool comAlerta)
-{
-    LeituraConsulta leitura;
-    std::vector<LinhaSenha>& linhas = leitura.linhas;
-    QString senha = d.FieldAsString(QStringLiteral("SEN_SENHA"));
-    while (!d.Eof() && linhas.size() < 5) {
-        LinhaSenha l;
-        l.senha = linhas.empty() ? senha : d.FieldAsString(QStringLiteral("SEN_SENHA"));
-        if (linhas.empty()) {
-            l.infAdicional = d.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
-            if (comAlerta && !Empty(l.senha)) {
-                try {
-                    l.seq = d.FieldAsInteger(QStringLiteral("SEN_SEQ"));
-                } catch (...) {
-                    leitura.erroSeq = std::current_exception();
-                }
-            }
-        }
-        linhas.push_back(l);
-        d.Next();
-    }
-    return leitura;
-}
-
 void PintarTexto(QLabel* l, const QColor& cor)
 {
     QPalette p = l->palette();
@@ -87,6 +55,14 @@ void PintarTexto(QLabel* l, const QColor& cor)
 }
 
 } // namespace
+
+TfrmPainelSenha::TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+                                 QWidget* parent)
+    : TfrmPainelSenha(parent)
+{
+    m_fonte = &fonte;
+    m_cadastro = cadastro;
+}
 
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -117,6 +93,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     Player->setObjectName(QStringLiteral("Player"));
     Player->Visible = false;
     Player->OnNotify = [this] { PlayerNotify(Player); };
+    Player->OnError = &HandleException;
 
     // The window's own colour shows wherever no background picture covers it.
     QPalette janela = palette();
@@ -142,12 +119,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     PosicionarControles(size());
 }
 
-TfrmPainelSenha::~TfrmPainelSenha()
-{
-    // The last result set belongs to the data module; give it back now.
-    delete dtsConsulta;
-    dtsConsulta = nullptr;
-}
+TfrmPainelSenha::~TfrmPainelSenha() = default;
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
@@ -159,7 +131,7 @@ void TfrmPainelSenha::FormCreate(QObject*)
     m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     move(0, 0);
     resize(tela.width(), height());
     resize(width(), tela.height());
@@ -236,25 +208,32 @@ void TfrmPainelSenha::TimerDisparou()
 void TfrmPainelSenha::ExecutarConsulta()
 {
     tmrConsulta->stop();
-    if (dtsConsulta) {
-        TDataSet* anterior = dtsConsulta;
-        dtsConsulta = nullptr;
-        delete anterior;
+    if (!m_fonte)
+        throw Exception(QStringLiteral("Painel sem fonte de consulta"));
+    ResultadoConsulta resultado = m_fonte->Consultar(sSQLConsulta);
+
+    if (!resultado.ok) {
+        // The engine refused the poll: its error box, then the tick ends on the
+        // missing column, with the arrows hidden and the other slots as they were.
+        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+            Boxes::Plain(*texto);
+        lblInfAdicional->setText(QString());
+        imgSetaG->setVisible(false);
+        imgSetaP->setVisible(false);
+        throw Exception(TextoCampoAusente());
     }
-    MD->Consultar(sSQLConsulta, dtsConsulta, 3);
 
-    lblInfAdicional->setText(QString());
-    const int n = dtsConsulta->RecordCount();
-    imgSetaG->setVisible(n > 0);
-    imgSetaP->setVisible(n > 1);
-
-    LeituraConsulta leitura = LerLinhas(*dtsConsulta, !Empty(sAlerta));
+    const std::exception_ptr erroSeq = resultado.erroSeq;
     EntradaConsulta entrada;
-    entrada.linhas = std::move(leitura.linhas);
+    entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
-    entrada.iQtdeAlertaCadastro = MD->iPNL_QTDEALERTA;
+    entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     const PlanoConsulta plano = DecidirConsulta(entrada);
+
+    lblInfAdicional->setText(QString());
+    imgSetaG->setVisible(plano.setaGVisivel);
+    imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
@@ -271,8 +250,10 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
-        if (leitura.erroSeq)
-            std::rethrow_exception(leitura.erroSeq);
+        // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
+        // bits) ends the tick here, after slot 1 is shown, and only with a sound
+        if (!Empty(sAlerta) && erroSeq)
+            std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         if (plano.iniciarAlerta)
             IniciarAlerta();
@@ -294,7 +275,7 @@ void TfrmPainelSenha::IniciarAlerta()
 void TfrmPainelSenha::PlayerNotify(QObject*)
 {
     const DecisaoNotificacao d = DecidirNotificacao(
-        iQtdeAlerta, MD->iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
+        iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
     iQtdeAlerta = d.iQtdeAlerta;
     if (d.tocarDeNovo)
         Player->Play();
@@ -341,15 +322,15 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm()
+void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro)
 {
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
         Mensagem(QStringLiteral("Atenção"),
                  QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."),
                  true, true, true);
 
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha());
+    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(fonte, cadastro));
     frmPainelSenha = janela.get();
     // Declared after the window so it runs first: the global is cleared before the
     // window is destroyed, also when the start fails.
@@ -357,14 +338,14 @@ void TfrmPainelSenha::ExibirForm()
         ~LimparGlobal() { frmPainelSenha = nullptr; }
     } limpar;
 
-    janela->sSQLConsulta = MontarSQLConsulta(MD->iLojaPadrao, MD->iPNL_CODIGO);
-    janela->AplicarCorFonte(MD->sPNL_CORFONTETEXTO);
+    janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
+    janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there
     const QString fundo = LocalizarSemCaixa(
-        CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM));
-    if (!Empty(MD->sPNL_ALERTA))
+        CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
+    if (!Empty(cadastro.sPNL_ALERTA))
         janela->sAlerta = LocalizarSemCaixa(
-            CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA));
+            CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
     janela->tmrConsultaTimer(janela->tmrConsulta);

@@ -1,12 +1,14 @@
 // The message and confirmation windows: layout, keys, results and the box interceptor.
+#include "common/Contexto.h"
 #include "DialogDriver.h"
 
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "controls/ZabrelButtons.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 
+#include <optional>
 #include <QLabel>
 #include <QPointer>
 
@@ -81,14 +83,16 @@ QImage desenhar(bool confirmar, bool expandido, const QString& sTexto)
 
 class TestMensagemConfirmar : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void initTestCase()
     {
-        Env::overrideScreenSize([] { return QSize(1366, 768); });
+        ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
     }
     void cleanup()
     {
-        Boxes::clearInterceptor();
+        ContextoAtual().respostaCaixa = nullptr;
         Mensagem(QString(), QString(), false, false, false);
     }
 
@@ -185,7 +189,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, expected);
         QList<Boxes::Event> seen;
-        Boxes::setInterceptor([&](const Boxes::Event& e) {
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
             return std::optional<int>(result);
         });
@@ -335,9 +339,9 @@ private slots:
         QCOMPARE(shot, desenhar(confirmar, expandido, QStringLiteral("Linha 1\nLinha 2")));
         // the interceptor still sees the text as the caller gave it
         QList<Boxes::Event> seen;
-        Boxes::setInterceptor([&](const Boxes::Event& e) {
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
-            return std::optional<int>(2);
+            return std::optional<Boxes::Answer>(2);
         });
         if (confirmar)
             Confirmar("a" + quebra + "b", expandido);
@@ -362,7 +366,7 @@ private slots:
     void interceptedMensagemShowsNoWindow()
     {
         QList<Boxes::Event> seen;
-        Boxes::setInterceptor([&](const Boxes::Event& e) {
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
             return std::optional<int>(6);
         });
