@@ -32,8 +32,8 @@ void VerificarPlanoConsulta(TIBDatabase& db, const QString& sql)
 {
     try {
         TIBTransaction leitura;
-        leitura.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                          QStringLiteral("read"), QStringLiteral("nowait")};
+        leitura.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+            QStringLiteral("read"), QStringLiteral("nowait") };
         leitura.setDefaultDatabase(&db);
         TIBQuery consulta;
         consulta.setDatabase(&db);
@@ -46,6 +46,6 @@ void VerificarPlanoConsulta(TIBDatabase& db, const QString& sql)
             RegistrarEvento(aviso);
     } catch (const std::exception& e) {
         RegistrarEvento(QStringLiteral("Não foi possível verificar o plano da consulta do painel: ")
-                        + QString::fromUtf8(e.what()).simplified());
+            + QString::fromUtf8(e.what()).simplified());
     }
 }

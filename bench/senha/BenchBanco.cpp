@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <unistd.h>
 
-namespace Bench {
+namespace Bench
+{
 
 QString SqlTabelaSenha()
 {
@@ -23,7 +24,10 @@ QString SqlCriarIndiceDescendente()
         "CREATE DESCENDING INDEX IX_SENHA_ULTIMAS ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)");
 }
 
-QString SqlRemoverIndiceDescendente() { return QStringLiteral("DROP INDEX IX_SENHA_ULTIMAS"); }
+QString SqlRemoverIndiceDescendente()
+{
+    return QStringLiteral("DROP INDEX IX_SENHA_ULTIMAS");
+}
 
 QString SqlPreencher(int32_t loja, int32_t painel, int64_t de, int64_t ate)
 {
@@ -42,8 +46,8 @@ Poller::Poller(const QString& banco, const QStringList& params, int32_t loja, in
 {
     m_db.DatabaseName = banco;
     m_db.Params = params;
-    m_tr.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                   QStringLiteral("read"), QStringLiteral("nowait")};
+    m_tr.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("read"), QStringLiteral("nowait") };
     m_tr.setDefaultDatabase(&m_db);
     m_db.Open();
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace Bench {
+namespace Bench
+{
 
 // The SENHA of the point-of-sale: only the ascending primary key.
 QString SqlTabelaSenha();
@@ -19,7 +20,8 @@ QString SqlPreencher(int32_t loja, int32_t painel, int64_t de, int64_t ate);
 
 // One panel's connection: its own attachment and a read-only read-committed
 // transaction, polling with the exact text the panel uses.
-class Poller {
+class Poller
+{
 public:
     Poller(const QString& banco, const QStringList& params, int32_t loja, int16_t painel);
     ~Poller();

@@ -9,15 +9,17 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace Bench {
+namespace Bench
+{
 
 struct TickPainel::Impl {
-    TMD md{false};
-    FonteConsultaMD fonte{md};
+    TMD md { false };
+    FonteConsultaMD fonte { md };
     std::unique_ptr<TfrmPainelSenha> janela;
 };
 
-TickPainel::TickPainel(const QString& banco, const QStringList& params, int32_t loja, int16_t painel)
+TickPainel::TickPainel(
+    const QString& banco, const QStringList& params, int32_t loja, int16_t painel)
     : d(std::make_unique<Impl>())
 {
     d->md.ibdConexao->DatabaseName = banco;
@@ -38,6 +40,9 @@ void TickPainel::Tick()
     QApplication::processEvents();
 }
 
-QString TickPainel::Senha1() const { return d->janela->lblSenha1->text(); }
+QString TickPainel::Senha1() const
+{
+    return d->janela->lblSenha1->text();
+}
 
 } // namespace Bench

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-namespace Bench {
+namespace Bench
+{
 
-class TickPainel {
+class TickPainel
+{
 public:
     TickPainel(const QString& banco, const QStringList& params, int32_t loja, int16_t painel);
     ~TickPainel();

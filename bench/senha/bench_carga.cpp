@@ -19,7 +19,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using Relogio = std::chrono::steady_clock;
 
@@ -30,7 +31,10 @@ struct Painel {
     int16_t painel;
 };
 
-Painel PainelDe(int i) { return {i / kPaineisPorLoja + 1, int16_t(i % kPaineisPorLoja + 1)}; }
+Painel PainelDe(int i)
+{
+    return { i / kPaineisPorLoja + 1, int16_t(i % kPaineisPorLoja + 1) };
+}
 
 struct Resultado {
     int paineis = 0;
@@ -48,15 +52,15 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
     r.paineis = n;
     std::mutex trava;
     std::vector<double> latencias;
-    std::atomic<int64_t> perdidos{0};
-    std::atomic<int> erros{0};
-    std::atomic<bool> parar{false};
-    std::atomic<int> prontos{0};
+    std::atomic<int64_t> perdidos { 0 };
+    std::atomic<int> erros { 0 };
+    std::atomic<bool> parar { false };
+    std::atomic<int> prontos { 0 };
 
     // All panels attach first; then the clock starts and each polls on its own phase
     // in the second, as real panels started at different moments do.
-    std::atomic<bool> largada{false};
-    Relogio::time_point inicio{}, fim{};
+    std::atomic<bool> largada { false };
+    Relogio::time_point inicio {}, fim {};
     auto esperarLargada = [&] {
         while (!largada)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -70,8 +74,8 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
                 ++prontos;
                 esperarLargada();
                 std::vector<double> minhas;
-                auto proxima = inicio + std::chrono::milliseconds(
-                                            QRandomGenerator::global()->bounded(1000));
+                auto proxima
+                    = inicio + std::chrono::milliseconds(QRandomGenerator::global()->bounded(1000));
                 while (proxima < fim) {
                     std::this_thread::sleep_until(proxima);
                     const auto t0 = Relogio::now();
@@ -103,7 +107,7 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
     fim = inicio + std::chrono::seconds(segundos);
     largada = true;
     // The writer: one call every 100 ms on a random panel of the run.
-    std::atomic<int64_t> chamadas{0};
+    std::atomic<int64_t> chamadas { 0 };
     std::thread escritor([&] {
         try {
             TIBDatabase db;
@@ -125,7 +129,10 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
                 q.setDatabase(&db);
                 q.setTransaction(&tr);
                 q.SQL = QStringLiteral("INSERT INTO SENHA VALUES (%1, %2, %3, '%4', 'CARGA')")
-                            .arg(p.loja).arg(p.painel).arg(seq).arg(seq % 1000);
+                            .arg(p.loja)
+                            .arg(p.painel)
+                            .arg(seq)
+                            .arg(seq % 1000);
                 ++seq;
                 q.ExecSQL();
                 tr.Commit();
@@ -167,7 +174,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
 
-    QList<int> ns{1, 10, 50, 100, 200};
+    QList<int> ns { 1, 10, 50, 100, 200 };
     int64_t historico = 100000;
     int segundos = 20;
     bool semA = false;
@@ -188,7 +195,8 @@ int main(int argc, char** argv)
         } else if (args[i] == QLatin1String("--sem-a")) {
             semA = true;
         } else {
-            out << "uso: bench_carga [--paineis 1,10,50] [--historico N] [--segundos S] [--sem-a]\n";
+            out << "uso: bench_carga [--paineis 1,10,50] [--historico N] [--segundos S] "
+                   "[--sem-a]\n";
             return 2;
         }
     }
@@ -202,7 +210,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer relogio;
     relogio.start();
-    FbFixture fb({Bench::SqlTabelaSenha()});
+    FbFixture fb({ Bench::SqlTabelaSenha() });
     if (!fb.ok()) {
         out << "fixture: " << fb.error() << "\n";
         return 1;
@@ -212,7 +220,9 @@ int main(int argc, char** argv)
         fb.exec(Bench::SqlPreencher(p.loja, p.painel, 1, historico + 1));
     }
     out << QStringLiteral("setup: %1 panels x %2 calls in %3 s\n")
-               .arg(maiorN).arg(historico).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+               .arg(maiorN)
+               .arg(historico)
+               .arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
     out.flush();
 
     std::vector<std::pair<char, Resultado>> resultados;
@@ -222,9 +232,16 @@ int main(int argc, char** argv)
             resultados.emplace_back(variante, r);
             out << QStringLiteral("(%1) N=%2: p50 %3 ms, p99 %4 ms, max %5 ms, polls %6, missed "
                                   "seconds %7, calls written %8, server CPU %9 %, errors %10\n")
-                       .arg(QChar(variante)).arg(n).arg(r.p50, 0, 'f', 2).arg(r.p99, 0, 'f', 2)
-                       .arg(r.max, 0, 'f', 1).arg(r.consultas).arg(r.perdidos).arg(r.chamadas)
-                       .arg(r.cpuServidor, 0, 'f', 1).arg(r.erros);
+                       .arg(QChar(variante))
+                       .arg(n)
+                       .arg(r.p50, 0, 'f', 2)
+                       .arg(r.p99, 0, 'f', 2)
+                       .arg(r.max, 0, 'f', 1)
+                       .arg(r.consultas)
+                       .arg(r.perdidos)
+                       .arg(r.chamadas)
+                       .arg(r.cpuServidor, 0, 'f', 1)
+                       .arg(r.erros);
             out.flush();
         }
     };
@@ -232,7 +249,8 @@ int main(int argc, char** argv)
         rodarTodos('a');
     relogio.restart();
     fb.exec(Bench::SqlCriarIndiceDescendente());
-    out << QStringLiteral("descending index built in %1 s\n").arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+    out << QStringLiteral("descending index built in %1 s\n")
+               .arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
     rodarTodos('b');
 
     out << "\n| index | panels | p50 ms | p99 ms | max ms | polls | missed seconds / panel-seconds "
@@ -241,11 +259,14 @@ int main(int argc, char** argv)
     for (const auto& [v, r] : resultados) {
         out << "| " << (v == 'a' ? "key only" : "descending") << " | " << r.paineis << " | "
             << QString::number(r.p50, 'f', 2) << " | " << QString::number(r.p99, 'f', 2) << " | "
-            << QString::number(r.max, 'f', 1) << " | " << r.consultas << " | " << r.perdidos << " / "
-            << int64_t(r.paineis) * segundos << " | " << QString::number(r.cpuServidor, 'f', 1) << " |\n";
+            << QString::number(r.max, 'f', 1) << " | " << r.consultas << " | " << r.perdidos
+            << " / " << int64_t(r.paineis) * segundos << " | "
+            << QString::number(r.cpuServidor, 'f', 1) << " |\n";
         falhas += r.erros;
     }
-    out << QStringLiteral("(%1 s per run, %2 calls of history per panel, one writer at 10 calls/s)\n")
-               .arg(segundos).arg(historico);
+    out << QStringLiteral(
+        "(%1 s per run, %2 calls of history per panel, one writer at 10 calls/s)\n")
+               .arg(segundos)
+               .arg(historico);
     return falhas == 0 ? 0 : 1;
 }

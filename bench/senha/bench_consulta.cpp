@@ -17,7 +17,8 @@
 #include <functional>
 #include <tuple>
 
-namespace {
+namespace
+{
 
 constexpr int32_t kLoja = 7;
 constexpr int16_t kPainel = 3;
@@ -31,8 +32,8 @@ struct Medida {
 // Runs the bare poll and the tick alternately, so that both meet the same load on a
 // shared machine: at least 7 pairs and until 3 s have passed (at most 500 pairs),
 // after two warm-up pairs. Medians in ms.
-std::pair<Medida, Medida> Medir(const std::function<void()>& consulta,
-                                const std::function<void()>& tick)
+std::pair<Medida, Medida> Medir(
+    const std::function<void()>& consulta, const std::function<void()>& tick)
 {
     for (int i = 0; i < 2; ++i) {
         consulta();
@@ -51,7 +52,8 @@ std::pair<Medida, Medida> Medir(const std::function<void()>& consulta,
         cronometrar(consulta, c);
         cronometrar(tick, t);
     }
-    return {{Bench::Percentil(c, 50), int(c.size())}, {Bench::Percentil(t, 50), int(t.size())}};
+    return { { Bench::Percentil(c, 50), int(c.size()) },
+        { Bench::Percentil(t, 50), int(t.size()) } };
 }
 
 struct Linha {
@@ -86,14 +88,14 @@ int main(int argc, char** argv)
 
     QElapsedTimer relogio;
     relogio.start();
-    FbFixture fb({Bench::SqlTabelaSenha()});
+    FbFixture fb({ Bench::SqlTabelaSenha() });
     if (!fb.ok()) {
         out << "fixture: " << fb.error() << "\n";
         return 1;
     }
     // Neighbours on both sides of the panel in key order: other stores, other panels.
-    for (auto [loja, painel] : {std::pair<int, int>{kLoja - 1, kPainel}, {kLoja + 1, kPainel},
-                                {kLoja, kPainel - 1}, {kLoja, kPainel + 1}})
+    for (auto [loja, painel] : { std::pair<int, int> { kLoja - 1, kPainel }, { kLoja + 1, kPainel },
+             { kLoja, kPainel - 1 }, { kLoja, kPainel + 1 } })
         fb.exec(Bench::SqlPreencher(loja, painel, 1, kVizinhos + 1));
     out << "neighbours: " << 4 * kVizinhos << " rows in " << relogio.elapsed() << " ms\n";
     out.flush();
@@ -129,7 +131,9 @@ int main(int argc, char** argv)
         fb.cutOtherAttachments();
         fb.exec(Bench::SqlRemoverIndiceDescendente());
         out << QStringLiteral("history %1: filled in %2 ms, index built in %3 ms\n")
-                   .arg(tamanho).arg(preencher).arg(indexar);
+                   .arg(tamanho)
+                   .arg(preencher)
+                   .arg(indexar);
         out << "  plan (a): " << l.planoA << "\n  plan (b): " << l.planoB << "\n";
         out.flush();
         linhas.push_back(l);
@@ -145,7 +149,8 @@ int main(int argc, char** argv)
     const Linha& menor = linhas.front();
     const Linha& maior = linhas.back();
     out << QStringLiteral("\nwith the index, poll at %1 rows / poll at %2 rows: %3 (goal <= 2)\n")
-               .arg(maior.historico).arg(menor.historico)
+               .arg(maior.historico)
+               .arg(menor.historico)
                .arg(maior.consultaB.mediana / menor.consultaB.mediana, 0, 'f', 2);
     out.flush();
 
@@ -170,7 +175,8 @@ int main(int argc, char** argv)
         "set key top left\n"
         "set format x '%.0s%c'\n"
         "set xrange [500:2000000]\n"
-        "plot '%1/consulta.dat' using 1:2 with linespoints lw 2 title '(a) ascending primary key only', "
+        "plot '%1/consulta.dat' using 1:2 with linespoints lw 2 title '(a) ascending primary key "
+        "only', "
         "'%1/consulta.dat' using 1:3 with linespoints lw 2 title '(b) plus descending index'\n")
                                .arg(saida);
     QProcess gp;

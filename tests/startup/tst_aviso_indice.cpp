@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QString kTabelaSenha = QStringLiteral(
     "CREATE TABLE SENHA (LOJ_CODIGO INTEGER NOT NULL, PNL_CODIGO INTEGER NOT NULL, "
@@ -19,8 +20,7 @@ const QString kTabelaSenha = QStringLiteral(
     "CONSTRAINT PK_SENHA PRIMARY KEY (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ))");
 
 // What f writes to standard error (where the event log writes).
-template <class F>
-QString Stderr(F f)
+template <class F> QString Stderr(F f)
 {
     QTemporaryFile tmp;
     if (!tmp.open())
@@ -38,7 +38,8 @@ QString Stderr(F f)
 
 } // namespace
 
-class TstAvisoIndice : public QObject {
+class TstAvisoIndice : public QObject
+{
     Q_OBJECT
 private slots:
     void planoOrdena_data();
@@ -53,10 +54,10 @@ void TstAvisoIndice::planoOrdena_data()
     QTest::addColumn<bool>("ordena");
     QTest::newRow("ascending key only") << "PLAN SORT (SENHA INDEX (PK_SENHA))" << true;
     QTest::newRow("no index at all") << "PLAN SORT (SENHA NATURAL)" << true;
-    QTest::newRow("several lines") << "\nPLAN (CADPAINELSENHA INDEX (X))\nPLAN SORT (SENHA NATURAL)"
-                                   << true;
-    QTest::newRow("descending index") << "PLAN (SENHA ORDER IX_SENHA_ULTIMAS INDEX (PK_SENHA))"
-                                      << false;
+    QTest::newRow("several lines")
+        << "\nPLAN (CADPAINELSENHA INDEX (X))\nPLAN SORT (SENHA NATURAL)" << true;
+    QTest::newRow("descending index")
+        << "PLAN (SENHA ORDER IX_SENHA_ULTIMAS INDEX (PK_SENHA))" << false;
     QTest::newRow("index named like a sort") << "PLAN (SENHA ORDER IX_SORT_SENHA)" << false;
     QTest::newRow("empty") << "" << false;
 }
@@ -73,11 +74,11 @@ void TstAvisoIndice::bancoReal_data()
     QTest::addColumn<QStringList>("ddl");
     QTest::addColumn<QString>("esperado"); // part of the output, empty for none
     QTest::newRow("ascending key only")
-        << QStringList{kTabelaSenha} << "lê e ordena todo o histórico";
+        << QStringList { kTabelaSenha } << "lê e ordena todo o histórico";
     QTest::newRow("descending index")
-        << QStringList{kTabelaSenha, SqlCriarIndiceConsulta()} << "";
-    QTest::newRow("no table SENHA") << QStringList{"CREATE TABLE OUTRA (X INTEGER)"}
-                                    << "Não foi possível verificar o plano";
+        << QStringList { kTabelaSenha, SqlCriarIndiceConsulta() } << "";
+    QTest::newRow("no table SENHA")
+        << QStringList { "CREATE TABLE OUTRA (X INTEGER)" } << "Não foi possível verificar o plano";
 }
 
 void TstAvisoIndice::bancoReal()
@@ -93,8 +94,7 @@ void TstAvisoIndice::bancoReal()
     principal.setDefaultDatabase(&db);
     db.Open();
 
-    const QString saida =
-        Stderr([&] { VerificarPlanoConsulta(db, MontarSQLConsulta(1, 1)); });
+    const QString saida = Stderr([&] { VerificarPlanoConsulta(db, MontarSQLConsulta(1, 1)); });
     if (esperado.isEmpty()) {
         QVERIFY2(saida.isEmpty(), qPrintable(saida));
     } else {

@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const QString kTabelaSenha = QStringLiteral(
     "CREATE TABLE SENHA (LOJ_CODIGO INTEGER NOT NULL, PNL_CODIGO INTEGER NOT NULL, "
@@ -26,7 +27,7 @@ struct Saida {
 };
 
 Saida rodar(const QStringList& args, const QString& usuario = TestEnv::fbUser(),
-            const QString& senha = TestEnv::fbPassword())
+    const QString& senha = TestEnv::fbPassword())
 {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -36,19 +37,20 @@ Saida rodar(const QStringList& args, const QString& usuario = TestEnv::fbUser(),
     p.start(qEnvironmentVariable("VPS_BINARY_DIR") + "/tools/indice/vps_indice", args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
 }
 
 QString contarDescendentes(const FbFixture& fb)
 {
-    return fb.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'SENHA' AND RDB$INDEX_TYPE = 1"));
+    return fb.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = "
+                                    "'SENHA' AND RDB$INDEX_TYPE = 1"));
 }
 
 } // namespace
 
-class TstIndice : public QObject {
+class TstIndice : public QObject
+{
     Q_OBJECT
 private slots:
     void opcoes_data();
@@ -71,18 +73,19 @@ void TstIndice::opcoes_data()
     QTest::addColumn<int>("loja");
     QTest::addColumn<int>("painel");
 
-    QTest::newRow("defaults") << QStringList{} << "" << false << 1 << 1;
+    QTest::newRow("defaults") << QStringList {} << "" << false << 1 << 1;
     QTest::newRow("criar, loja, painel")
-        << QStringList{"--criar", "--loja", "7", "--painel", "3"} << "" << true << 7 << 3;
+        << QStringList { "--criar", "--loja", "7", "--painel", "3" } << "" << true << 7 << 3;
     QTest::newRow("password on the command line is refused")
-        << QStringList{"--senha", "x"} << "opção desconhecida" << false << 1 << 1;
-    QTest::newRow("painel beyond smallint") << QStringList{"--painel", "32768"} << "--painel"
-                                            << false << 1 << 1;
-    QTest::newRow("loja not a number") << QStringList{"--loja", "1;DROP"} << "--loja" << false
-                                       << 1 << 1;
-    QTest::newRow("missing value") << QStringList{"--banco"} << "falta o valor" << false << 1 << 1;
-    QTest::newRow("missing password file")
-        << QStringList{"--senha-arquivo", "/nonexistent/x"} << "arquivo de senha" << false << 1 << 1;
+        << QStringList { "--senha", "x" } << "opção desconhecida" << false << 1 << 1;
+    QTest::newRow("painel beyond smallint")
+        << QStringList { "--painel", "32768" } << "--painel" << false << 1 << 1;
+    QTest::newRow("loja not a number")
+        << QStringList { "--loja", "1;DROP" } << "--loja" << false << 1 << 1;
+    QTest::newRow("missing value")
+        << QStringList { "--banco" } << "falta o valor" << false << 1 << 1;
+    QTest::newRow("missing password file") << QStringList { "--senha-arquivo", "/nonexistent/x" }
+                                           << "arquivo de senha" << false << 1 << 1;
 }
 
 void TstIndice::opcoes()
@@ -112,7 +115,7 @@ void TstIndice::senhaDoArquivo()
     f.close();
     QProcessEnvironment env;
     env.insert("VPS_FB_PASSWORD", "do ambiente");
-    const auto r = Indice::LerOpcoes({"--senha-arquivo", f.fileName()}, env);
+    const auto r = Indice::LerOpcoes({ "--senha-arquivo", f.fileName() }, env);
     QVERIFY(r.erro.isEmpty());
     QCOMPARE(r.opcoes.senhaBanco, QString("do arquivo"));
 }
@@ -123,16 +126,16 @@ void TstIndice::serveConsulta_data()
     QTest::addColumn<bool>("ativo");
     QTest::addColumn<QStringList>("campos");
     QTest::addColumn<bool>("serve");
-    const QStringList chave{"LOJ_CODIGO", "PNL_CODIGO", "SEN_SEQ"};
+    const QStringList chave { "LOJ_CODIGO", "PNL_CODIGO", "SEN_SEQ" };
     QTest::newRow("descending key") << true << true << chave << true;
     QTest::newRow("descending key plus a column")
-        << true << true << (chave + QStringList{"SEN_SENHA"}) << true;
+        << true << true << (chave + QStringList { "SEN_SENHA" }) << true;
     QTest::newRow("ascending key") << false << true << chave << false;
     QTest::newRow("inactive") << true << false << chave << false;
     QTest::newRow("other order") << true << true
-                                 << QStringList{"PNL_CODIGO", "LOJ_CODIGO", "SEN_SEQ"} << false;
-    QTest::newRow("without the sequence") << true << true
-                                          << QStringList{"LOJ_CODIGO", "PNL_CODIGO"} << false;
+                                 << QStringList { "PNL_CODIGO", "LOJ_CODIGO", "SEN_SEQ" } << false;
+    QTest::newRow("without the sequence")
+        << true << true << QStringList { "LOJ_CODIGO", "PNL_CODIGO" } << false;
 }
 
 void TstIndice::serveConsulta()
@@ -140,15 +143,15 @@ void TstIndice::serveConsulta()
     QFETCH(bool, descendente);
     QFETCH(bool, ativo);
     QFETCH(QStringList, campos);
-    Indice::IndiceTabela i{QStringLiteral("X"), descendente, ativo, campos};
+    Indice::IndiceTabela i { QStringLiteral("X"), descendente, ativo, campos };
     QTEST(Indice::ServeConsulta(i), "serve");
 }
 
 void TstIndice::criaUmaVezEDepoisNadaMuda()
 {
-    FbFixture fb({kTabelaSenha});
+    FbFixture fb({ kTabelaSenha });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    const QStringList banco{"--banco", fb.databaseName(), "--loja", "2", "--painel", "5"};
+    const QStringList banco { "--banco", fb.databaseName(), "--loja", "2", "--painel", "5" };
 
     // Check only: says what is missing, changes nothing.
     const Saida verifica = rodar(banco);
@@ -157,7 +160,7 @@ void TstIndice::criaUmaVezEDepoisNadaMuda()
     QVERIFY(verifica.out.contains("--criar"));
     QCOMPARE(contarDescendentes(fb), QString("0"));
 
-    const Saida cria = rodar(banco + QStringList{"--criar"});
+    const Saida cria = rodar(banco + QStringList { "--criar" });
     QCOMPARE(cria.codigo, int(Indice::kPronto));
     const QStringList linhas = cria.out.split('\n');
     const QString antes = linhas.filter(QRegularExpression("^Plano:")).value(0);
@@ -168,7 +171,7 @@ void TstIndice::criaUmaVezEDepoisNadaMuda()
     QVERIFY(!cria.out.contains(TestEnv::fbPassword()) && !cria.err.contains(TestEnv::fbPassword()));
 
     // Second run: finds it and leaves the database as it is.
-    const Saida denovo = rodar(banco + QStringList{"--criar"});
+    const Saida denovo = rodar(banco + QStringList { "--criar" });
     QCOMPARE(denovo.codigo, int(Indice::kPronto));
     QVERIFY2(denovo.out.contains("IX_SENHA_ULTIMAS atende"), qPrintable(denovo.out));
     QVERIFY(!denovo.out.contains("Criando"));
@@ -178,9 +181,10 @@ void TstIndice::criaUmaVezEDepoisNadaMuda()
 void TstIndice::indiceJaExistente()
 {
     // An index of the point-of-sale's own under another name is taken as it is.
-    FbFixture fb({kTabelaSenha, "CREATE DESCENDING INDEX IX_PDV ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)"});
+    FbFixture fb({ kTabelaSenha,
+        "CREATE DESCENDING INDEX IX_PDV ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)" });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    const Saida s = rodar({"--banco", fb.databaseName(), "--criar"});
+    const Saida s = rodar({ "--banco", fb.databaseName(), "--criar" });
     QCOMPARE(s.codigo, int(Indice::kPronto));
     QVERIFY2(s.out.contains("IX_PDV atende"), qPrintable(s.out));
     QVERIFY2(!s.out.contains("SORT"), qPrintable(s.out));
@@ -189,19 +193,18 @@ void TstIndice::indiceJaExistente()
 
 void TstIndice::semTabela()
 {
-    FbFixture fb({"CREATE TABLE OUTRA (X INTEGER)"});
+    FbFixture fb({ "CREATE TABLE OUTRA (X INTEGER)" });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    const Saida s = rodar({"--banco", fb.databaseName(), "--criar"});
+    const Saida s = rodar({ "--banco", fb.databaseName(), "--criar" });
     QCOMPARE(s.codigo, int(Indice::kTabelaAusente));
     QVERIFY2(s.err.contains("não tem a tabela SENHA"), qPrintable(s.err));
 }
 
 void TstIndice::semPermissao()
 {
-    FbFixture fb({kTabelaSenha, "GRANT SELECT ON SENHA TO PUBLIC"});
+    FbFixture fb({ kTabelaSenha, "GRANT SELECT ON SENHA TO PUBLIC" });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    const QString usuario =
-        QStringLiteral("VPS_IDX_%1").arg(QCoreApplication::applicationPid());
+    const QString usuario = QStringLiteral("VPS_IDX_%1").arg(QCoreApplication::applicationPid());
     const QString senha = QStringLiteral("c4ixa%1").arg(QCoreApplication::applicationPid() % 1000);
     try {
         fb.exec(QStringLiteral("CREATE USER %1 PASSWORD '%2'").arg(usuario, senha));
@@ -219,13 +222,13 @@ void TstIndice::semPermissao()
             } catch (...) {
             }
         }
-    } remover{fb, usuario};
+    } remover { fb, usuario };
 
-    const QStringList banco{"--banco", fb.databaseName()};
+    const QStringList banco { "--banco", fb.databaseName() };
     // Reading the plan needs no rights beyond the connection.
     const Saida le = rodar(banco, usuario, senha);
     QVERIFY2(le.codigo == Indice::kIndiceAusente, qPrintable(le.out + le.err));
-    const Saida s = rodar(banco + QStringList{"--criar"}, usuario, senha);
+    const Saida s = rodar(banco + QStringList { "--criar" }, usuario, senha);
     QCOMPARE(s.codigo, int(Indice::kSemPermissao));
     QVERIFY2(s.err.contains("não tem permissão") && s.err.contains(usuario), qPrintable(s.err));
     QVERIFY(!s.err.contains(senha) && !s.out.contains(senha));
@@ -234,15 +237,16 @@ void TstIndice::semPermissao()
 
 void TstIndice::servidorErrado()
 {
-    FbFixture fb({kTabelaSenha});
+    FbFixture fb({ kTabelaSenha });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     // Nothing listens on port 1 of the loopback.
     const QString semServidor = "127.0.0.1/1:" + fb.filePath();
-    const Saida s = rodar({"--banco", semServidor, "--criar"});
+    const Saida s = rodar({ "--banco", semServidor, "--criar" });
     QCOMPARE(s.codigo, int(Indice::kErroConexao));
-    QVERIFY2(s.err.contains("não foi possível conectar ao banco " + semServidor), qPrintable(s.err));
+    QVERIFY2(
+        s.err.contains("não foi possível conectar ao banco " + semServidor), qPrintable(s.err));
     // Right server, wrong password: the same code, and the password is not echoed.
-    const Saida senha = rodar({"--banco", fb.databaseName()}, TestEnv::fbUser(), "errada-xyz");
+    const Saida senha = rodar({ "--banco", fb.databaseName() }, TestEnv::fbUser(), "errada-xyz");
     QCOMPARE(senha.codigo, int(Indice::kErroConexao));
     QVERIFY(!senha.err.contains("errada-xyz"));
     QCOMPARE(contarDescendentes(fb), QString("0"));

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace Indice {
+namespace Indice
+{
 
-namespace {
+namespace
+{
 
 const QString kBancoPadrao = QStringLiteral("127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb");
 
@@ -64,8 +66,8 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
             o.criar = true;
             continue;
         }
-        static const QStringList comValor = {"--banco", "--usuario", "--senha-arquivo", "--loja",
-                                             "--painel"};
+        static const QStringList comValor
+            = { "--banco", "--usuario", "--senha-arquivo", "--loja", "--painel" };
         if (!comValor.contains(a))
             return falha(QStringLiteral("opção desconhecida: %1").arg(a));
         if (i + 1 >= args.size())
@@ -91,7 +93,9 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
             const qint64 n = inteiro.match(v).hasMatch() ? v.toLongLong() : 0;
             if (n < 1 || n > max)
                 return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a %2: %3")
-                                 .arg(a).arg(max).arg(v));
+                                 .arg(a)
+                                 .arg(max)
+                                 .arg(v));
             (painel ? o.painel : o.loja) = static_cast<int32_t>(n);
         }
     }

@@ -7,24 +7,25 @@
 #include <QStringList>
 #include <cstdint>
 
-namespace Indice {
+namespace Indice
+{
 
 // Exit codes of the tool.
 enum Saida : int {
-    kPronto = 0,          // the poll has an index (found or created)
-    kErroConexao = 1,     // no connection: wrong server, path, user or password
-    kErroArgumentos = 2,  // bad command line
-    kIndiceAusente = 3,   // check only: no index serves the poll
-    kTabelaAusente = 4,   // the database has no table SENHA
-    kSemPermissao = 5,    // the user may not create the index
-    kErroBanco = 6,       // any other database error
+    kPronto = 0, // the poll has an index (found or created)
+    kErroConexao = 1, // no connection: wrong server, path, user or password
+    kErroArgumentos = 2, // bad command line
+    kIndiceAusente = 3, // check only: no index serves the poll
+    kTabelaAusente = 4, // the database has no table SENHA
+    kSemPermissao = 5, // the user may not create the index
+    kErroBanco = 6, // any other database error
 };
 
 struct Opcoes {
-    QString banco;      // "servidor:/caminho/Zabrel.fdb"
+    QString banco; // "servidor:/caminho/Zabrel.fdb"
     QString usuario;
     QString senhaBanco; // never printed
-    int32_t loja = 1;   // store and panel whose poll is planned
+    int32_t loja = 1; // store and panel whose poll is planned
     int32_t painel = 1;
     bool criar = false;
     bool ajuda = false;

@@ -7,14 +7,16 @@
 #include <map>
 #include <memory>
 
-namespace Indice {
+namespace Indice
+{
 
-namespace {
+namespace
+{
 
 constexpr int32_t kSemPermissaoSql = -551;
 
-const QString kSqlTabelaExiste = QStringLiteral(
-    "SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SENHA'");
+const QString kSqlTabelaExiste
+    = QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SENHA'");
 
 const QString kSqlIndices = QStringLiteral(
     "SELECT TRIM(I.RDB$INDEX_NAME) AS NOME, COALESCE(I.RDB$INDEX_TYPE, 0) AS TIPO, "
@@ -27,21 +29,22 @@ const QString kSqlIndices = QStringLiteral(
 // One connection and one read-committed transaction for the reads; the creation runs
 // in a transaction of its own, so its metadata is committed before the plan is asked
 // again.
-class Banco {
+class Banco
+{
 public:
     explicit Banco(const Opcoes& o)
     {
         m_db.DatabaseName = o.banco;
-        m_db.Params = {QStringLiteral("user_name=") + o.usuario,
-                       QStringLiteral("password=") + o.senhaBanco};
-        m_leitura.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                            QStringLiteral("read"), QStringLiteral("nowait")};
+        m_db.Params = { QStringLiteral("user_name=") + o.usuario,
+            QStringLiteral("password=") + o.senhaBanco };
+        m_leitura.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+            QStringLiteral("read"), QStringLiteral("nowait") };
         m_leitura.setDefaultDatabase(&m_db);
         m_escrita.setDefaultDatabase(&m_db);
     }
     ~Banco()
     {
-        for (TIBTransaction* t : {&m_leitura, &m_escrita}) {
+        for (TIBTransaction* t : { &m_leitura, &m_escrita }) {
             try {
                 if (t->InTransaction())
                     t->Rollback();
@@ -123,14 +126,17 @@ const IndiceTabela* QueServe(const std::vector<IndiceTabela>& indices)
     return nullptr;
 }
 
-QString Motivo(const EIBError& e) { return e.Message().simplified(); }
+QString Motivo(const EIBError& e)
+{
+    return e.Message().simplified();
+}
 
 } // namespace
 
 bool ServeConsulta(const IndiceTabela& indice)
 {
-    static const QStringList chave = {QStringLiteral("LOJ_CODIGO"), QStringLiteral("PNL_CODIGO"),
-                                      QStringLiteral("SEN_SEQ")};
+    static const QStringList chave
+        = { QStringLiteral("LOJ_CODIGO"), QStringLiteral("PNL_CODIGO"), QStringLiteral("SEN_SEQ") };
     return indice.descendente && indice.ativo && indice.campos.mid(0, 3) == chave;
 }
 
@@ -154,7 +160,9 @@ int Executar(const Opcoes& o, QTextStream& out, QTextStream& err)
                 << Qt::endl;
             return kTabelaAusente;
         }
-        out << QStringLiteral("Consulta do painel (loja %1, painel %2)\n").arg(o.loja).arg(o.painel);
+        out << QStringLiteral("Consulta do painel (loja %1, painel %2)\n")
+                   .arg(o.loja)
+                   .arg(o.painel);
         out << QStringLiteral("Plano: ") << banco.Plano(consulta) << Qt::endl;
 
         const std::vector<IndiceTabela> indices = banco.Indices();
@@ -183,7 +191,8 @@ int Executar(const Opcoes& o, QTextStream& out, QTextStream& err)
             }
         }
     } catch (const EIBError& e) {
-        err << prefixo << QStringLiteral("erro do banco %1: %2").arg(o.banco, Motivo(e)) << Qt::endl;
+        err << prefixo << QStringLiteral("erro do banco %1: %2").arg(o.banco, Motivo(e))
+            << Qt::endl;
         return kErroBanco;
     }
 
@@ -209,11 +218,13 @@ int Executar(const Opcoes& o, QTextStream& out, QTextStream& err)
     try {
         out << QStringLiteral("Plano depois: ") << banco.Plano(consulta) << Qt::endl;
         if (!QueServe(banco.Indices())) {
-            err << prefixo << QStringLiteral("o índice foi criado mas não aparece ativo") << Qt::endl;
+            err << prefixo << QStringLiteral("o índice foi criado mas não aparece ativo")
+                << Qt::endl;
             return kErroBanco;
         }
     } catch (const EIBError& e) {
-        err << prefixo << QStringLiteral("erro do banco %1: %2").arg(o.banco, Motivo(e)) << Qt::endl;
+        err << prefixo << QStringLiteral("erro do banco %1: %2").arg(o.banco, Motivo(e))
+            << Qt::endl;
         return kErroBanco;
     }
     out << QStringLiteral("Índice %1 criado.").arg(QLatin1String(kIndiceConsulta)) << Qt::endl;

@@ -9,7 +9,8 @@
 #include <QTextStream>
 #include <vector>
 
-namespace Indice {
+namespace Indice
+{
 
 // One index of SENHA as the system tables describe it.
 struct IndiceTabela {

@@ -10,8 +10,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const Indice::ResultadoOpcoes r =
-        Indice::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment());
+    const Indice::ResultadoOpcoes r
+        = Indice::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment());
     if (!r.erro.isEmpty()) {
         err << "vps_indice: " << r.erro << "\nUse --help para ver as opções.\n";
         return Indice::kErroArgumentos;
