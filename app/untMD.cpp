@@ -150,6 +150,10 @@ uint8_t TMD::TratarErro(int32_t ErrCodigo, const QString& ErrMensagem)
         return 2;
     if (ErrCodigo == 335544466) // foreign key
         return 3;
+    if (bSemCaixas) {
+        sUltimoErro = ErrMensagem;
+        return 4;
+    }
     Boxes::Plain(QStringLiteral("Erro: ") + QString::number(ErrCodigo) + QLatin1Char('\r') + ErrMensagem);
     return 4;
 }

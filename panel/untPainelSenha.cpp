@@ -6,13 +6,17 @@
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/ErrorReport.h"
+#include "common/Exceptions.h"
+#include "common/Registro.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
+#include "panel/FaixaStatus.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 #include "platform/IBX.h"
+#include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
 
 #include <QCloseEvent>
@@ -21,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -121,6 +126,11 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
 
+    // Below the scrolled content, in the window's own layout: while it shows, the
+    // content is placed in what is left.
+    m_faixa = new TFaixaStatus(this);
+    layout()->addWidget(m_faixa);
+
     FormCreate(this);
     PosicionarControles(size());
 }
@@ -185,8 +195,48 @@ void TfrmPainelSenha::AjustarAreaRolagem()
 void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (size() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
-        PosicionarControles(size());
+    if (m_faixa)
+        m_faixa->Dimensionar(height());
+    if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
+        PosicionarControles(AreaControles());
+}
+
+QSize TfrmPainelSenha::AreaControles() const
+{
+    if (!m_faixa || m_faixa->isHidden())
+        return size();
+    return QSize(width(), height() - AlturaFaixaStatus(height()));
+}
+
+void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
+{
+    m_faixa->setText(sTexto);
+    if (!m_faixa->isHidden())
+        return;
+    m_faixa->Dimensionar(height());
+    m_faixa->show();
+    PosicionarControles(AreaControles());
+    RecolocarSenha1();
+}
+
+void TfrmPainelSenha::EsconderFaixa()
+{
+    if (m_faixa->isHidden())
+        return;
+    m_faixa->hide();
+    PosicionarControles(AreaControles());
+    RecolocarSenha1();
+}
+
+void TfrmPainelSenha::RecolocarSenha1()
+{
+    lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()), lblSenha1->height());
+    if (!m_bSenha1Preenchida)
+        return;
+    const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
+    lblSenha1->move(pos.senhaLeft, lblSenha1->y());
+    imgSetaG->move(pos.setaLeft, imgSetaG->y());
+    lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
@@ -213,7 +263,12 @@ void TfrmPainelSenha::TimerDisparou()
 {
     // The error box is modal inside the tick: the timer stays off until it closes.
     ReligarTimer religar(tmrConsulta);
-    Guarded([this] { ExecutarConsulta(); });
+    if (m_bSemOperador)
+        ConsultarSemOperador();
+    else
+        Guarded([this] { ExecutarConsulta(); });
+    // The GUI thread got through a whole tick: the service manager's watchdog is fed.
+    AvisarServicoVivo();
 }
 
 void TfrmPainelSenha::ExecutarConsulta()
@@ -225,7 +280,52 @@ void TfrmPainelSenha::ExecutarConsulta()
         delete anterior;
     }
     MD->Consultar(sSQLConsulta, dtsConsulta, 3);
+    MostrarConsulta();
+}
 
+void TfrmPainelSenha::ConsultarSemOperador()
+{
+    ReligarTimer religar(tmrConsulta);
+    tmrConsulta->stop();
+    const qint64 agora = Env::now().toMSecsSinceEpoch();
+    TDataSet* nova = nullptr;
+    QString falha;
+    MD->bSemCaixas = true;
+    try {
+        if (MD->Consultar(sSQLConsulta, nova, 3) != 1)
+            falha = MD->sUltimoErro.isEmpty() ? QStringLiteral("erro do banco de dados")
+                                              : MD->sUltimoErro;
+    } catch (const Exception& e) {
+        falha = e.Message();
+    } catch (const std::exception& e) {
+        falha = QString::fromUtf8(e.what());
+    }
+    if (!falha.isEmpty()) {
+        // The last good calls stay on screen; the strip says since when.
+        delete nova;
+        const QString linha = m_conexao.Falhou(agora, falha);
+        if (!linha.isEmpty())
+            RegistrarEvento(linha);
+        MostrarFaixa(m_conexao.TextoFaixa(agora));
+        return;
+    }
+    delete dtsConsulta;
+    dtsConsulta = nova;
+    const QString linha = m_conexao.Respondeu(agora);
+    if (!linha.isEmpty())
+        RegistrarEvento(linha);
+    try {
+        EsconderFaixa();
+        MostrarConsulta();
+    } catch (const Exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
+    } catch (const std::exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPainelSenha::MostrarConsulta()
+{
     lblInfAdicional->setText(QString());
     const int n = dtsConsulta->RecordCount();
     imgSetaG->setVisible(n > 0);
@@ -254,9 +354,14 @@ void TfrmPainelSenha::ExecutarConsulta()
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
         iUltimaChamada = plano.iUltimaChamada;
-        if (plano.iniciarAlerta)
-            IniciarAlerta();
+        if (plano.iniciarAlerta) {
+            if (m_bSemOperador)
+                IniciarAlertaSemOperador();
+            else
+                IniciarAlerta();
+        }
     }
+    m_bSenha1Preenchida = plano.senha1Preenchida;
     AjustarAreaRolagem();
 }
 
@@ -271,8 +376,31 @@ void TfrmPainelSenha::IniciarAlerta()
     Player->Play();
 }
 
+void TfrmPainelSenha::IniciarAlertaSemOperador()
+{
+    try {
+        IniciarAlerta();
+    } catch (const Exception& e) {
+        AvisarFalhaAlerta(e.Message().simplified());
+    } catch (const std::exception& e) {
+        AvisarFalhaAlerta(QString::fromUtf8(e.what()).simplified());
+    }
+}
+
+void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
+{
+    if (m_avisoAlerta.Novo(sCausa))
+        RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
+}
+
 void TfrmPainelSenha::PlayerNotify(QObject*)
 {
+    if (m_bSemOperador) {
+        if (Player->NotifyValue() == TMPNotifyValues::nvSuccessful)
+            m_avisoAlerta.Limpar();
+        else if (Player->NotifyValue() == TMPNotifyValues::nvFailure)
+            AvisarFalhaAlerta(QStringLiteral("o dispositivo de áudio não tocou o som"));
+    }
     const DecisaoNotificacao d = DecidirNotificacao(
         iQtdeAlerta, MD->iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
     iQtdeAlerta = d.iQtdeAlerta;
@@ -288,8 +416,10 @@ void TfrmPainelSenha::imgSair1Click(QObject*)
 void TfrmPainelSenha::imgSair2Click(QObject*)
 {
     if (bSair) {
-        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true))
+        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true)) {
+            RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
             close();
+        }
         else
             bSair = false;
     } else {
@@ -316,6 +446,8 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = &loop;
     show();
     FormShow(this);
+    RegistrarEvento(QStringLiteral("Painel exibido"));
+    AvisarServicoPronto();
     if (isVisible())
         loop.exec();
     m_loopModal = nullptr;
@@ -344,6 +476,10 @@ void TfrmPainelSenha::ExibirForm()
         janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
-    janela->tmrConsultaTimer(janela->tmrConsulta);
+    janela->setSemOperador(MD->recursos.bSemOperador);
+    if (janela->semOperador())
+        janela->ConsultarSemOperador();
+    else
+        janela->tmrConsultaTimer(janela->tmrConsulta);
     janela->MostrarModal();
 }

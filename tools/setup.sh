@@ -11,7 +11,7 @@ PKGS=(
   qt6-tools-dev qt6-tools-dev-tools libqt6svg6
   libgl-dev
   firebird3.0-server firebird-dev firebird3.0-utils
-  libsndfile1-dev
+  libsndfile1-dev libsystemd-dev systemd
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core
