@@ -1,6 +1,12 @@
 #include "panel/FaixaStatus.h"
 
+#include <QFontMetrics>
 #include <algorithm>
+
+namespace {
+constexpr int kMargem = 8;
+constexpr int kMenorFonte = 12;
+} // namespace
 
 int AlturaFaixaStatus(int iAlturaJanela)
 {
@@ -25,10 +31,25 @@ TFaixaStatus::TFaixaStatus(QWidget* parent)
 
 void TFaixaStatus::Dimensionar(int iAlturaJanela)
 {
-    const int altura = AlturaFaixaStatus(iAlturaJanela);
-    setFixedHeight(altura);
+    setFixedHeight(AlturaFaixaStatus(iAlturaJanela));
+    AjustarFonte();
+}
+
+void TFaixaStatus::Exibir(const QString& sTexto)
+{
+    setText(sTexto);
+    AjustarFonte();
+}
+
+void TFaixaStatus::AjustarFonte()
+{
+    const int largura = (parentWidget() ? parentWidget()->width() : width()) - 2 * kMargem;
     QFont f = font();
     f.setBold(true);
-    f.setPixelSize(altura * 55 / 100);
+    for (int px = height() * 55 / 100; px >= kMenorFonte; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(text()) <= largura)
+            break;
+    }
     setFont(f);
 }

@@ -12,6 +12,12 @@ class TFaixaStatus : public QLabel {
     Q_OBJECT
 public:
     explicit TFaixaStatus(QWidget* parent = nullptr);
-    // Sets the height (and the font with it) for a window of that height.
+    // Sets the height for a window of that height.
     void Dimensionar(int iAlturaJanela);
+    // Shows the text on one line, in the largest font up to about half the strip's
+    // height that fits the window's width.
+    void Exibir(const QString& sTexto);
+
+private:
+    void AjustarFonte();
 };

@@ -210,10 +210,11 @@ QSize TfrmPainelSenha::AreaControles() const
 
 void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
 {
-    m_faixa->setText(sTexto);
+    if (m_faixa->isHidden())
+        m_faixa->Dimensionar(height());
+    m_faixa->Exibir(sTexto);
     if (!m_faixa->isHidden())
         return;
-    m_faixa->Dimensionar(height());
     m_faixa->show();
     PosicionarControles(AreaControles());
     RecolocarSenha1();

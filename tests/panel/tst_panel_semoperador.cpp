@@ -236,8 +236,9 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
         QTRY_VERIFY(!rolagem->verticalScrollBar()->isVisible());
         QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
     }
-    // The text reads on one line inside the strip.
+    // The text reads on one line inside the strip, at a size seen from afar.
     QVERIFY(faixa->fontMetrics().horizontalAdvance(faixa->text()) <= faixa->width());
+    QVERIFY(faixa->font().pixelSize() >= 20);
 }
 
 // A call already waits when the panel starts and the alert file is missing: the panel
@@ -297,7 +298,12 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     w.FormShow(&w);                                // the timer runs
     for (int i = 0; i < 2; ++i) {
         QByteArray aviso;
-        QTRY_VERIFY_WITH_TIMEOUT(!(aviso = gerente.receber(0)).isEmpty(), 3000);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                aviso = gerente.receber(0);
+                return !aviso.isEmpty();
+            },
+            3000));
         QCOMPARE(aviso, QByteArray("WATCHDOG=1"));
     }
     QCOMPARE(w.faixaStatus()->isHidden(), !bancoFora);
