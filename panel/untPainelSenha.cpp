@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -130,6 +131,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     // content is placed in what is left.
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
+    m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
 
     FormCreate(this);
     PosicionarControles(size());
@@ -229,6 +231,21 @@ void TfrmPainelSenha::EsconderFaixa()
     RecolocarSenha1();
 }
 
+void TfrmPainelSenha::TracarTela()
+{
+    if (!m_bTracarTela)
+        return;
+    const QString tela = QStringLiteral("TELA %1|%2\n")
+                             .arg(lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
+                                                                         : QStringLiteral("1"));
+    if (tela == m_sUltimaTela)
+        return;
+    m_sUltimaTela = tela;
+    const QByteArray linha = tela.toUtf8();
+    std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+    std::fflush(stderr);
+}
+
 void TfrmPainelSenha::RecolocarSenha1()
 {
     lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()), lblSenha1->height());
@@ -308,6 +325,7 @@ void TfrmPainelSenha::ConsultarSemOperador()
         if (!linha.isEmpty())
             RegistrarEvento(linha);
         MostrarFaixa(m_conexao.TextoFaixa(agora));
+        TracarTela();
         return;
     }
     delete dtsConsulta;
@@ -364,6 +382,7 @@ void TfrmPainelSenha::MostrarConsulta()
     }
     m_bSenha1Preenchida = plano.senha1Preenchida;
     AjustarAreaRolagem();
+    TracarTela();
 }
 
 void TfrmPainelSenha::IniciarAlerta()

@@ -109,6 +109,10 @@ private:
     // Puts the big number, its arrow and the information line back where the last
     // poll put them (after the controls were placed anew).
     void RecolocarSenha1();
+    // With VPS_TRACE_TELA set, each change of the big number or of the strip is
+    // written to standard error as "TELA <number>|<strip 0/1>", so that scripts
+    // driving the program see what is on screen and when.
+    void TracarTela();
     // Shows the window and returns once it has been closed.
     void MostrarModal();
 
@@ -128,6 +132,8 @@ private:
     bool m_bSemOperador = false;
     bool m_bSenha1Preenchida = false;
     TFaixaStatus* m_faixa = nullptr;
+    bool m_bTracarTela = false;
+    QString m_sUltimaTela;
     EstadoConexao m_conexao;
     AvisoUnico m_avisoAlerta;
 };
