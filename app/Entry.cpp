@@ -1,12 +1,14 @@
 #include "app/Entry.h"
 
+#include "app/FonteConsultaMD.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Environment.h"
-#include "common/ErrorReport.h"
+#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "panel/untPainelSenha.h"
 #include "platform/AvisoServico.h"
 #include "platform/Paths.h"
 #include "platform/QuitOnSignal.h"
@@ -17,8 +19,6 @@
 
 namespace {
 
-PanelEntry g_panelEntry = nullptr;
-
 const char* kindName(Boxes::Kind kind)
 {
     switch (kind) {
@@ -27,6 +27,7 @@ const char* kindName(Boxes::Kind kind)
     case Boxes::Kind::Error: return "Error";
     case Boxes::Kind::Mensagem: return "Mensagem";
     case Boxes::Kind::Confirmar: return "Confirmar";
+    case Boxes::Kind::ConfigTerminal: return "ConfigTerminal";
     }
     return "?";
 }
@@ -38,7 +39,10 @@ void installBoxTrace()
 {
     if (qEnvironmentVariableIsEmpty("VPS_TRACE_BOXES"))
         return;
-    Boxes::setInterceptor([](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        // the first-run dialog is no box to the scripts
+        if (e.kind == Boxes::Kind::ConfigTerminal)
+            return std::nullopt;
         QString text = e.text;
         text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -48,7 +52,7 @@ void installBoxTrace()
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
         return std::nullopt;
-    });
+    };
 }
 
 bool anyWindowLeft()
@@ -83,16 +87,12 @@ int terminar(int exitCode)
 
 } // namespace
 
-void SetPanelEntry(PanelEntry exibirForm)
-{
-    g_panelEntry = exibirForm;
-}
-
 int RunVornPainelSenha(int argc, char** argv)
 {
     TApplication app(argc, argv);
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
+    Boxes::InstalarCaixasReais();
     installBoxTrace();
     AbrirArquivoRegistro(PanelLogFile());
     RegistrarEvento(QStringLiteral("Início: %1 (processo %2, pasta %3)")
@@ -109,8 +109,9 @@ int RunVornPainelSenha(int argc, char** argv)
         md = new TMD(false);
         md->DataModuleCreate();
         InstallQuitOnSignal(&app);
-        if (g_panelEntry)
-            g_panelEntry();
+        // The panel gets its rows and its registration from the data module.
+        FonteConsultaMD fonte(*md);
+        TfrmPainelSenha::ExibirForm(fonte, CadastroDe(*md));
     } catch (const EHalt&) {
         delete md;
         return terminar(0);

@@ -4,7 +4,7 @@
 
 #include "app/AguardarServidor.h"
 #include "app/untMD.h"
-#include "app/untTravamento.h"
+#include "platform/untTravamento.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
@@ -35,31 +35,6 @@ QString MsgTerminalEmUso(int16_t iTerminal)
     return QStringLiteral("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
                           "OUTRO COMPUTADOR com o mesmo número de TERMINAL (")
         + QString::number(iTerminal) + QStringLiteral(").");
-}
-
-namespace {
-std::function<QStringList()>& argumentsOverride()
-{
-    static std::function<QStringList()> f;
-    return f;
-}
-} // namespace
-
-QStringList Arguments()
-{
-    if (argumentsOverride())
-        return argumentsOverride()();
-    return QCoreApplication::arguments();
-}
-
-void OverrideArguments(std::function<QStringList()> f)
-{
-    argumentsOverride() = std::move(f);
-}
-
-void ResetArguments()
-{
-    argumentsOverride() = nullptr;
 }
 
 bool IgnorarVerificacaoPasta(const QStringList& args)
@@ -149,7 +124,7 @@ void TMD::DataModuleCreate()
     const QString sArquivoIni = PanelSettingsFile();
     bool bConfigurar = false;
 
-    if (!IgnorarVerificacaoPasta(Arguments())
+    if (!IgnorarVerificacaoPasta(Env::arguments())
         && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
         RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgPastaInvalida);
         Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
@@ -215,17 +190,7 @@ void TMD::DataModuleDestroy()
 
 bool TMD::CarregarConfig()
 {
-    TDataSet* dtsConsulta = nullptr;
-    // Frees whatever dataset the query handed over, however this function is left.
-    struct Liberar {
-        TDataSet*& dts;
-        ~Liberar()
-        {
-            delete dts;
-            dts = nullptr;
-        }
-    } liberar{dtsConsulta};
-
+    std::unique_ptr<TDataSet> dtsConsulta;
     Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, 1);
 
     if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {

@@ -1,7 +1,7 @@
 #include "dialogs/untAguardandoServidor.h"
 #include "ui_TfrmAguardandoServidor.h"
 
-#include "common/Environment.h"
+#include "gui/Tela.h"
 
 #include <QMouseEvent>
 
@@ -42,7 +42,7 @@ TfrmAguardandoServidor::TfrmAguardandoServidor(QWidget* parent)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     move(0, 0);
     resize(tela);
     AjustarFontes(tela);

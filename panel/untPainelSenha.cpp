@@ -2,12 +2,14 @@
 
 #include "ui_TfrmPainelSenha.h"
 
-#include "app/untMD.h"
 #include "common/ColorText.h"
+#include "gui/Cores.h"
 #include "common/Environment.h"
-#include "common/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "gui/Tela.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
@@ -15,7 +17,6 @@
 #include "panel/FaixaStatus.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
-#include "platform/IBX.h"
 #include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
 
@@ -49,25 +50,6 @@ private:
     QTimer* m_timer;
 };
 
-// The rows a poll needs. The first read of SEN_SENHA comes before anything else, as
-// a failed query leaves a result without columns and must fail right there.
-std::vector<LinhaSenha> LerLinhas(TDataSet& d)
-{
-    std::vector<LinhaSenha> linhas;
-    QString senha = d.FieldAsString(QStringLiteral("SEN_SENHA"));
-    while (!d.Eof() && linhas.size() < 5) {
-        LinhaSenha l;
-        l.senha = linhas.empty() ? senha : d.FieldAsString(QStringLiteral("SEN_SENHA"));
-        if (linhas.empty()) {
-            l.infAdicional = d.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
-            l.seq = d.FieldAsInteger(QStringLiteral("SEN_SEQ"));
-        }
-        linhas.push_back(l);
-        d.Next();
-    }
-    return linhas;
-}
-
 void PintarTexto(QLabel* l, const QColor& cor)
 {
     QPalette p = l->palette();
@@ -76,6 +58,14 @@ void PintarTexto(QLabel* l, const QColor& cor)
 }
 
 } // namespace
+
+TfrmPainelSenha::TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+                                 QWidget* parent)
+    : TfrmPainelSenha(parent)
+{
+    m_fonte = &fonte;
+    m_cadastro = cadastro;
+}
 
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -106,6 +96,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     Player->setObjectName(QStringLiteral("Player"));
     Player->Visible = false;
     Player->OnNotify = [this] { PlayerNotify(Player); };
+    Player->OnError = &HandleException;
 
     // The window's own colour shows wherever no background picture covers it.
     QPalette janela = palette();
@@ -137,12 +128,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     PosicionarControles(size());
 }
 
-TfrmPainelSenha::~TfrmPainelSenha()
-{
-    // The last result set belongs to the data module; give it back now.
-    delete dtsConsulta;
-    dtsConsulta = nullptr;
-}
+TfrmPainelSenha::~TfrmPainelSenha() = default;
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
@@ -154,7 +140,7 @@ void TfrmPainelSenha::FormCreate(QObject*)
     m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     move(0, 0);
     resize(tela.width(), height());
     resize(width(), tela.height());
@@ -292,13 +278,21 @@ void TfrmPainelSenha::TimerDisparou()
 void TfrmPainelSenha::ExecutarConsulta()
 {
     tmrConsulta->stop();
-    if (dtsConsulta) {
-        TDataSet* anterior = dtsConsulta;
-        dtsConsulta = nullptr;
-        delete anterior;
+    if (!m_fonte)
+        throw Exception(QStringLiteral("Painel sem fonte de consulta"));
+    ResultadoConsulta resultado = m_fonte->Consultar(sSQLConsulta);
+
+    if (!resultado.ok) {
+        // The engine refused the poll: its error box, then the tick ends on the
+        // missing column, with the arrows hidden and the other slots as they were.
+        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+            Boxes::Plain(*texto);
+        lblInfAdicional->setText(QString());
+        imgSetaG->setVisible(false);
+        imgSetaP->setVisible(false);
+        throw Exception(TextoCampoAusente());
     }
-    MD->Consultar(sSQLConsulta, dtsConsulta, 3);
-    MostrarConsulta();
+    MostrarConsulta(std::move(resultado.linhas));
 }
 
 void TfrmPainelSenha::ConsultarSemOperador()
@@ -306,13 +300,15 @@ void TfrmPainelSenha::ConsultarSemOperador()
     ReligarTimer religar(tmrConsulta);
     tmrConsulta->stop();
     const qint64 agora = Env::now().toMSecsSinceEpoch();
-    TDataSet* nova = nullptr;
+    ResultadoConsulta resultado;
     QString falha;
-    MD->bSemCaixas = true;
     try {
-        if (MD->Consultar(sSQLConsulta, nova, 3) != 1)
-            falha = MD->sUltimoErro.isEmpty() ? QStringLiteral("erro do banco de dados")
-                                              : MD->sUltimoErro;
+        if (!m_fonte)
+            throw Exception(QStringLiteral("Painel sem fonte de consulta"));
+        resultado = m_fonte->Consultar(sSQLConsulta);
+        if (!resultado.ok)
+            falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
+                                                     : resultado.mensagemErro;
     } catch (const Exception& e) {
         falha = e.Message();
     } catch (const std::exception& e) {
@@ -320,7 +316,6 @@ void TfrmPainelSenha::ConsultarSemOperador()
     }
     if (!falha.isEmpty()) {
         // The last good calls stay on screen; the strip says since when.
-        delete nova;
         const QString linha = m_conexao.Falhou(agora, falha);
         if (!linha.isEmpty())
             RegistrarEvento(linha);
@@ -328,14 +323,12 @@ void TfrmPainelSenha::ConsultarSemOperador()
         TracarTela();
         return;
     }
-    delete dtsConsulta;
-    dtsConsulta = nova;
     const QString linha = m_conexao.Respondeu(agora);
     if (!linha.isEmpty())
         RegistrarEvento(linha);
     try {
         EsconderFaixa();
-        MostrarConsulta();
+        MostrarConsulta(std::move(resultado.linhas));
     } catch (const Exception& e) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
     } catch (const std::exception& e) {
@@ -343,19 +336,19 @@ void TfrmPainelSenha::ConsultarSemOperador()
     }
 }
 
-void TfrmPainelSenha::MostrarConsulta()
+void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
 {
-    lblInfAdicional->setText(QString());
-    const int n = dtsConsulta->RecordCount();
-    imgSetaG->setVisible(n > 0);
-    imgSetaP->setVisible(n > 1);
 
     EntradaConsulta entrada;
-    entrada.linhas = LerLinhas(*dtsConsulta);
+    entrada.linhas = std::move(linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
-    entrada.iQtdeAlertaCadastro = MD->iPNL_QTDEALERTA;
+    entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     const PlanoConsulta plano = DecidirConsulta(entrada);
+
+    lblInfAdicional->setText(QString());
+    imgSetaG->setVisible(plano.setaGVisivel);
+    imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
@@ -422,7 +415,7 @@ void TfrmPainelSenha::PlayerNotify(QObject*)
             AvisarFalhaAlerta(QStringLiteral("o dispositivo de áudio não tocou o som"));
     }
     const DecisaoNotificacao d = DecidirNotificacao(
-        iQtdeAlerta, MD->iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
+        iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
     iQtdeAlerta = d.iQtdeAlerta;
     if (d.tocarDeNovo)
         Player->Play();
@@ -473,15 +466,15 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm()
+void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro)
 {
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
         Mensagem(QStringLiteral("Atenção"),
                  QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."),
                  true, true, true);
 
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha());
+    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(fonte, cadastro));
     frmPainelSenha = janela.get();
     // Declared after the window so it runs first: the global is cleared before the
     // window is destroyed, also when the start fails.
@@ -489,14 +482,14 @@ void TfrmPainelSenha::ExibirForm()
         ~LimparGlobal() { frmPainelSenha = nullptr; }
     } limpar;
 
-    janela->sSQLConsulta = MontarSQLConsulta(MD->iLojaPadrao, MD->iPNL_CODIGO);
-    janela->AplicarCorFonte(MD->sPNL_CORFONTETEXTO);
-    const QString fundo = CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM);
-    if (!Empty(MD->sPNL_ALERTA))
-        janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
+    janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
+    janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
+    const QString fundo = CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM);
+    if (!Empty(cadastro.sPNL_ALERTA))
+        janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA);
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
-    janela->setSemOperador(MD->recursos.bSemOperador);
+    janela->setSemOperador(cadastro.bSemOperador);
     if (janela->semOperador())
         janela->ConsultarSemOperador();
     else

@@ -15,6 +15,7 @@ PKGS=(
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core
+  graphviz
   g++-mingw-w64-x86-64
 )
 

@@ -2,8 +2,9 @@
 // never opens a box, the last calls stay with the status strip under them, and the
 // display comes back by itself; alert problems are logged, not shown; every tick
 // feeds the service manager's watchdog.
+#include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
-#include "common/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
 #include "common/Registro.h"
 #include "controls/ZabrelOfficeImage.h"
@@ -11,8 +12,8 @@
 #include "panel/FaixaStatus.h"
 #include "panel/TickLogic.h"
 #include "panel/untPainelSenha.h"
-#include "platform/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
+#include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/GerenteServico.h"
 
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -52,6 +54,8 @@ QRect NaJanela(const TfrmPainelSenha& w, const QWidget* c)
 
 class TstPanelSemOperador : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void init();
     void cleanup();
@@ -68,6 +72,7 @@ private:
 
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
+    std::unique_ptr<FonteConsultaMD> fonte;
     std::unique_ptr<QTemporaryDir> pastaRegistro;
     QList<Boxes::Event> caixas;
     qint64 agora = 0; // the panel's clock, in ms
@@ -84,14 +89,15 @@ void TstPanelSemOperador::init()
     md->iPNL_CODIGO = 1;
     md->iPNL_QTDEALERTA = 1;
     md->recursos.bSemOperador = true;
+    fonte = std::make_unique<FonteConsultaMD>(*md);
     caixas.clear();
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         caixas << e;
         return 1;
-    });
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    };
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
-    Env::overrideNow([this] { return QDateTime::fromMSecsSinceEpoch(agora); });
+    ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
     pastaRegistro = std::make_unique<QTemporaryDir>();
     AbrirArquivoRegistro(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
 }
@@ -99,9 +105,8 @@ void TstPanelSemOperador::init()
 void TstPanelSemOperador::cleanup()
 {
     FecharArquivoRegistro();
-    Boxes::clearInterceptor();
-    Env::resetOverrides();
-    FakeMediaBackend::uninstall();
+    m_contexto.emplace();
+    fonte.reset();
     md.reset();
     fb.reset();
 }
@@ -133,7 +138,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     QFETCH(bool, servidorCorta);
     Chamar(*fb, 1, "41", "ANA");
     Chamar(*fb, 2, "42", "BIA");
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.ConsultarSemOperador();
@@ -199,10 +204,10 @@ void TstPanelSemOperador::faixaNaoCobreNumeros_data()
 void TstPanelSemOperador::faixaNaoCobreNumeros()
 {
     QFETCH(QSize, tela);
-    Env::overrideScreenSize([tela] { return tela; });
+    ContextoAtual().tamanhoTela = [tela] { return tela; };
     for (int i = 1; i <= 5; ++i)
         Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.ConsultarSemOperador();
@@ -248,7 +253,7 @@ void TstPanelSemOperador::alertaSemArquivo()
     FakeMediaBackend::install();
     const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
     Chamar(*fb, 1, "10", "ANA");
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSemOperador(true);
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
@@ -289,7 +294,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     GerenteServico gerente;
     QVERIFY(gerente.ok);
     Chamar(*fb, 1, "10", "ANA");
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSemOperador(semOperador);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     if (bancoFora)

@@ -3,7 +3,7 @@
 // waiting display.
 #include "app/AguardarServidor.h"
 #include "app/EsperaServidor.h"
-#include "common/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <ibase.h>
 #include <iberror.h>
+#include <optional>
 
 namespace {
 
@@ -52,6 +53,8 @@ QStringList LinhasDoRegistro(const QString& arquivo)
 
 class TestEsperaServidor : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void cleanup();
     void codigos_data();
@@ -71,8 +74,7 @@ private slots:
 
 void TestEsperaServidor::cleanup()
 {
-    Env::resetOverrides();
-    Boxes::clearInterceptor();
+    m_contexto.emplace();
     FecharArquivoRegistro();
 }
 
@@ -154,7 +156,7 @@ void TestEsperaServidor::agenda()
 
 void TestEsperaServidor::telaDeEspera()
 {
-    Env::overrideScreenSize([] { return QSize(1920, 1080); });
+    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
     TfrmAguardandoServidor w;
     w.Preparar(QStringLiteral("dbserver"), QStringLiteral("dbserver:C:\\Zabrel\\Zabrel.fdb"));
     w.MostrarContagem(TextoContagem(5));
@@ -194,7 +196,7 @@ void TestEsperaServidor::gestoDeSaida()
 {
     QFETCH(QList<QPoint>, cliques);
     QFETCH(int, pedidos);
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     TfrmAguardandoServidor w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -210,7 +212,7 @@ void TestEsperaServidor::gestoDeSaida()
 // tries with what it waits for, the tries follow the schedule, and it goes away.
 void TestEsperaServidor::aguardaFalhaPassageira()
 {
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     QTemporaryDir dir;
     const QString registro = dir.filePath(QStringLiteral("r.log"));
     AbrirArquivoRegistro(registro);
@@ -281,12 +283,12 @@ void TestEsperaServidor::levantaSemEsperar()
 // ends in order (EHalt), without one more try.
 void TestEsperaServidor::gestoEncerraEspera()
 {
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     QList<Boxes::Event> caixas;
-    Boxes::setInterceptor([&caixas](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         caixas << e;
         return 6; // "Confirmar"
-    });
+    };
     int tentativas = 0;
     QTimer::singleShot(500, [] {
         TfrmAguardandoServidor* t = TelaVisivel();
