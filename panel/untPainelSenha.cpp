@@ -389,6 +389,27 @@ void TfrmPainelSenha::IniciarAlerta()
     Player->Play();
 }
 
+void TfrmPainelSenha::setSemOperador(bool b)
+{
+    m_bSemOperador = b;
+    if (!b) {
+        Player->OnError = &HandleException;
+        return;
+    }
+    // An error of the alert's notification goes to the log, never to a box.
+    Player->OnError = [this](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& ex) {
+            AvisarFalhaAlerta(ex.Message().simplified());
+        } catch (const std::exception& ex) {
+            AvisarFalhaAlerta(QString::fromUtf8(ex.what()).simplified());
+        } catch (...) {
+            AvisarFalhaAlerta(QStringLiteral("erro desconhecido"));
+        }
+    };
+}
+
 void TfrmPainelSenha::IniciarAlertaSemOperador()
 {
     try {

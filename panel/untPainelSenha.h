@@ -84,7 +84,7 @@ public:
     // ---- without an operator ([Recursos] SemOperador=1)
     // Polls never open a box: a failed poll keeps the display and shows the status
     // strip, alert problems go to the log. Set before the first poll.
-    void setSemOperador(bool b) { m_bSemOperador = b; }
+    void setSemOperador(bool b);
     bool semOperador() const { return m_bSemOperador; }
     // One poll of that mode; never raises.
     void ConsultarSemOperador();

@@ -64,6 +64,7 @@ private slots:
     void faixaNaoCobreNumeros_data();
     void faixaNaoCobreNumeros();
     void alertaSemArquivo();
+    void alertaFalhaNoDispositivo();
     void vigiaAposCadaTique_data();
     void vigiaAposCadaTique();
 
@@ -274,6 +275,43 @@ void TstPanelSemOperador::alertaSemArquivo()
     QCOMPARE(registro,
              QStringList{QStringLiteral("Alerta sonoro ") + som + QStringLiteral(": ")
                          + FakeMediaBackend::missingFileText().simplified()});
+}
+
+// The device fails while playing: written once for as long as it keeps failing, and
+// again after a call was heard in between.
+void TstPanelSemOperador::alertaFalhaNoDispositivo()
+{
+    QTemporaryDir dir;
+    const QString som = dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FakeMediaBackend::install();
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setSemOperador(true);
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    const QString linha = QStringLiteral("Alerta sonoro ") + som
+        + QString::fromUtf8(": o dispositivo de áudio não tocou o som");
+    // call, and how its playback ends
+    const MediaBackend::Result fins[] = {MediaBackend::Result::Failure, MediaBackend::Result::Failure,
+                                         MediaBackend::Result::Success, MediaBackend::Result::Failure};
+    int seq = 0;
+    for (MediaBackend::Result fim : fins) {
+        ++seq;
+        Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
+        w.ConsultarSemOperador();
+        w.tmrConsulta->stop();
+        QCOMPARE(w.lblSenha1->text(), QString::number(10 + seq));
+        FakeMediaBackend* fake = FakeMediaBackend::last();
+        QVERIFY(fake && fake->isPlaying());
+        const int antes = avisos.count();
+        QVERIFY(fake->finishPlayback(fim));
+        QTRY_VERIFY(avisos.count() > antes);
+    }
+    QVERIFY(caixas.isEmpty());
+    QCOMPARE(Registro(), (QStringList{linha, linha}));
 }
 
 void TstPanelSemOperador::vigiaAposCadaTique_data()
