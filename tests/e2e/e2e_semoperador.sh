@@ -165,11 +165,13 @@ t_down=$(now)
 ( cd "$run" && PDVZABREL_DIR="$tmp/PDVZabrel" VPS_TRACE_BOXES=1 VPS_TRACE_TELA=1 QT_QPA_PLATFORM=xcb \
     exec "$zw/VornPainelSenha" ) >"$out" 2>&1 &
 panel_pid=$!
+t_start=$SECONDS
 wait_log "Aguardando o servidor do banco de dados" 20 || fail "no waiting line in the log"
 for _ in $(seq 40); do (($(windows_of_panel) == 1)) && break; sleep 0.25; done
 (($(windows_of_panel) == 1)) || fail "the waiting display did not show"
 shot "$shots/1-aguardando.png"
-only_one_window_for 15 "waiting for the server"
+# alive and alone on screen 15 s after its start (no longer: the shared server is down)
+only_one_window_for $((t_start + 15 - SECONDS > 1 ? t_start + 15 - SECONDS : 1)) "waiting for the server"
 grep -q '^BOX' "$out" && fail "a box while waiting: $(grep '^BOX' "$out")"
 start_server
 t_up=$(now)
@@ -233,7 +235,7 @@ step "exit gesture"
 xdotool mousemove 57 51 click 1
 xdotool mousemove $((1366 - 119 + 52)) 51 click 1
 q=""
-for _ in $(seq 40); do q=$(xdotool search --onlyvisible --pid "$panel_pid" --name '^Confirmar$' 2>/dev/null | head -1); [[ -n "$q" ]] && break; sleep 0.25; done
+for _ in $(seq 40); do q=$(xdotool search --all --onlyvisible --pid "$panel_pid" --name '^Confirmar$' 2>/dev/null | head -1); [[ -n "$q" ]] && break; sleep 0.25; done
 [[ -n "$q" ]] || fail "the close question did not appear"
 # a real key press: pointer over the question, input focus on it, then the key; once
 # more should the window not have taken the focus yet
