@@ -338,7 +338,6 @@ void TfrmPainelSenha::ConsultarSemOperador()
 
 void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
 {
-
     EntradaConsulta entrada;
     entrada.linhas = std::move(linhas);
     entrada.sAlerta = sAlerta;
@@ -453,9 +452,9 @@ void TfrmPainelSenha::imgSair2Click(QObject*)
         if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true)) {
             RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
             close();
-        }
-        else
+        } else {
             bSair = false;
+        }
     } else {
         bSair = false;
     }
