@@ -8,6 +8,7 @@
 #include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/TraducoesQt.h"
 #include "panel/untPainelSenha.h"
 #include "platform/AvisoServico.h"
 #include "platform/Paths.h"
@@ -90,6 +91,8 @@ int terminar(int exitCode)
 int RunVornPainelSenha(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    // Qt's own texts (context menus, standard buttons) in Portuguese when available.
+    InstalarTraducoesQt(app, Env::exeDir());
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
     Boxes::InstalarCaixasReais();

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmPainelSenha.h"
 
+#include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "gui/Cores.h"
 #include "common/Environment.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -292,7 +294,7 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaP->setVisible(false);
         throw Exception(TextoCampoAusente());
     }
-    MostrarConsulta(std::move(resultado.linhas));
+    MostrarConsulta(std::move(resultado));
 }
 
 void TfrmPainelSenha::ConsultarSemOperador()
@@ -328,7 +330,7 @@ void TfrmPainelSenha::ConsultarSemOperador()
         RegistrarEvento(linha);
     try {
         EsconderFaixa();
-        MostrarConsulta(std::move(resultado.linhas));
+        MostrarConsulta(std::move(resultado));
     } catch (const Exception& e) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
     } catch (const std::exception& e) {
@@ -336,10 +338,11 @@ void TfrmPainelSenha::ConsultarSemOperador()
     }
 }
 
-void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
+void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 {
+    const std::exception_ptr erroSeq = resultado.erroSeq;
     EntradaConsulta entrada;
-    entrada.linhas = std::move(linhas);
+    entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
@@ -364,6 +367,10 @@ void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
+        // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
+        // bits) ends the tick here, after slot 1 is shown, and only with a sound
+        if (!Empty(sAlerta) && erroSeq)
+            std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         if (plano.iniciarAlerta) {
             if (m_bSemOperador)
@@ -504,9 +511,12 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
 
     janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
-    const QString fundo = CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM);
+    // media copied from Windows keep whatever letter case they had there
+    const QString fundo = LocalizarSemCaixa(
+        CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
-        janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA);
+        janela->sAlerta = LocalizarSemCaixa(
+            CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
     janela->setSemOperador(cadastro.bSemOperador);
