@@ -110,7 +110,9 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     ui->pnlConteudo->setAutoFillBackground(false);
 
     for (QLabel* l : ui->pnlConteudo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        l->setFont(MontarFonte(FonteDoRotulo(l->objectName())));
+        const FonteAjustada f = MontarFonteNaCaixa(FonteDoRotulo(l->objectName()), l->height());
+        l->setFont(f.fonte);
+        l->setContentsMargins(0, f.margemTopo, 0, 0);
         PintarTexto(l, QColor(0xFF, 0xFF, 0xFF));
     }
     imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));

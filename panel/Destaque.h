@@ -1,0 +1,25 @@
+#pragma once
+// How a new call stands out for its first seconds: the big number and its name line
+// blink between their normal look and an inverted one (text colour as a solid block,
+// the text in a contrasting colour). Nothing moves or changes size.
+#include <QColor>
+#include <QDateTime>
+
+enum class Aparencia { Normal, Invertida };
+
+// Within each second of the window the first part shows inverted, the rest normal:
+// a steady rhythm that catches the eye and leaves the text readable in both phases.
+inline constexpr int kPeriodoPiscaMs = 1000;
+inline constexpr int kInvertidoMs = 700;
+
+struct PlanoDestaque {
+    bool bAtivo = false; // still within the window: look again soon
+    Aparencia aparencia = Aparencia::Normal;
+};
+
+// The look at `agora` of a call that arrived at `inicio`, highlighted for `segundos`.
+// A clock set back before the start ends the highlight.
+PlanoDestaque DecidirDestaque(const QDateTime& inicio, const QDateTime& agora, int segundos);
+
+// Text colour on a block of `fundo`: black on light colours, white on dark ones.
+QColor CorContraste(const QColor& fundo);
