@@ -10,10 +10,14 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
+#include "common/Recursos.h"
+#include "panel/AnuncioChamada.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 #include "platform/IBX.h"
+#include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Paths.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -122,6 +126,8 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
+
+    m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate(this);
     PosicionarControles(size());
@@ -256,9 +262,19 @@ void TfrmPainelSenha::ExecutarConsulta()
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
         iUltimaChamada = plano.iUltimaChamada;
-        if (plano.iniciarAlerta)
-            IniciarAlerta();
+        m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
+                                plano.infAdicional, plano.iniciarAlerta);
+        if (plano.iniciarAlerta) {
+            try {
+                IniciarAlerta();
+            } catch (...) {
+                m_anuncio->AlertaFalhou(); // no sound to wait for
+                throw;
+            }
+        }
     }
+    if (!plano.senha1Preenchida)
+        m_anuncio->AposConsulta(false, 0, QString(), QString(), false);
     AjustarAreaRolagem();
 }
 
@@ -280,6 +296,9 @@ void TfrmPainelSenha::PlayerNotify(QObject*)
     iQtdeAlerta = d.iQtdeAlerta;
     if (d.tocarDeNovo)
         Player->Play();
+    const TMPNotifyValues v = Player->NotifyValue();
+    m_anuncio->AvisoDoAlerta(
+        d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure);
 }
 
 void TfrmPainelSenha::imgSair1Click(QObject*)
@@ -345,6 +364,14 @@ void TfrmPainelSenha::ExibirForm()
     if (!Empty(MD->sPNL_ALERTA))
         janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
     janela->imgBackground->setPicture(CarregarFundo(fundo));
+    const Recursos recursos = LerRecursos(PanelSettingsFile());
+    janela->m_anuncio->setRecursos(recursos);
+    if (recursos.bVoz) {
+        // The speech engine takes seconds to list its voices: the panel shows its
+        // calls first.
+        AnuncioChamada* anuncio = janela->m_anuncio;
+        QTimer::singleShot(0, anuncio, [anuncio] { anuncio->setLocutor(CriarLocutorDoSistema()); });
+    }
 
     janela->tmrConsultaTimer(janela->tmrConsulta);
     janela->MostrarModal();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class AnuncioChamada;
 class QEventLoop;
 class QLabel;
 class QScrollArea;
@@ -71,6 +72,9 @@ public:
     int32_t ultimaChamada() const { return iUltimaChamada; }
     int32_t qtdeAlerta() const { return iQtdeAlerta; }
 
+    // The new-call announcement: voice and highlight, both off until switched on.
+    AnuncioChamada* anuncio() const { return m_anuncio; }
+
     // Places the controls for a window of the given size (anchor rules).
     void PosicionarControles(QSize janela);
     // Sets the font colour of every label, in component order.
@@ -93,6 +97,7 @@ private:
     QHash<QString, QRect> m_geometriaProjeto; // where each control sits at 1366 x 768
     QSize m_tamanhoPosicionado;               // window size the controls are placed for
     QEventLoop* m_loopModal = nullptr;
+    AnuncioChamada* m_anuncio = nullptr;
 
     bool bSair = false;
     QString sAlerta;
