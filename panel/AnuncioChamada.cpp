@@ -3,7 +3,9 @@
 #include "panel/Destaque.h"
 #include "platform/Locutor.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -20,6 +22,20 @@ AnuncioChamada::AnuncioChamada(QLabel* numero, QLabel* nome, Relogio relogio, QO
     m_pisca = new QTimer(this);
     m_pisca->setInterval(kIntervaloPiscaMs);
     connect(m_pisca, &QTimer::timeout, this, &AnuncioChamada::AtualizarDestaque);
+    m_numero->installEventFilter(this);
+    m_nome->installEventFilter(this);
+}
+
+bool AnuncioChamada::eventFilter(QObject* alvo, QEvent* evento)
+{
+    // The block goes under the text: painted before the label draws it.
+    if (m_invertida && evento->type() == QEvent::Paint && (alvo == m_numero || alvo == m_nome)) {
+        auto* l = static_cast<QLabel*>(alvo);
+        QPainter p(l);
+        p.fillRect(BlocoDoTexto(l->font(), l->text(), l->contentsRect(), l->alignment()),
+                   l->palette().color(QPalette::Window));
+    }
+    return QObject::eventFilter(alvo, evento);
 }
 
 AnuncioChamada::~AnuncioChamada()
@@ -115,13 +131,12 @@ void AnuncioChamada::AplicarAparencia(bool invertida)
             p.setColor(QPalette::Window, cor);
             p.setColor(QPalette::WindowText, CorContraste(cor));
             l->setPalette(p);
-            l->setAutoFillBackground(true);
         }
     } else {
         m_numero->setPalette(m_paletaNumero);
         m_nome->setPalette(m_paletaNome);
-        m_numero->setAutoFillBackground(false);
-        m_nome->setAutoFillBackground(false);
     }
     m_invertida = invertida;
+    m_numero->update();
+    m_nome->update();
 }

@@ -43,6 +43,9 @@ public:
     bool emDestaque() const;
     const QString& falaPendente() const { return m_falaPendente; }
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
 private:
     void Falar(const QString& texto);
     void AtualizarDestaque();

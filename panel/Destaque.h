@@ -4,6 +4,9 @@
 // the text in a contrasting colour). Nothing moves or changes size.
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
+#include <QRect>
+#include <QString>
 
 enum class Aparencia { Normal, Invertida };
 
@@ -23,3 +26,10 @@ PlanoDestaque DecidirDestaque(const QDateTime& inicio, const QDateTime& agora, i
 
 // Text colour on a block of `fundo`: black on light colours, white on dark ones.
 QColor CorContraste(const QColor& fundo);
+
+// The block behind a highlighted text: the ink of `texto` as a label with `area`
+// (its contents rectangle) and `alinhamento` lays it out, widened by a small border
+// and kept inside the area. Only the text's own place turns solid, so nothing around
+// it is covered.
+QRect BlocoDoTexto(const QFont& fonte, const QString& texto, const QRect& area,
+                   Qt::Alignment alinhamento);

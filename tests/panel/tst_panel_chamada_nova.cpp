@@ -3,6 +3,7 @@
 // source.
 #include "common/Contexto.h"
 #include "panel/AnuncioChamada.h"
+#include "panel/Destaque.h"
 #include "panel/untPainelSenha.h"
 #include "platform/MediaPlayer.h"
 #include "support/FakeLocutor.h"
@@ -40,11 +41,18 @@ QHash<QString, QRect> Geometrias(const TfrmPainelSenha& w)
     return g;
 }
 
-// The colour on screen just inside a label's top-left corner, where no glyph reaches.
+// Where a highlighted label's block goes, in the label.
+QRect Bloco(QLabel* l)
+{
+    return BlocoDoTexto(l->font(), l->text(), l->contentsRect(), l->alignment());
+}
+
+// The colour on screen just inside the corner of the label's block, where no glyph
+// reaches.
 QColor CantoDoRotulo(TfrmPainelSenha& w, QLabel* l)
 {
     const QImage tela = w.grab().toImage();
-    return tela.pixelColor(l->mapTo(&w, QPoint(2, 2)));
+    return tela.pixelColor(l->mapTo(&w, Bloco(l).topLeft() + QPoint(1, 1)));
 }
 
 } // namespace
@@ -258,6 +266,14 @@ void TstPanelChamadaNova::destaque()
     QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), ligado ? texto : fundoNome);
     if (ligado)
         QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The blocks hold their text and cover none of the other numbers or the heading.
+    for (QLabel* l : {w.lblSenha1, w.lblInfAdicional}) {
+        const QRect bloco = Bloco(l).translated(l->pos());
+        const QRect tinta = QFontMetrics(l->font()).tightBoundingRect(l->text());
+        QVERIFY(bloco.width() > tinta.width() && bloco.height() > tinta.height());
+        for (QLabel* outro : {w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5, w.lblAnteriores})
+            QVERIFY2(!bloco.intersects(outro->geometry()), qPrintable(outro->objectName()));
+    }
 
     // The blink's normal phase, then inverted again in the next second.
     agora = agora.addMSecs(800);
