@@ -2,6 +2,7 @@
 
 #include "ui_TfrmPainelSenha.h"
 
+#include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "gui/Cores.h"
 #include "common/Environment.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -229,6 +231,7 @@ void TfrmPainelSenha::ExecutarConsulta()
         throw Exception(TextoCampoAusente());
     }
 
+    const std::exception_ptr erroSeq = resultado.erroSeq;
     EntradaConsulta entrada;
     entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
@@ -255,6 +258,10 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
+        // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
+        // bits) ends the tick here, after slot 1 is shown, and only with a sound
+        if (!Empty(sAlerta) && erroSeq)
+            std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
                                 plano.infAdicional, plano.iniciarAlerta);
@@ -354,9 +361,12 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
 
     janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
-    const QString fundo = CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM);
+    // media copied from Windows keep whatever letter case they had there
+    const QString fundo = LocalizarSemCaixa(
+        CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
-        janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA);
+        janela->sAlerta = LocalizarSemCaixa(
+            CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
     const Recursos recursos = LerRecursos(PanelSettingsFile());
     janela->m_anuncio->setRecursos(recursos);
