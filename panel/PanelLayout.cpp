@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <algorithm>
 #include <cstdint>
 
 int MulDivArredondado(int a, int b, int c)
@@ -100,6 +101,51 @@ QFont MontarFonte(const FonteRotulo& f)
     }
     fonte.setStyleStrategy(f.antialias ? QFont::PreferAntialias : QFont::PreferDefault);
     return fonte;
+}
+
+namespace {
+
+// What reaches highest and lowest in the texts the panel shows: accented capitals,
+// descenders, brackets.
+const QString kAmostraAltura = QStringLiteral("ÁÃÂÀÉÊÍÓÔÕÚÜÇÑçgjpqy|()");
+
+// Rows the text covers relative to its baseline: [topo, base), with one row of
+// smoothing on either side of the outlines.
+struct Faixa {
+    int topo = 0;
+    int base = 0;
+};
+Faixa FaixaDoTexto(const QFont& fonte)
+{
+    const QFontMetrics fm(fonte);
+    const QRect tinta = fm.tightBoundingRect(kAmostraAltura);
+    return {std::min(-fm.ascent(), tinta.top() - 1),
+            std::max(fm.descent(), tinta.bottom() + 2)};
+}
+
+} // namespace
+
+FonteAjustada MontarFonteNaCaixa(const FonteRotulo& f, int alturaCaixa)
+{
+    FonteAjustada r{MontarFonte(f), 0};
+    if (f.face.isEmpty() || !SubstituirFonteAusente(f.face) || alturaCaixa < 3)
+        return r;
+
+    const int livre = alturaCaixa - 2; // a free row above and below
+    Faixa faixa = FaixaDoTexto(r.fonte);
+    if (faixa.base - faixa.topo > livre) {
+        // Start near the proportional size, then step down past the rounding.
+        int px = std::max(1, f.pixels * livre / (faixa.base - faixa.topo));
+        r.fonte.setPixelSize(px);
+        faixa = FaixaDoTexto(r.fonte);
+        while (px > 1 && faixa.base - faixa.topo > livre) {
+            r.fonte.setPixelSize(--px);
+            faixa = FaixaDoTexto(r.fonte);
+        }
+    }
+    // Text is laid out with its baseline one ascent below the top of its area.
+    r.margemTopo = 1 + (-faixa.topo - QFontMetrics(r.fonte).ascent());
+    return r;
 }
 
 int LarguraAutoAjuste(const QFont& fonte, const QString& texto)

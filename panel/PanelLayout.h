@@ -40,6 +40,18 @@ struct FonteRotulo {
 FonteRotulo FonteDoRotulo(const QString& nome);
 QFont MontarFonte(const FonteRotulo& f);
 
+// A label's font for a box `alturaCaixa` pixels high, and how far below the box's top
+// its text starts. With the named face installed: MontarFonte as designed, no margin.
+// A stand-in face is taller than the face the layout was measured for, so it is made
+// smaller where needed until its whole height (ascent and descent, the accents of
+// capitals such as "Ã", "É", "Ç" and the tails of "g", "ç") fits with a free pixel
+// row above and below; the margin puts the accents' tops inside the box.
+struct FonteAjustada {
+    QFont fonte;
+    int margemTopo = 0;
+};
+FonteAjustada MontarFonteNaCaixa(const FonteRotulo& f, int alturaCaixa);
+
 // Width of an auto-sized one-line label: the advance of its text in its font. An
 // empty text measures as one blank, as the classic labels do, so the box never
 // collapses to nothing.

@@ -15,11 +15,15 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
+#include "common/Recursos.h"
+#include "panel/AnuncioChamada.h"
 #include "panel/FaixaStatus.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 #include "platform/AvisoServico.h"
+#include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
+#include "platform/Paths.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -109,7 +113,9 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     ui->pnlConteudo->setAutoFillBackground(false);
 
     for (QLabel* l : ui->pnlConteudo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        l->setFont(MontarFonte(FonteDoRotulo(l->objectName())));
+        const FonteAjustada f = MontarFonteNaCaixa(FonteDoRotulo(l->objectName()), l->height());
+        l->setFont(f.fonte);
+        l->setContentsMargins(0, f.margemTopo, 0, 0);
         PintarTexto(l, QColor(0xFF, 0xFF, 0xFF));
     }
     imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
@@ -125,6 +131,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
+    m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate(this);
     PosicionarControles(size());
@@ -372,13 +379,24 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
         if (!Empty(sAlerta) && erroSeq)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
+        m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
+                                plano.infAdicional, plano.iniciarAlerta);
         if (plano.iniciarAlerta) {
-            if (m_bSemOperador)
-                IniciarAlertaSemOperador();
-            else
-                IniciarAlerta();
+            if (m_bSemOperador) {
+                if (!IniciarAlertaSemOperador())
+                    m_anuncio->AlertaFalhou(); // no sound to wait for
+            } else {
+                try {
+                    IniciarAlerta();
+                } catch (...) {
+                    m_anuncio->AlertaFalhou(); // no sound to wait for
+                    throw;
+                }
+            }
         }
     }
+    if (!plano.senha1Preenchida)
+        m_anuncio->AposConsulta(false, 0, QString(), QString(), false);
     m_bSenha1Preenchida = plano.senha1Preenchida;
     AjustarAreaRolagem();
     TracarTela();
@@ -416,15 +434,17 @@ void TfrmPainelSenha::setSemOperador(bool b)
     };
 }
 
-void TfrmPainelSenha::IniciarAlertaSemOperador()
+bool TfrmPainelSenha::IniciarAlertaSemOperador()
 {
     try {
         IniciarAlerta();
+        return true;
     } catch (const Exception& e) {
         AvisarFalhaAlerta(e.Message().simplified());
     } catch (const std::exception& e) {
         AvisarFalhaAlerta(QString::fromUtf8(e.what()).simplified());
     }
+    return false;
 }
 
 void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
@@ -446,6 +466,9 @@ void TfrmPainelSenha::PlayerNotify(QObject*)
     iQtdeAlerta = d.iQtdeAlerta;
     if (d.tocarDeNovo)
         Player->Play();
+    const TMPNotifyValues v = Player->NotifyValue();
+    m_anuncio->AvisoDoAlerta(
+        d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure);
 }
 
 void TfrmPainelSenha::imgSair1Click(QObject*)
@@ -518,6 +541,14 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
         janela->sAlerta = LocalizarSemCaixa(
             CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
+    const Recursos recursos = LerRecursos(PanelSettingsFile());
+    janela->m_anuncio->setRecursos(recursos);
+    if (recursos.bVoz) {
+        // The speech engine takes seconds to list its voices: the panel shows its
+        // calls first.
+        AnuncioChamada* anuncio = janela->m_anuncio;
+        QTimer::singleShot(0, anuncio, [anuncio] { anuncio->setLocutor(CriarLocutorDoSistema()); });
+    }
 
     janela->setSemOperador(cadastro.bSemOperador);
     if (janela->semOperador())

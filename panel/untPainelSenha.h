@@ -13,6 +13,7 @@
 
 #include "panel/EstadoConexao.h"
 
+class AnuncioChamada;
 class QEventLoop;
 class QLabel;
 class QScrollArea;
@@ -78,6 +79,9 @@ public:
     int32_t ultimaChamada() const { return iUltimaChamada; }
     int32_t qtdeAlerta() const { return iQtdeAlerta; }
 
+    // The new-call announcement: voice and highlight, both off until switched on.
+    AnuncioChamada* anuncio() const { return m_anuncio; }
+
     // Places the controls for a window of the given size (anchor rules).
     void PosicionarControles(QSize janela);
 
@@ -103,7 +107,7 @@ private:
     void IniciarAlerta();
     void AjustarAreaRolagem();
     void MostrarConsulta(ResultadoConsulta resultado);
-    void IniciarAlertaSemOperador();
+    bool IniciarAlertaSemOperador(); // false when the sound could not start (logged)
     void AvisarFalhaAlerta(const QString& sCausa);
     // The part of the window the controls are placed in: all of it, less the strip
     // while it shows.
@@ -125,6 +129,7 @@ private:
     QHash<QString, QRect> m_geometriaProjeto; // where each control sits at 1366 x 768
     QSize m_tamanhoPosicionado;               // window size the controls are placed for
     QEventLoop* m_loopModal = nullptr;
+    AnuncioChamada* m_anuncio = nullptr;
 
     bool bSair = false;
     QString sAlerta;

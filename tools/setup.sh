@@ -12,6 +12,8 @@ PKGS=(
   libgl-dev
   firebird3.0-server firebird-dev firebird3.0-utils
   libsndfile1-dev libstb-dev libsystemd-dev systemd
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin qt6-speech-flite-plugin
+  speech-dispatcher speech-dispatcher-espeak-ng
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   gnuplot-nox

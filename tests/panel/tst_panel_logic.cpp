@@ -5,6 +5,7 @@
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@ private slots:
     void mulDivArredondaAoMaisProximo();
     void tracoEstendido();
     void larguraAutoAjuste();
+    void fonteNaCaixa_data();
+    void fonteNaCaixa();
     void notificacao_data();
     void notificacao();
     void sequenciaDeToques_data();
@@ -263,6 +266,46 @@ void TstPanelLogic::larguraAutoAjuste()
     // Blanks around the number belong to its width.
     QVERIFY(LarguraAutoAjuste(f, QStringLiteral(" 12 ")) > LarguraAutoAjuste(f, QStringLiteral("12")));
     QCOMPARE(LarguraAutoAjuste(f, QString()), fm.horizontalAdvance(QLatin1Char(' ')));
+}
+
+void TstPanelLogic::fonteNaCaixa_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("caixa");
+    QTest::addColumn<bool>("instalada");
+    // DejaVu Sans is the one face every build machine has.
+    QTest::newRow("installed face taller than its box: as designed")
+        << "DejaVu Sans" << 216 << 190 << true;
+    QTest::newRow("installed face, small box") << "DejaVu Sans" << 157 << 144 << true;
+    QTest::newRow("missing face, information line") << "Omnes Medium" << 216 << 190 << false;
+    QTest::newRow("missing face, big number") << "Omnes Bold" << 380 << 425 << false;
+    QTest::newRow("missing face, small number") << "Omnes Light" << 157 << 144 << false;
+    QTest::newRow("missing face, heading") << "Omnes Semibold" << 64 << 69 << false;
+}
+
+void TstPanelLogic::fonteNaCaixa()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pixels);
+    QFETCH(int, caixa);
+    QFETCH(bool, instalada);
+    if (QFontDatabase::hasFamily(face) != instalada)
+        QSKIP("this machine's fonts differ from the case");
+    const FonteRotulo projeto{face, pixels, true};
+    const FonteAjustada a = MontarFonteNaCaixa(projeto, caixa);
+    if (instalada) {
+        QCOMPARE(a.fonte, MontarFonte(projeto));
+        QCOMPARE(a.margemTopo, 0);
+        return;
+    }
+    // The stand-in's whole height fits between a free row above and below, and it
+    // is not made smaller than that needs: it still fills most of the box.
+    const QFontMetrics fm(a.fonte);
+    QVERIFY(a.margemTopo >= 1);
+    QVERIFY(a.margemTopo + fm.ascent() + fm.descent() <= caixa - 1);
+    QVERIFY(a.fonte.pixelSize() <= pixels);
+    QVERIFY(fm.ascent() + fm.descent() >= (caixa - 2) * 9 / 10);
 }
 
 void TstPanelLogic::notificacao_data()

@@ -8,8 +8,10 @@
 #include "platform/MediaPlayer.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "panel/PanelLayout.h"
 #include "panel/untPainelSenha.h"
 
+#include <QFontDatabase>
 #include <optional>
 #include <QLabel>
 #include <QScrollArea>
@@ -74,11 +76,42 @@ private slots:
     void corInvalidaFalhaNoPrimeiroRotulo();
     void gestoDeSaida_data();
     void gestoDeSaida();
+    void glifosCabemNaCaixa_data();
+    void glifosCabemNaCaixa();
     void consultaPelaFonte_data();
     void consultaPelaFonte();
     void consultaRecusada_data();
     void consultaRecusada();
 };
+
+namespace {
+
+// Rows of a rendering that hold ink: any pixel not fully transparent.
+QList<bool> LinhasComTinta(QLabel* l)
+{
+    QImage img(l->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren); // the text alone
+    QList<bool> linhas;
+    for (int y = 0; y < img.height(); ++y) {
+        bool tinta = false;
+        const auto* px = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width() && !tinta; ++x)
+            tinta = qAlpha(px[x]) != 0;
+        linhas << tinta;
+    }
+    return linhas;
+}
+
+int UltimaLinhaComTinta(const QList<bool>& linhas)
+{
+    for (int y = int(linhas.size()) - 1; y >= 0; --y)
+        if (linhas[y])
+            return y;
+    return -1;
+}
+
+} // namespace
 
 void TstPanelWindow::cleanup()
 {
@@ -116,7 +149,14 @@ void TstPanelWindow::componentes()
         {w.lblAnteriores, 64, false, Qt::AlignLeft},   {w.lblTraco, 56, false, Qt::AlignLeft},
     };
     for (const Fonte& f : fontes) {
-        QCOMPARE(f.l->font().pixelSize(), f.px);
+        // The layout's size; a stand-in for a missing face may be smaller (it must fit
+        // its box, see glifosCabemNaCaixa), the named face is used as designed.
+        const FonteRotulo projeto = FonteDoRotulo(f.l->objectName());
+        QCOMPARE(projeto.pixels, f.px);
+        if (QFontDatabase::hasFamily(projeto.face))
+            QCOMPARE(f.l->font().pixelSize(), f.px);
+        else
+            QVERIFY(f.l->font().pixelSize() > 0 && f.l->font().pixelSize() <= f.px);
         QCOMPARE(f.l->font().styleStrategy() == QFont::PreferAntialias, f.aa);
         QCOMPARE(f.l->alignment(), f.h | Qt::AlignTop);
         QVERIFY(!f.l->wordWrap());
@@ -274,6 +314,52 @@ void TstPanelWindow::gestoDeSaida()
     QFETCH(bool, fechada);
     QCOMPARE(!w.isVisible(), fechada);
     QTEST(w.bSairArmado(), "armada");
+}
+
+void TstPanelWindow::glifosCabemNaCaixa_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("texto");
+    const QStringList rotulos = {"lblInfAdicional", "lblSenha1", "lblSenha2", "lblSenha3",
+                                 "lblSenha4",       "lblSenha5", "lblAnteriores"};
+    const QStringList textos
+        = {QStringLiteral("Conceição"), QStringLiteral("ÇÃO JOÃO"), QStringLiteral("gjpqy"),
+           QStringLiteral("0123456789")};
+    for (const QString& r : rotulos)
+        for (const QString& t : textos)
+            QTest::addRow("%s: %s", qPrintable(r), qPrintable(t)) << r << t;
+}
+
+// Accents above capitals and the tails below the line stay inside each label's box,
+// whatever face stands in for the layout's own.
+void TstPanelWindow::glifosCabemNaCaixa()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, texto);
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    TfrmPainelSenha w;
+    QLabel* l = w.conteudo()->findChild<QLabel*>(nome);
+    QVERIFY(l);
+    const int altura = l->height();
+    // Wide enough for the whole text: only the height of the box is under test.
+    l->resize(std::max(l->width(), LarguraAutoAjuste(l->font(), texto) + 8), altura);
+
+    l->setText(QStringLiteral("n")); // sits on the baseline
+    const int linhaDeBase = UltimaLinhaComTinta(LinhasComTinta(l));
+    QVERIFY(linhaDeBase > 0);
+
+    l->setText(texto);
+    const QList<bool> linhas = LinhasComTinta(l);
+    QCOMPARE(linhas.size(), altura);
+    QVERIFY2(!linhas.first(), "ink on the box's top row");
+    QVERIFY2(!linhas.last(), "ink on the box's bottom row");
+    if (texto.contains(QChar(u'ç')) || texto.contains(QLatin1Char('g'))) {
+        // The descender band (well below the baseline, above the bottom row) holds ink.
+        bool cauda = false;
+        for (int y = linhaDeBase + 2; y < altura - 1; ++y)
+            cauda = cauda || linhas[y];
+        QVERIFY2(cauda, "no descender below the baseline");
+    }
 }
 
 void TstPanelWindow::consultaPelaFonte_data()

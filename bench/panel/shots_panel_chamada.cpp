@@ -1,0 +1,84 @@
+// Pictures of a new call for docs/: names with accents and descenders, and the
+// highlight of a new call, at 1366 x 768 and 1920 x 1080. No database: the calls come
+// from a stand-in poll source. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen shots_panel_chamada <folder>
+#include "FundoDemo.h"
+#include "common/Contexto.h"
+#include "controls/ZabrelOfficeImage.h"
+#include "panel/AnuncioChamada.h"
+#include "panel/TickLogic.h"
+#include "panel/untPainelSenha.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTextStream>
+
+namespace {
+
+class FonteDemo : public FonteConsulta {
+public:
+    ResultadoConsulta resposta;
+    ResultadoConsulta Consultar(const QString&) override { return resposta; }
+};
+
+ResultadoConsulta Chamadas(int32_t seq, const QString& nome)
+{
+    ResultadoConsulta r;
+    const QStringList senhas = {"322", "321", "320", "319", "318"};
+    for (const QString& s : senhas)
+        r.linhas.push_back({s, r.linhas.empty() ? nome : QString(), seq--});
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (argc < 2) {
+        out << "usage: shots_panel_chamada <folder>\n";
+        return 2;
+    }
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    ContextoInstalado contexto;
+    QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
+    ContextoAtual().agora = [&agora] { return agora; };
+
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("FUNDO.JPG"));
+    Fundo(QSize(1600, 900)).save(jpeg, "JPEG", 90);
+
+    for (const QSize tela : {QSize(1366, 768), QSize(1920, 1080)}) {
+        ContextoAtual().tamanhoTela = [tela] { return tela; };
+        const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
+        FonteDemo fonte;
+        TfrmPainelSenha w(fonte, CadastroPainel{});
+        w.imgBackground->setPicture(CarregarFundo(jpeg));
+        Recursos r;
+        r.bDestaque = true;
+        w.anuncio()->setRecursos(r);
+        w.show();
+
+        // Accents above capitals and tails below the line.
+        fonte.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
+        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsulta->stop();
+        app.processEvents();
+        const QString nomes = pasta + QStringLiteral("/panel-nomes-") + medida + ".png";
+        w.grab().save(nomes, "PNG");
+        out << "wrote " << nomes << "\n";
+
+        // A new call in the inverted phase of its highlight.
+        fonte.resposta = Chamadas(6, QStringLiteral("JOÃO GUSTAVO"));
+        fonte.resposta.linhas[0].senha = QStringLiteral("323");
+        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsulta->stop();
+        app.processEvents();
+        const QString destaque = pasta + QStringLiteral("/panel-destaque-") + medida + ".png";
+        w.grab().save(destaque, "PNG");
+        out << "wrote " << destaque << "\n";
+    }
+    return 0;
+}

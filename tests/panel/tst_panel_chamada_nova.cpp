@@ -1,0 +1,301 @@
+// A new call on the panel window: its sentence after the alert (fake speaker, fake
+// audio back end) and its highlight under an injected clock, over a stand-in poll
+// source.
+#include "common/Contexto.h"
+#include "panel/AnuncioChamada.h"
+#include "panel/Destaque.h"
+#include "panel/untPainelSenha.h"
+#include "platform/MediaPlayer.h"
+#include "support/FakeLocutor.h"
+#include "support/FakeMediaBackend.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// A poll source whose answer the test sets before each tick.
+class FonteFalsa : public FonteConsulta {
+public:
+    ResultadoConsulta resposta;
+    ResultadoConsulta Consultar(const QString&) override { return resposta; }
+    // The newest call first; SEN_SEQ counts down from `seq`.
+    void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = QString())
+    {
+        resposta = {};
+        for (const QString& s : senhas)
+            resposta.linhas.push_back({s, resposta.linhas.empty() ? nome : QString(), seq--});
+    }
+};
+
+QHash<QString, QRect> Geometrias(const TfrmPainelSenha& w)
+{
+    QHash<QString, QRect> g;
+    for (QWidget* c : w.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        g.insert(c->objectName(), c->geometry());
+    return g;
+}
+
+// Where a highlighted label's block goes, in the label.
+QRect Bloco(QLabel* l)
+{
+    return BlocoDoTexto(l->font(), l->text(), l->contentsRect(), l->alignment());
+}
+
+// The colour on screen just inside the corner of the label's block, where no glyph
+// reaches.
+QColor CantoDoRotulo(TfrmPainelSenha& w, QLabel* l)
+{
+    const QImage tela = w.grab().toImage();
+    return tela.pixelColor(l->mapTo(&w, Bloco(l).topLeft() + QPoint(1, 1)));
+}
+
+} // namespace
+
+class TstPanelChamadaNova : public QObject {
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    QTemporaryDir m_dir;
+    QString m_som;
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void falaAposOAlerta_data();
+    void falaAposOAlerta();
+    void chamadaMaisNovaCortaAFala();
+    void destaque_data();
+    void destaque();
+};
+
+void TstPanelChamadaNova::initTestCase()
+{
+    m_som = m_dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(m_som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void TstPanelChamadaNova::init()
+{
+    m_contexto.emplace();
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        qWarning("unexpected box: %s", qPrintable(e.text));
+        return 1;
+    };
+    FakeMediaBackend::install();
+}
+
+void TstPanelChamadaNova::cleanup()
+{
+    m_contexto.reset();
+}
+
+void TstPanelChamadaNova::falaAposOAlerta_data()
+{
+    QTest::addColumn<bool>("voz");
+    QTest::addColumn<bool>("comAlerta");
+    QTest::addColumn<int>("qtdeAlerta");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("frase");
+    QTest::newRow("after two plays")
+        << true << true << 2 << "CONCEIÇÃO" << "Senha quarenta e dois, CONCEIÇÃO";
+    QTest::newRow("after one play, PEDIDO") << true << true << 1 << "" << "Senha quarenta e dois";
+    QTest::newRow("no alert sound: at once") << true << false << 2 << "ANA"
+                                             << "Senha quarenta e dois, ANA";
+    QTest::newRow("repeat count 0: at once") << true << true << 0 << "ANA"
+                                             << "Senha quarenta e dois, ANA";
+    QTest::newRow("voice off: never") << false << true << 2 << "ANA" << "";
+}
+
+void TstPanelChamadaNova::falaAposOAlerta()
+{
+    QFETCH(bool, voz);
+    QFETCH(bool, comAlerta);
+    QFETCH(int, qtdeAlerta);
+    QFETCH(QString, nome);
+    QFETCH(QString, frase);
+    FonteFalsa fonte;
+    CadastroPainel cadastro;
+    cadastro.iPNL_QTDEALERTA = qtdeAlerta;
+    TfrmPainelSenha w(fonte, cadastro);
+    if (comAlerta)
+        w.setAlerta(m_som);
+    Recursos r;
+    r.bVoz = voz;
+    w.anuncio()->setRecursos(r);
+    auto* locutor = new FakeLocutor;
+    w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
+
+    // The call already there at start is not spoken (its alert sounds as always).
+    fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake);
+    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    for (int i = 0; fake->isPlaying() && i < qtdeAlerta; ++i) {
+        QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+        QTRY_COMPARE(avisos.count(), i + 1);
+    }
+    QVERIFY(locutor->falas().isEmpty());
+
+    fonte.Mostrar(11, {"42", "41"}, nome);
+    fake->clearCalls();
+    avisos.clear();
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    const bool tocou = fake->playCount() > 0;
+    QCOMPARE(tocou, comAlerta && qtdeAlerta > 0);
+    // Silent while the alert sequence runs; the sentence once its last play ended.
+    for (int i = 1; i <= qtdeAlerta && tocou; ++i) {
+        QVERIFY(locutor->falas().isEmpty());
+        QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+        QTRY_COMPARE(avisos.count(), i);
+    }
+    QCOMPARE(locutor->falas(), frase.isEmpty() ? QStringList() : QStringList{frase});
+
+    // The same call on later polls is not spoken again.
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    QCOMPARE(locutor->falas().size(), frase.isEmpty() ? 0 : 1);
+}
+
+void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
+{
+    FonteFalsa fonte;
+    CadastroPainel cadastro;
+    cadastro.iPNL_QTDEALERTA = 2;
+    TfrmPainelSenha w(fonte, cadastro);
+    w.setAlerta(m_som);
+    Recursos r;
+    r.bVoz = true;
+    w.anuncio()->setRecursos(r);
+    auto* locutor = new FakeLocutor;
+    w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
+    fonte.Mostrar(1, {});
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+
+    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    fonte.Mostrar(5, {"50"}, QStringLiteral("ANA"));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+    QTRY_COMPARE(avisos.count(), 1);
+    QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+    QTRY_COMPARE(avisos.count(), 2);
+    QCOMPARE(locutor->falas(), QStringList{"Senha cinquenta, ANA"});
+    QVERIFY(locutor->falando());
+
+    // A newer call while the sentence is read: it stops at once, and the new call's
+    // alert starts over; its own sentence waits for that alert.
+    fonte.Mostrar(6, {"51", "50"}, QStringLiteral("BIA"));
+    fake->clearCalls();
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    QVERIFY(!locutor->falando());
+    QCOMPARE(locutor->interrupcoes(), 1);
+    QCOMPARE(fake->playCount(), 1);
+
+    // A call arriving during the alert of another cuts the waiting sentence too.
+    fonte.Mostrar(7, {"52", "51", "50"}, QStringLiteral("CAIO"));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    // The cut playback's notification is not the end of the new sequence.
+    QTRY_COMPARE(avisos.count(), 3);
+    QCOMPARE(w.Player->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(locutor->falas().size(), 1);
+    while (fake->isPlaying()) {
+        const int antes = int(avisos.count());
+        QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+        QTRY_COMPARE(avisos.count(), antes + 1);
+    }
+    QCOMPARE(locutor->falas(), (QStringList{"Senha cinquenta, ANA", "Senha cinquenta e dois, CAIO"}));
+}
+
+void TstPanelChamadaNova::destaque_data()
+{
+    QTest::addColumn<bool>("ligado");
+    QTest::addColumn<int>("segundos");
+    QTest::addColumn<QString>("cor");
+    QTest::newRow("on, 5 s, white text") << true << 5 << "clWhite";
+    QTest::newRow("on, 2 s, yellow text") << true << 2 << "clYellow";
+    QTest::newRow("off") << false << 5 << "clWhite";
+}
+
+void TstPanelChamadaNova::destaque()
+{
+    QFETCH(bool, ligado);
+    QFETCH(int, segundos);
+    QFETCH(QString, cor);
+    QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
+    ContextoAtual().agora = [&agora] { return agora; };
+    FonteFalsa fonte;
+    TfrmPainelSenha w(fonte, CadastroPainel{});
+    w.AplicarCorFonte(cor);
+    Recursos r;
+    r.bDestaque = ligado;
+    r.iDestaqueSegundos = segundos;
+    w.anuncio()->setRecursos(r);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    const QColor texto = w.lblSenha1->palette().color(QPalette::WindowText);
+    const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1);
+    const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional);
+    QVERIFY(fundoNumero != texto);
+    QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
+
+    fonte.Mostrar(11, {"42", "41"}, QStringLiteral("CONCEIÇÃO"));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    const QHash<QString, QRect> lugares = Geometrias(w);
+    QCOMPARE(w.anuncio()->emDestaque(), ligado);
+    // Inverted: the text's colour as a block behind both lines.
+    QCOMPARE(CantoDoRotulo(w, w.lblSenha1), ligado ? texto : fundoNumero);
+    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), ligado ? texto : fundoNome);
+    if (ligado)
+        QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The blocks hold their text and cover none of the other numbers or the heading.
+    for (QLabel* l : {w.lblSenha1, w.lblInfAdicional}) {
+        const QRect bloco = Bloco(l).translated(l->pos());
+        const QRect tinta = QFontMetrics(l->font()).tightBoundingRect(l->text());
+        QVERIFY(bloco.width() > tinta.width() && bloco.height() > tinta.height());
+        for (QLabel* outro : {w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5, w.lblAnteriores})
+            QVERIFY2(!bloco.intersects(outro->geometry()), qPrintable(outro->objectName()));
+    }
+
+    // The blink's normal phase, then inverted again in the next second.
+    agora = agora.addMSecs(800);
+    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1), fundoNumero);
+    agora = agora.addMSecs(400);
+    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1), ligado ? texto : fundoNumero);
+    QCOMPARE(Geometrias(w), lugares);
+
+    // After the window: the normal look for good, and nothing has moved.
+    agora = agora.addSecs(segundos);
+    QTRY_VERIFY(!w.anuncio()->emDestaque());
+    QCOMPARE(CantoDoRotulo(w, w.lblSenha1), fundoNumero);
+    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), fundoNome);
+    QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), texto);
+    QCOMPARE(Geometrias(w), lugares);
+
+    // Later polls of the same call leave it normal.
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsulta->stop();
+    QVERIFY(!w.anuncio()->emDestaque());
+    QCOMPARE(Geometrias(w), lugares);
+}
+
+QTEST_MAIN(TstPanelChamadaNova)
+#include "tst_panel_chamada_nova.moc"
