@@ -15,7 +15,8 @@ PKGS=(
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core
-  g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64 wine64
+  clang libclang-rt-14-dev
 )
 
 missing=()
