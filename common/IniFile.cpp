@@ -391,6 +391,10 @@ void write(const QString& path, const QString& section, const QString& key,
     const QString failure = QStringLiteral("Não foi possível gravar o arquivo: \r") + path;
     QByteArray old;
     const QFileInfo info(path);
+    // a link that leads nowhere (or to itself) is left as it is: following it could
+    // create a file somewhere else, and replacing it would lose what it was meant for
+    if (info.isSymLink() && !info.exists())
+        throw EInOutError(failure);
     if (info.exists()) {
         QFile file(path);
         if (info.isDir() || !info.isWritable() || !file.open(QIODevice::ReadOnly))
