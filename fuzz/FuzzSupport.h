@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 
-namespace Fuzz {
+namespace Fuzz
+{
 
 // Short texts are UTF-8; a leading byte 0x01 makes the rest UTF-16 so that lone
 // surrogates and other code units UTF-8 cannot carry reach the parsers too.
@@ -17,7 +18,7 @@ inline QString Texto(FuzzedDataProvider& fdp, size_t maxBytes)
         QString s;
         for (size_t i = 1; i + 1 < bytes.size(); i += 2)
             s.append(QChar(char16_t(static_cast<unsigned char>(bytes[i])
-                                    | static_cast<unsigned char>(bytes[i + 1]) << 8)));
+                | static_cast<unsigned char>(bytes[i + 1]) << 8)));
         return s;
     }
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 // The literals of the insert statement, in order; stops the run when a quote is left
 // open or anything but a literal, a number, NULL or punctuation sits between them.
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fuzz::Falha("accepted text does not fit its column", numero + u'|' + info);
 
     const QStringList lits = Literais(Chamar::SqlInserirChamada(o.loja, o.painel, 1, numero, info));
-    QStringList esperado{numero};
+    QStringList esperado { numero };
     if (!info.isEmpty())
         esperado.append(info);
     if (lits != esperado)

@@ -11,7 +11,8 @@
 #include <array>
 #include <utility>
 
-namespace {
+namespace
+{
 
 void VerificarValor(const std::optional<QString>& v)
 {
@@ -28,8 +29,8 @@ QString ArquivoTemporario()
     // memory-backed when the machine has it: rewriting a file on a disk file system
     // flushes it on every close
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/vps-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/vps-fuzz-XXXXXX"));
+            ? QStringLiteral("/dev/shm/vps-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/vps-fuzz-XXXXXX"));
     return dir.filePath(QStringLiteral("VornPainelSenha.Ini"));
 }
 
@@ -44,13 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray conteudo(resto.data(), static_cast<qsizetype>(resto.size()));
 
     VerificarValor(IniFile::findValue(conteudo, secao, chave));
-    static const std::array<std::pair<const char*, const char*>, 9> nomes{{
-        {"Configuracoes", "LojaPadrao"}, {"Configuracoes", "Servidor"},
-        {"Configuracoes", "PathDB"},     {"BancoDados", "Usuario"},
-        {"BancoDados", "Senha"},         {"BancoDados", "CodePage"},
-        {"Configuracoes", "Painel"},     {"Configuracoes", "Terminal"},
-        {"Recursos", "SemOperador"},
-    }};
+    static const std::array<std::pair<const char*, const char*>, 9> nomes { {
+        { "Configuracoes", "LojaPadrao" },
+        { "Configuracoes", "Servidor" },
+        { "Configuracoes", "PathDB" },
+        { "BancoDados", "Usuario" },
+        { "BancoDados", "Senha" },
+        { "BancoDados", "CodePage" },
+        { "Configuracoes", "Painel" },
+        { "Configuracoes", "Terminal" },
+        { "Recursos", "SemOperador" },
+    } };
     for (const auto& [s, k] : nomes)
         VerificarValor(IniFile::findValue(conteudo, QLatin1String(s), QLatin1String(k)));
 

@@ -11,23 +11,23 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <windows.h>
 
-namespace {
+namespace
+{
 
 std::wstring widen(const std::string& utf8)
 {
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                           static_cast<int>(utf8.size()), nullptr, 0);
+    const int size
+        = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
     if (size > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                              wide.data(), size);
+        ::MultiByteToWideChar(
+            CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
     return wide;
 }
 
@@ -46,8 +46,7 @@ int hold(const std::string& file)
     }
     std::cout << "LOCKED" << std::endl;
     std::string line;
-    while (std::getline(std::cin, line) && line.rfind("release", 0) != 0) {
-    }
+    while (std::getline(std::cin, line) && line.rfind("release", 0) != 0) { }
     lock.CloseAndDelete(file);
     std::cout << "RELEASED" << std::endl;
     return 0;
@@ -68,9 +67,8 @@ int attempt(const std::string& file)
 
 int readFile(const std::string& file)
 {
-    HANDLE h = ::CreateFileW(widen(file).c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(widen(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         std::cout << "UNREADABLE " << ::GetLastError() << std::endl;
         return 0;

@@ -10,11 +10,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace DiskFaults {
+namespace DiskFaults
+{
 
 // The folder's immutable flag for the object's life. ok() is false where the file
 // system or the process's capabilities do not allow it (the test should skip then).
-class ImmutableFolder {
+class ImmutableFolder
+{
 public:
     explicit ImmutableFolder(const QString& folder)
     {
@@ -45,7 +47,8 @@ private:
 
 // RLIMIT_FSIZE for the object's life: a write past `bytes` fails with EFBIG instead of
 // the default end of the process by SIGXFSZ.
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -67,7 +70,8 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    struct rlimit m_old {};
+    struct rlimit m_old {
+    };
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
