@@ -10,6 +10,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
+#include "panel/MidiaSegura.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 #include "platform/IBX.h"
@@ -339,9 +340,11 @@ void TfrmPainelSenha::ExibirForm()
 
     janela->sSQLConsulta = MontarSQLConsulta(MD->iLojaPadrao, MD->iPNL_CODIGO);
     janela->AplicarCorFonte(MD->sPNL_CORFONTETEXTO);
-    const QString fundo = CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM);
+    const QString fundo
+        = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM);
     if (!Empty(MD->sPNL_ALERTA))
-        janela->sAlerta = CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
+        janela->sAlerta
+            = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
     janela->tmrConsultaTimer(janela->tmrConsulta);
