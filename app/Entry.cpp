@@ -1,19 +1,19 @@
 #include "app/Entry.h"
 
+#include "app/FonteConsultaMD.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Environment.h"
-#include "common/ErrorReport.h"
+#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
+#include "panel/untPainelSenha.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QWidget>
 #include <cstdio>
 
 namespace {
-
-PanelEntry g_panelEntry = nullptr;
 
 const char* kindName(Boxes::Kind kind)
 {
@@ -23,6 +23,7 @@ const char* kindName(Boxes::Kind kind)
     case Boxes::Kind::Error: return "Error";
     case Boxes::Kind::Mensagem: return "Mensagem";
     case Boxes::Kind::Confirmar: return "Confirmar";
+    case Boxes::Kind::ConfigTerminal: return "ConfigTerminal";
     }
     return "?";
 }
@@ -34,7 +35,10 @@ void installBoxTrace()
 {
     if (qEnvironmentVariableIsEmpty("VPS_TRACE_BOXES"))
         return;
-    Boxes::setInterceptor([](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        // the first-run dialog is no box to the scripts
+        if (e.kind == Boxes::Kind::ConfigTerminal)
+            return std::nullopt;
         QString text = e.text;
         text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -44,7 +48,7 @@ void installBoxTrace()
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
         return std::nullopt;
-    });
+    };
 }
 
 bool anyWindowLeft()
@@ -58,16 +62,12 @@ bool anyWindowLeft()
 
 } // namespace
 
-void SetPanelEntry(PanelEntry exibirForm)
-{
-    g_panelEntry = exibirForm;
-}
-
 int RunVornPainelSenha(int argc, char** argv)
 {
     TApplication app(argc, argv);
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
+    Boxes::InstalarCaixasReais();
     installBoxTrace();
 
     // The module is created without its handler and the handler called here, so
@@ -79,8 +79,9 @@ int RunVornPainelSenha(int argc, char** argv)
         md = new TMD(false);
         md->DataModuleCreate();
         InstallQuitOnSignal(&app);
-        if (g_panelEntry)
-            g_panelEntry();
+        // The panel gets its rows and its registration from the data module.
+        FonteConsultaMD fonte(*md);
+        TfrmPainelSenha::ExibirForm(fonte, CadastroDe(*md));
     } catch (const EHalt&) {
         delete md;
         return 0;

@@ -3,7 +3,7 @@
 #include "app/StartupSequence.h"
 
 #include "app/untMD.h"
-#include "app/untTravamento.h"
+#include "platform/untTravamento.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
@@ -32,31 +32,6 @@ QString MsgTerminalEmUso(int16_t iTerminal)
     return QStringLiteral("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
                           "OUTRO COMPUTADOR com o mesmo número de TERMINAL (")
         + QString::number(iTerminal) + QStringLiteral(").");
-}
-
-namespace {
-std::function<QStringList()>& argumentsOverride()
-{
-    static std::function<QStringList()> f;
-    return f;
-}
-} // namespace
-
-QStringList Arguments()
-{
-    if (argumentsOverride())
-        return argumentsOverride()();
-    return QCoreApplication::arguments();
-}
-
-void OverrideArguments(std::function<QStringList()> f)
-{
-    argumentsOverride() = std::move(f);
-}
-
-void ResetArguments()
-{
-    argumentsOverride() = nullptr;
 }
 
 bool IgnorarVerificacaoPasta(const QStringList& args)
@@ -134,7 +109,7 @@ void TMD::DataModuleCreate()
     const QString sArquivoIni = PanelSettingsFile();
     bool bConfigurar = false;
 
-    if (!IgnorarVerificacaoPasta(Arguments())
+    if (!IgnorarVerificacaoPasta(Env::arguments())
         && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
         Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
         throw EHalt{};
@@ -191,17 +166,7 @@ void TMD::DataModuleDestroy()
 
 bool TMD::CarregarConfig()
 {
-    TDataSet* dtsConsulta = nullptr;
-    // Frees whatever dataset the query handed over, however this function is left.
-    struct Liberar {
-        TDataSet*& dts;
-        ~Liberar()
-        {
-            delete dts;
-            dts = nullptr;
-        }
-    } liberar{dtsConsulta};
-
+    std::unique_ptr<TDataSet> dtsConsulta;
     Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, 1);
 
     if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {

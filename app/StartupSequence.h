@@ -17,12 +17,6 @@ extern const QString kMsgDesabilitado;
 // The lock message for a terminal number.
 QString MsgTerminalEmUso(int16_t iTerminal);
 
-// The command line the sequence looks at (program name first). Defaults to
-// QCoreApplication::arguments(); tests inject their own.
-QStringList Arguments();
-void OverrideArguments(std::function<QStringList()> f);
-void ResetArguments();
-
 // True when the first argument is exactly "DEBBUG".
 bool IgnorarVerificacaoPasta(const QStringList& args);
 // True when the executable's folder (with its closing separator `sep`) sits directly

@@ -1,6 +1,6 @@
 #include "app/TApplication.h"
 
-#include "common/ErrorReport.h"
+#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 
 TApplication::TApplication(int& argc, char** argv)

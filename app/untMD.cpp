@@ -1,8 +1,6 @@
 #include "app/untMD.h"
 
-#include "common/Boxes.h"
-
-TMD* MD = nullptr;
+#include "gui/Boxes.h"
 
 TMD::TMD(bool runStartup, QObject* parent)
     : QObject(parent)
@@ -21,7 +19,6 @@ TMD::TMD(bool runStartup, QObject* parent)
     ibtAux->setObjectName(QStringLiteral("ibtAux"));
     ibtAux->setDefaultDatabase(ibdConexao);
 
-    MD = this;
     if (runStartup) {
         try {
             DataModuleCreate();
@@ -58,8 +55,6 @@ void TMD::Finalizar()
         ibdConexao->Close();
     } catch (...) {
     }
-    if (MD == this)
-        MD = nullptr;
 }
 
 namespace {
@@ -96,22 +91,25 @@ void TMD::ConfirmarTransacao(uint8_t ComponenteTransacao)
         t->Commit();
 }
 
-void TMD::CriarDataSet(const QString& sSQL, TDataSet*& Obj, uint8_t ComponenteTransacao)
+std::unique_ptr<TDataSet> TMD::CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao)
 {
-    auto* query = new TIBQuery(this);
-    Obj = query;
+    auto query = std::make_unique<TIBQuery>();
     query->setDatabase(ibdConexao);
     if (TIBTransaction* t = selected(this, ComponenteTransacao))
         query->setTransaction(t);
     query->SQL = sSQL;
+    ++m_dataSetsVivos;
+    connect(query.get(), &QObject::destroyed, this, [this] { --m_dataSetsVivos; });
+    return query;
 }
 
-uint8_t TMD::Consultar(const QString& sSQL, TDataSet*& Obj, uint8_t ComponenteTransacao)
+uint8_t TMD::Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
+                       uint8_t ComponenteTransacao)
 {
-    CriarDataSet(sSQL, Obj, ComponenteTransacao);
+    Obj = CriarDataSet(sSQL, ComponenteTransacao);
     uint8_t result = 1;
     try {
-        auto* query = static_cast<TIBQuery*>(Obj);
+        auto* query = static_cast<TIBQuery*>(Obj.get());
         query->Open();
         query->Last();
         query->First();
@@ -129,16 +127,13 @@ uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t Compone
     }
     if (Transacao == 1 || Transacao == 3)
         IniciarTransacao(0);
-    TDataSet* dataSet = nullptr;
-    CriarDataSet(sSQL, dataSet, ComponenteTransacao);
+    const std::unique_ptr<TDataSet> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
     uint8_t result = 1;
     try {
-        static_cast<TIBQuery*>(dataSet)->ExecSQL();
+        static_cast<TIBQuery*>(dataSet.get())->ExecSQL();
     } catch (const EIBInterBaseError& e) {
         result = TratarErro(e.IBErrorCode(), e.Message());
     }
-    // Other errors leave the dataset to this module, which frees it at the end.
-    delete dataSet;
     if (result == 1 && (Transacao == 2 || Transacao == 3))
         ConfirmarTransacao(0);
     return result;

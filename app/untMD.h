@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class TMD : public QObject {
     Q_OBJECT
@@ -37,9 +38,12 @@ public:
     void IniciarTransacao(uint8_t ComponenteTransacao);
     void CancelarTransacao(uint8_t ComponenteTransacao);
     void ConfirmarTransacao(uint8_t ComponenteTransacao);
-    // Obj receives a new dataset owned by this module; the caller deletes it.
-    void CriarDataSet(const QString& sSQL, TDataSet*& Obj, uint8_t ComponenteTransacao);
-    uint8_t Consultar(const QString& sSQL, TDataSet*& Obj, uint8_t ComponenteTransacao);
+    // A new dataset for sSQL, owned by the caller. It must not outlive this module.
+    std::unique_ptr<TDataSet> CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao);
+    // Obj receives the new dataset before it opens, so the caller owns it also when
+    // the open fails.
+    uint8_t Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
+                      uint8_t ComponenteTransacao);
     uint8_t ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t ComponenteTransacao);
 
     // ---- start-up (app/StartupSequence.cpp)
@@ -49,11 +53,12 @@ public:
 
     // Internal to the module, public for tests.
     uint8_t TratarErro(int32_t ErrCodigo, const QString& ErrMensagem);
+    // Datasets made by CriarDataSet that still exist.
+    int DataSetsVivos() const { return m_dataSetsVivos; }
 
 private:
     // Destruction handler, commit of active transactions, close; never throws.
     void Finalizar();
-};
 
-// The single instance; assigned before the creation handler runs.
-extern TMD* MD;
+    int m_dataSetsVivos = 0;
+};

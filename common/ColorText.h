@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -13,5 +12,4 @@ using TColor = int32_t;
 TColor StringToColor(const QString& s);
 // The name of a colour that has one, else "$" + 8 hex digits.
 QString ColorToString(TColor c);
-// The colour to draw with (system colours resolved through the application palette).
-QColor ToQColor(TColor c);
+// The colour to draw with: gui/Cores.h ToQColor.

@@ -1,25 +1,13 @@
 #include "common/Environment.h"
 
+#include "common/Contexto.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace Env {
 
 namespace {
-struct Overrides {
-    std::function<QString()> exeFilePath;
-    std::function<QSize()> screenSize;
-    std::function<QDateTime()> now;
-};
-
-Overrides& overrides()
-{
-    static Overrides o;
-    return o;
-}
-
 qsizetype lastSeparator(const QString& path)
 {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -28,8 +16,8 @@ qsizetype lastSeparator(const QString& path)
 
 QString exeFilePath()
 {
-    if (overrides().exeFilePath)
-        return overrides().exeFilePath();
+    if (const auto& f = ContextoAtual().caminhoExecutavel)
+        return f();
     if (!QCoreApplication::instance())
         return QString();
     return QCoreApplication::applicationFilePath();
@@ -45,20 +33,10 @@ QString exeDir()
     return QDir::toNativeSeparators(path.left(sep + 1));
 }
 
-QSize screenSize()
-{
-    if (overrides().screenSize)
-        return overrides().screenSize();
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QSize();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize();
-}
-
 QDateTime now()
 {
-    if (overrides().now)
-        return overrides().now();
+    if (const auto& f = ContextoAtual().agora)
+        return f();
     return QDateTime::currentDateTime();
 }
 
@@ -74,24 +52,11 @@ QString applicationTitle()
     return name.left(1) + name.mid(1).toLower();
 }
 
-void overrideExeFilePath(std::function<QString()> f)
+QStringList arguments()
 {
-    overrides().exeFilePath = std::move(f);
-}
-
-void overrideScreenSize(std::function<QSize()> f)
-{
-    overrides().screenSize = std::move(f);
-}
-
-void overrideNow(std::function<QDateTime()> f)
-{
-    overrides().now = std::move(f);
-}
-
-void resetOverrides()
-{
-    overrides() = Overrides{};
+    if (const auto& f = ContextoAtual().argumentos)
+        return f();
+    return QCoreApplication::arguments();
 }
 
 } // namespace Env

@@ -1,10 +1,10 @@
 #pragma once
-// What the program asks of its surroundings, injectable for tests: the executable's
-// path, the screen size and the clock.
+// What the program asks of its surroundings: the executable's path, the clock, the
+// command line. Each answer comes from the context in force (common/Contexto.h).
+// The screen size needs the GUI: gui/Tela.h.
 #include <QDateTime>
-#include <QSize>
 #include <QString>
-#include <functional>
+#include <QStringList>
 
 namespace Env {
 
@@ -12,17 +12,12 @@ namespace Env {
 QString exeFilePath();
 // Folder of the executable with a closing native separator.
 QString exeDir();
-// Size of the primary screen in pixels.
-QSize screenSize();
 // Local time to the millisecond.
 QDateTime now();
+// The command line (program name first).
+QStringList arguments();
 // The application title: executable name up to its first ".", all but the first
 // character lower-cased ("Vornpainelsenha").
 QString applicationTitle();
-
-void overrideExeFilePath(std::function<QString()> f);
-void overrideScreenSize(std::function<QSize()> f);
-void overrideNow(std::function<QDateTime()> f);
-void resetOverrides();
 
 } // namespace Env

@@ -1,6 +1,6 @@
 #include "common/untFuncoes.h"
 
-#include "common/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "common/IniFile.h"
 
@@ -50,7 +50,7 @@ QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& 
 {
     const QFileInfo info(cArquivo);
     if (!info.exists() || info.isDir()) {
-        Boxes::Warning(QStringLiteral("Arquivo Inexistente: \n") + cArquivo);
+        Boxes::Mostrar(Boxes::Kind::Warning, QStringLiteral("Arquivo Inexistente: \n") + cArquivo);
         return cDefault;
     }
     return IniFile::read(cArquivo, cSecao, cIdent, cDefault);

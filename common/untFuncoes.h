@@ -12,7 +12,7 @@ QString StrZero(const QString& Zeros, int Quant);
 // Raises EInOutError "Não foi possível criar o seguinte diretório: \r" + folder.
 bool VerificarCriarDir(const QString& Diretorio);
 // INI reading with the Windows profile-file rules; warns "Arquivo Inexistente: \n"
-// + path through the warning box when the file does not exist.
+// + path through the context's warning box (common/Contexto.h) when the file does not exist.
 QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& cIdent,
                  const QString& cDefault);
 // INI writing; creates file and section; raises EInOutError when the write fails.

@@ -1,7 +1,8 @@
 #include "dialogs/ZabrelForm.h"
 
 #include "common/Environment.h"
-#include "common/Fontes.h"
+#include "gui/Tela.h"
+#include "gui/Fontes.h"
 #include "controls/ZabrelButtons.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,7 @@ ZabrelForm::ZabrelForm(QWidget* parent)
 
 void ZabrelForm::CentrarNaTela()
 {
-    const QSize s = Env::screenSize();
+    const QSize s = TamanhoTela();
     move((s.width() - width()) / 2, (s.height() - height()) / 2);
 }
 

@@ -1,7 +1,8 @@
 #include "dialogs/untConfigTerminal.h"
 #include "ui_TfrmConfigTerminal.h"
 
-#include "common/ErrorReport.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "dialogs/ConfigTerminalRegras.h"
 #include "dialogs/untMensagem.h"
@@ -58,7 +59,22 @@ bool TfrmConfigTerminal::ExibirForm(const QString& Arquivo, int16_t& PNL_CODIGO,
     if (Terminal > 0)
         form->m_ui->edtTerminalTRP->setText(QString::number(Terminal));
 
-    const bool saved = form->exec() == ModalResult::mrYes;
+    bool saved = false;
+    Boxes::Event pedido{Boxes::Kind::ConfigTerminal, form->windowTitle(),
+                        form->m_ui->lblMensagem->text()};
+    pedido.painel = form->m_ui->edtPainel->text();
+    pedido.terminal = form->m_ui->edtTerminalTRP->text();
+    if (const auto r = Boxes::intercept(pedido)) {
+        // Answered without a window: the typed numbers go through the same save.
+        if (r->result == ModalResult::mrYes) {
+            form->m_ui->edtPainel->setText(r->painel);
+            form->m_ui->edtTerminalTRP->setText(r->terminal);
+            form->btSalvarClick();
+            saved = form->result() == ModalResult::mrYes;
+        }
+    } else {
+        saved = form->exec() == ModalResult::mrYes;
+    }
     if (saved) {
         PNL_CODIGO = iPNL_CODIGO;
         Terminal = iTerminal;

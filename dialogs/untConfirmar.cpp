@@ -1,7 +1,7 @@
 #include "dialogs/untConfirmar.h"
 #include "ui_TfrmConfirmar.h"
 
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
 TfrmConfirmar* frmConfirmar = nullptr;
@@ -54,7 +54,7 @@ bool Confirmar(const QString& sTexto, bool Expandido)
 {
     if (const auto r = Boxes::intercept(
             { Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido }))
-        return *r == ModalResult::mrYes;
+        return r->result == ModalResult::mrYes;
 
     const auto form = std::make_unique<TfrmConfirmar>();
     frmConfirmar = form.get();

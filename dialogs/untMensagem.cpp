@@ -1,7 +1,7 @@
 #include "dialogs/untMensagem.h"
 #include "ui_TfrmMensagem.h"
 
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
 #include <QPointer>

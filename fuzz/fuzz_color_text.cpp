@@ -1,5 +1,5 @@
 // Colour text: a colour read from any text is refused with the conversion message or
-// written back to text that reads as the same colour; drawing it never fails.
+// written back to text that reads as the same colour.
 #include "FuzzSupport.h"
 #include "common/ColorText.h"
 #include "common/Exceptions.h"
@@ -23,8 +23,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EConvertError&) {
         Fuzz::Falha("written colour is refused", escrito);
     }
-    // system colours need the application palette; the rest is plain arithmetic
-    if ((static_cast<uint32_t>(c) & 0xFF000000u) != 0xFF000000u && !ToQColor(c).isValid())
-        Fuzz::Falha("colour to draw is invalid", escrito);
     return 0;
 }

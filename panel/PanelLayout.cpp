@@ -1,6 +1,6 @@
 #include "panel/PanelLayout.h"
 
-#include "common/Fontes.h"
+#include "gui/Fontes.h"
 
 #include <QFontMetrics>
 #include <QHash>

@@ -111,3 +111,15 @@ QImage CarregarFundo(const QString& caminho)
     leitor.setDecideFormatFromContent(false);
     return leitor.read();
 }
+
+std::optional<QString> TextoFalhaConsulta(int32_t codigo, const QString& mensagem)
+{
+    if (codigo == 335544665 || codigo == 335544466) // unique key, foreign key
+        return std::nullopt;
+    return QStringLiteral("Erro: ") + QString::number(codigo) + QLatin1Char('\r') + mensagem;
+}
+
+QString TextoCampoAusente()
+{
+    return QStringLiteral("Field 'SEN_SENHA' not found");
+}

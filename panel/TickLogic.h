@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The poll query for one store and panel (CR line breaks, as the family writes SQL).
@@ -37,6 +38,13 @@ struct PlanoConsulta {
 };
 
 PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada);
+
+// A poll the engine refused: the text of the box that reports it ("Erro: " + code +
+// CR + message), or nothing for the unique and foreign key codes, which the data
+// module's error rule answers without a box.
+std::optional<QString> TextoFalhaConsulta(int32_t codigo, const QString& mensagem);
+// After a refused poll the result has no columns: the tick ends with this error.
+QString TextoCampoAusente();
 
 // Left edges of the big number and its arrow, the pair centred on the window. Each
 // half is truncated on its own.

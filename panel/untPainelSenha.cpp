@@ -2,10 +2,13 @@
 
 #include "ui_TfrmPainelSenha.h"
 
-#include "app/untMD.h"
 #include "common/ColorText.h"
+#include "gui/Cores.h"
 #include "common/Environment.h"
-#include "common/ErrorReport.h"
+#include "common/Exceptions.h"
+#include "gui/Tela.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
@@ -13,7 +16,6 @@
 #include "panel/MidiaSegura.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
-#include "platform/IBX.h"
 #include "platform/MediaPlayer.h"
 
 #include <QCloseEvent>
@@ -44,25 +46,6 @@ private:
     QTimer* m_timer;
 };
 
-// The rows a poll needs. The first read of SEN_SENHA comes before anything else, as
-// a failed query leaves a result without columns and must fail right there.
-std::vector<LinhaSenha> LerLinhas(TDataSet& d)
-{
-    std::vector<LinhaSenha> linhas;
-    QString senha = d.FieldAsString(QStringLiteral("SEN_SENHA"));
-    while (!d.Eof() && linhas.size() < 5) {
-        LinhaSenha l;
-        l.senha = linhas.empty() ? senha : d.FieldAsString(QStringLiteral("SEN_SENHA"));
-        if (linhas.empty()) {
-            l.infAdicional = d.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
-            l.seq = d.FieldAsInteger(QStringLiteral("SEN_SEQ"));
-        }
-        linhas.push_back(l);
-        d.Next();
-    }
-    return linhas;
-}
-
 void PintarTexto(QLabel* l, const QColor& cor)
 {
     QPalette p = l->palette();
@@ -71,6 +54,14 @@ void PintarTexto(QLabel* l, const QColor& cor)
 }
 
 } // namespace
+
+TfrmPainelSenha::TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+                                 QWidget* parent)
+    : TfrmPainelSenha(parent)
+{
+    m_fonte = &fonte;
+    m_cadastro = cadastro;
+}
 
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -101,6 +92,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     Player->setObjectName(QStringLiteral("Player"));
     Player->Visible = false;
     Player->OnNotify = [this] { PlayerNotify(Player); };
+    Player->OnError = &HandleException;
 
     // The window's own colour shows wherever no background picture covers it.
     QPalette janela = palette();
@@ -126,12 +118,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     PosicionarControles(size());
 }
 
-TfrmPainelSenha::~TfrmPainelSenha()
-{
-    // The last result set belongs to the data module; give it back now.
-    delete dtsConsulta;
-    dtsConsulta = nullptr;
-}
+TfrmPainelSenha::~TfrmPainelSenha() = default;
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
@@ -143,7 +130,7 @@ void TfrmPainelSenha::FormCreate(QObject*)
     m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     move(0, 0);
     resize(tela.width(), height());
     resize(width(), tela.height());
@@ -220,24 +207,31 @@ void TfrmPainelSenha::TimerDisparou()
 void TfrmPainelSenha::ExecutarConsulta()
 {
     tmrConsulta->stop();
-    if (dtsConsulta) {
-        TDataSet* anterior = dtsConsulta;
-        dtsConsulta = nullptr;
-        delete anterior;
-    }
-    MD->Consultar(sSQLConsulta, dtsConsulta, 3);
+    if (!m_fonte)
+        throw Exception(QStringLiteral("Painel sem fonte de consulta"));
+    ResultadoConsulta resultado = m_fonte->Consultar(sSQLConsulta);
 
-    lblInfAdicional->setText(QString());
-    const int n = dtsConsulta->RecordCount();
-    imgSetaG->setVisible(n > 0);
-    imgSetaP->setVisible(n > 1);
+    if (!resultado.ok) {
+        // The engine refused the poll: its error box, then the tick ends on the
+        // missing column, with the arrows hidden and the other slots as they were.
+        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+            Boxes::Plain(*texto);
+        lblInfAdicional->setText(QString());
+        imgSetaG->setVisible(false);
+        imgSetaP->setVisible(false);
+        throw Exception(TextoCampoAusente());
+    }
 
     EntradaConsulta entrada;
-    entrada.linhas = LerLinhas(*dtsConsulta);
+    entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
-    entrada.iQtdeAlertaCadastro = MD->iPNL_QTDEALERTA;
+    entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     const PlanoConsulta plano = DecidirConsulta(entrada);
+
+    lblInfAdicional->setText(QString());
+    imgSetaG->setVisible(plano.setaGVisivel);
+    imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
@@ -275,7 +269,7 @@ void TfrmPainelSenha::IniciarAlerta()
 void TfrmPainelSenha::PlayerNotify(QObject*)
 {
     const DecisaoNotificacao d = DecidirNotificacao(
-        iQtdeAlerta, MD->iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
+        iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
     iQtdeAlerta = d.iQtdeAlerta;
     if (d.tocarDeNovo)
         Player->Play();
@@ -322,15 +316,15 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm()
+void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro)
 {
-    const QSize tela = Env::screenSize();
+    const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
         Mensagem(QStringLiteral("Atenção"),
                  QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."),
                  true, true, true);
 
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha());
+    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(fonte, cadastro));
     frmPainelSenha = janela.get();
     // Declared after the window so it runs first: the global is cleared before the
     // window is destroyed, also when the start fails.
@@ -338,13 +332,13 @@ void TfrmPainelSenha::ExibirForm()
         ~LimparGlobal() { frmPainelSenha = nullptr; }
     } limpar;
 
-    janela->sSQLConsulta = MontarSQLConsulta(MD->iLojaPadrao, MD->iPNL_CODIGO);
-    janela->AplicarCorFonte(MD->sPNL_CORFONTETEXTO);
+    janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
+    janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     const QString fundo
-        = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), MD->sPNL_IMAGEM);
-    if (!Empty(MD->sPNL_ALERTA))
+        = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM);
+    if (!Empty(cadastro.sPNL_ALERTA))
         janela->sAlerta
-            = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), MD->sPNL_ALERTA);
+            = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA);
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
     janela->tmrConsultaTimer(janela->tmrConsulta);

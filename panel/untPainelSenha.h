@@ -1,6 +1,8 @@
 #pragma once
 // The full-screen ticket panel: the big newest number, the four previous ones, the
 // one-second poll, the call alert and the hidden two-corner exit.
+#include "panel/FonteConsulta.h"
+
 #include <QHash>
 #include <QRect>
 #include <QSize>
@@ -13,7 +15,6 @@ class QEventLoop;
 class QLabel;
 class QScrollArea;
 class QTimer;
-class TDataSet;
 class TMediaPlayer;
 class ZabrelOfficeImage;
 
@@ -24,12 +25,15 @@ class TfrmPainelSenha;
 class TfrmPainelSenha : public QWidget {
     Q_OBJECT
 public:
+    // Without a poll source the panel only lays itself out (a poll raises).
     explicit TfrmPainelSenha(QWidget* parent = nullptr);
+    TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+                    QWidget* parent = nullptr);
     ~TfrmPainelSenha() override;
 
     // Creates the panel, runs the first poll, shows it modally until staff close it,
     // then destroys it. Errors before the panel is shown propagate to the caller.
-    static void ExibirForm();
+    static void ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro);
 
     // ---- event handlers
     // One poll. Errors propagate; the timer is switched on again however it ends.
@@ -67,7 +71,7 @@ public:
     void setAlerta(const QString& s) { sAlerta = s; }
     const QString& sqlConsulta() const { return sSQLConsulta; }
     void setSqlConsulta(const QString& s) { sSQLConsulta = s; }
-    TDataSet* consulta() const { return dtsConsulta; }
+    const CadastroPainel& cadastro() const { return m_cadastro; }
     int32_t ultimaChamada() const { return iUltimaChamada; }
     int32_t qtdeAlerta() const { return iQtdeAlerta; }
 
@@ -97,7 +101,8 @@ private:
     bool bSair = false;
     QString sAlerta;
     QString sSQLConsulta;
-    TDataSet* dtsConsulta = nullptr;
+    FonteConsulta* m_fonte = nullptr;
+    CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
     int32_t iQtdeAlerta = 0;
 };

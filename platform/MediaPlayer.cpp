@@ -2,25 +2,16 @@
 
 #include "MediaBackend.h"
 #include "SoundServerBackend.h"
-#include "common/ErrorReport.h"
+#include "common/Contexto.h"
 
 namespace {
-TMediaPlayer::BackendFactory& factory()
-{
-    static TMediaPlayer::BackendFactory f;
-    return f;
-}
-
 std::unique_ptr<MediaBackend> createBackend()
 {
-    if (factory())
-        return factory()();
+    if (const auto& f = ContextoAtual().backendAudio)
+        return f();
     return std::make_unique<SoundServerBackend>();
 }
-}
-
-void TMediaPlayer::setBackendFactory(BackendFactory f) { factory() = std::move(f); }
-void TMediaPlayer::resetBackendFactory() { factory() = nullptr; }
+} // namespace
 
 TMediaPlayer::TMediaPlayer(QObject* parent)
     : QObject(parent), m_backend(createBackend())
@@ -89,11 +80,15 @@ void TMediaPlayer::postNotification(TMPNotifyValues value)
 void TMediaPlayer::deliver(TMPNotifyValues value)
 {
     m_notifyValue = value;
-    // An error escaping a handler inside the event loop goes to the error report,
-    // as with any other event handler.
-    Guarded([this] {
+    // An error escaping a handler goes to OnError (the panel hands it to the error
+    // report); without one it goes on to the event loop like any handler's error.
+    try {
         if (OnNotify)
             OnNotify();
         emit Notify();
-    });
+    } catch (...) {
+        if (!OnError)
+            throw;
+        OnError(std::current_exception());
+    }
 }

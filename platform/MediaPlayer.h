@@ -3,6 +3,7 @@
 // and be told on the GUI thread when the playback ends and how.
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -34,10 +35,10 @@ public:
     // through the event loop, never from inside Open/Play/Close.
     std::function<void()> OnNotify;
 
-    // Back end used by players created from now on (tests install the fake).
-    using BackendFactory = std::function<std::unique_ptr<MediaBackend>()>;
-    static void setBackendFactory(BackendFactory f);
-    static void resetBackendFactory();
+    // Receives an error escaping OnNotify or a Notify handler.
+    std::function<void(std::exception_ptr)> OnError;
+
+    // The back end comes from Contexto::backendAudio (common/Contexto.h) when set.
     MediaBackend* backend() const { return m_backend.get(); }
 
 signals:

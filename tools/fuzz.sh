@@ -27,12 +27,6 @@ declare -A srcs=(
   [color_text]="common/ColorText.cpp common/IntegerText.cpp"
   [chamar_opcoes]="tools/chamar/ChamarOpcoes.cpp"
 )
-declare -A qt=(
-  [ini_read]="Qt6Core" [ini_roundtrip]="Qt6Core" [integer_text]="Qt6Core"
-  # drawing colours reads the application palette
-  [color_text]="Qt6Core Qt6Gui"
-  [chamar_opcoes]="Qt6Core"
-)
 declare -A maxlen=([ini_read]=8192 [ini_roundtrip]=8192 [integer_text]=128
                    [color_text]=128 [chamar_opcoes]=1024)
 targets=("$@")
@@ -45,16 +39,16 @@ flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
-export QT_QPA_PLATFORM=offscreen
 
 failed=()
 summary=()
 for t in "${targets[@]}"; do
   [[ -n "${srcs[$t]:-}" ]] || { echo "fuzz: unknown target $t" >&2; exit 2; }
   bin="$out/fuzz_$t"
+  # the base sources need Qt Core only
   # shellcheck disable=SC2086
-  "$cxx" "${flags[@]}" $(pkg-config --cflags ${qt[$t]}) -o "$bin" \
-      "fuzz/fuzz_$t.cpp" ${srcs[$t]} $(pkg-config --libs ${qt[$t]})
+  "$cxx" "${flags[@]}" $(pkg-config --cflags Qt6Core) -o "$bin" \
+      "fuzz/fuzz_$t.cpp" ${srcs[$t]} $(pkg-config --libs Qt6Core)
   mkdir -p "$out/corpus/$t"
   log="$out/fuzz_$t.log"
   rc=0

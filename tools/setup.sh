@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 PKGS=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
   qt6-tools-dev qt6-tools-dev-tools libqt6svg6
   libgl-dev
@@ -15,6 +15,7 @@ PKGS=(
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core
+  graphviz
   g++-mingw-w64-x86-64 wine64
   clang libclang-rt-14-dev
 )

@@ -9,14 +9,20 @@ cd "$root"
 bash tools/setup.sh
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
 jobs=$(nproc)
+# Rebuilds of an unchanged tree (a fresh clone in CI) come from the compiler cache.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVPS_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVPS_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 if [[ "${1:-}" != "--no-sanitize" ]]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPS_WERROR=ON \
-        -DVPS_SANITIZE=ON -DVPS_BUILD_BENCH=OFF >/dev/null
+        -DVPS_SANITIZE=ON -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build build-asan -j "$jobs"
   # Leak checking on: only system libraries' own process-lifetime caches are suppressed.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

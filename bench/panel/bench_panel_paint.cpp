@@ -1,7 +1,9 @@
 // Time of a full repaint of the panel at 1920 x 1080 with a JPEG background and five
 // calls shown. With --shots <folder> it also writes the panel at 1366 x 768 and
 // 1920 x 1080 as PNG pictures.
+#include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/TickLogic.h"
@@ -72,14 +74,18 @@ int main(int argc, char** argv)
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
 
+    FonteConsultaMD fonte(md);
+    ContextoInstalado contexto;
+
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("FUNDO.JPG"));
     // Smaller than the screen, as most pictures are: drawn scaled, scaled once.
     Fundo(QSize(1600, 900)).save(jpeg, "JPEG", 90);
 
     for (const QSize tela : {QSize(1920, 1080), QSize(1366, 768)}) {
-        Env::overrideScreenSize([tela] { return tela; });
-        TfrmPainelSenha w;
+        ContextoAtual().tamanhoTela = [tela] { return tela; };
+        FonteConsultaMD fonte(md);
+    TfrmPainelSenha w(fonte, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
         w.imgBackground->setPicture(CarregarFundo(jpeg));
         w.tmrConsultaTimer(w.tmrConsulta);

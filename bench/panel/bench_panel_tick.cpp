@@ -2,6 +2,7 @@
 // against the bare query through the client library, on a SENHA of 1,000,000 rows
 // (20 stores x 10 panels) with an index on (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ); then
 // the resident memory after 100 and after 10,000 ticks.
+#include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
 #include "panel/TickLogic.h"
 #include "panel/untPainelSenha.h"
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
     md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     const QString sql = MontarSQLConsulta(md.iLojaPadrao, md.iPNL_CODIGO);
 
-    TfrmPainelSenha w;
+    FonteConsultaMD fonte(md);
+    TfrmPainelSenha w(fonte, CadastroDe(md));
     w.setSqlConsulta(sql);
     w.show();
     app.processEvents();
@@ -170,7 +172,7 @@ int main(int argc, char** argv)
                .arg(nuaMs, 0, 'f', 3).arg(tickMs, 0, 'f', 3).arg(tickMs / nuaMs, 0, 'f', 2);
 
     // Memory: nothing may pile up from tick to tick.
-    TfrmPainelSenha m;
+    TfrmPainelSenha m(fonte, CadastroDe(md));
     m.setSqlConsulta(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {

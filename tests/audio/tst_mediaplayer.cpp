@@ -1,10 +1,13 @@
 // TMediaPlayer over the deterministic fake back end: what reaches the back end, and
 // which completion notifications come back, when and in which order.
-#include "common/Boxes.h"
+#include "common/Contexto.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
-#include "platform/FakeMediaBackend.h"
+#include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
 
+#include <optional>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -34,6 +37,8 @@ void deliverQueued()
 
 class TestMediaPlayer : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 
 private slots:
     void initTestCase();
@@ -71,8 +76,7 @@ void TestMediaPlayer::init()
 void TestMediaPlayer::cleanup()
 {
     deliverQueued();
-    FakeMediaBackend::uninstall();
-    Boxes::clearInterceptor();
+    m_contexto.emplace();
 }
 
 QString TestMediaPlayer::makeFile(const QString& fileName)
@@ -305,12 +309,13 @@ void TestMediaPlayer::destroyedPlayerStopsAndStaysSilent()
 void TestMediaPlayer::errorInHandlerGoesToErrorReport()
 {
     QStringList shown;
-    Boxes::setInterceptor([&](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
         if (e.kind == Boxes::Kind::Error)
             shown << e.text;
         return 1;
     });
     TMediaPlayer player;
+    player.OnError = &HandleException; // as the panel wires it
     auto* fake = qobject_cast<FakeMediaBackend*>(player.backend());
     player.OnNotify = [] { throw Exception(QStringLiteral("falhou no aviso")); };
     player.FileName = m_sound;

@@ -1,6 +1,7 @@
 // The real back end: decoding with libsndfile and playing through the sound server.
 // Playback is checked by recording the null sink's monitor while the player runs.
 #include "common/Exceptions.h"
+#include "common/Contexto.h"
 #include "platform/MediaPlayer.h"
 #include "platform/SoundServerBackend.h"
 
@@ -162,7 +163,8 @@ void TestSoundServerBackend::initTestCase()
 
 void TestSoundServerBackend::cleanup()
 {
-    TMediaPlayer::resetBackendFactory();
+    // players here always get the real back end: the context is never changed
+    QVERIFY(!ContextoAtual().backendAudio);
 }
 
 void TestSoundServerBackend::openErrors_data()

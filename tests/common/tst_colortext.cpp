@@ -1,4 +1,5 @@
 #include "common/ColorText.h"
+#include "gui/Cores.h"
 #include "common/Exceptions.h"
 
 #include <QApplication>

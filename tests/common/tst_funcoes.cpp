@@ -1,6 +1,9 @@
-#include "common/Boxes.h"
+#include "common/Contexto.h"
+
+#include <optional>
+#include "gui/Boxes.h"
 #include "common/Environment.h"
-#include "common/ErrorReport.h"
+#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/untFuncoes.h"
 
@@ -17,6 +20,8 @@
 
 class TestFuncoes : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void cleanup();
     void right_data();
@@ -42,8 +47,7 @@ private slots:
 
 void TestFuncoes::cleanup()
 {
-    Boxes::clearInterceptor();
-    Env::resetOverrides();
+    m_contexto.emplace();
 }
 
 void TestFuncoes::right_data()
@@ -183,11 +187,11 @@ void TestFuncoes::verificarCriarDirFailure()
 void TestFuncoes::handleException()
 {
     std::vector<Boxes::Event> seen;
-    Boxes::setInterceptor([&](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
         seen.push_back(e);
         return 1;
     });
-    Env::overrideExeFilePath([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
+    ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
 
     Guarded([] { throw EInOutError(QStringLiteral("diretório: \rC:\\PDVZabrel")); });
     Guarded([] { throw std::runtime_error("falha padr\xc3\xa3o"); });
@@ -211,7 +215,7 @@ void TestFuncoes::handleException()
 void TestFuncoes::haltIsNotAnError()
 {
     int boxes = 0;
-    Boxes::setInterceptor([&](const Boxes::Event&) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<int> {
         ++boxes;
         return 1;
     });
@@ -234,15 +238,15 @@ void TestFuncoes::applicationTitle()
 {
     QFETCH(QString, exe);
     QFETCH(QString, title);
-    Env::overrideExeFilePath([exe] { return exe; });
+    ContextoAtual().caminhoExecutavel = ([exe] { return exe; });
     QCOMPARE(Env::applicationTitle(), title);
 }
 
 void TestFuncoes::exeDirKeepsClosingSeparator()
 {
-    Env::overrideExeFilePath([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha"); });
+    ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha"); });
     QCOMPARE(Env::exeDir(), QDir::toNativeSeparators("/opt/ZabrelWin/"));
-    Env::resetOverrides();
+    ContextoAtual().caminhoExecutavel = nullptr;
     QCOMPARE(Env::exeFilePath(), QCoreApplication::applicationFilePath());
     QVERIFY(Env::exeDir().endsWith(QDir::separator()));
 }
@@ -250,9 +254,9 @@ void TestFuncoes::exeDirKeepsClosingSeparator()
 void TestFuncoes::clockOverride()
 {
     const QDateTime fixed(QDate(2025, 12, 9), QTime(12, 0, 0, 250));
-    Env::overrideNow([fixed] { return fixed; });
+    ContextoAtual().agora = ([fixed] { return fixed; });
     QCOMPARE(Env::now(), fixed);
-    Env::resetOverrides();
+    ContextoAtual().agora = nullptr;
     QVERIFY(qAbs(Env::now().msecsTo(QDateTime::currentDateTime())) < 60000);
 }
 
@@ -274,10 +278,10 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
     QFETCH(int, kind);
     QFETCH(int, icon);
     QFETCH(QString, shown);
-    Env::overrideExeFilePath([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
+    ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
     // an interceptor that declines lets the real box show
     int asked = 0;
-    Boxes::setInterceptor([&](const Boxes::Event&) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<int> {
         ++asked;
         return std::nullopt;
     });

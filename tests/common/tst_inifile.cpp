@@ -1,4 +1,7 @@
-#include "common/Boxes.h"
+#include "common/Contexto.h"
+
+#include <optional>
+#include "gui/Boxes.h"
 #include "common/Exceptions.h"
 #include "common/IniFile.h"
 #include "common/untFuncoes.h"
@@ -34,6 +37,8 @@ QByteArray readBytes(const QString& path)
 
 class TestIniFile : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void init();
     void cleanup();
@@ -63,7 +68,7 @@ void TestIniFile::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_boxes.clear();
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
         m_boxes.append(e);
         return 1;
     });
@@ -71,7 +76,7 @@ void TestIniFile::init()
 
 void TestIniFile::cleanup()
 {
-    Boxes::clearInterceptor();
+    m_contexto.emplace();
     delete m_dir;
     m_dir = nullptr;
 }

@@ -1,8 +1,10 @@
 // The data module's database operations against a real server.
+#include "common/Contexto.h"
 #include "app/untMD.h"
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "support/FbFixture.h"
 
+#include <optional>
 #include <QPointer>
 #include <QtTest>
 
@@ -21,6 +23,8 @@ const QStringList kSchema = {
 
 class TstMdDatabase : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 
 private:
     std::unique_ptr<FbFixture> fb;
@@ -35,9 +39,8 @@ private:
     // A dataset the caller deletes; fails the test unless Consultar returned 1.
     std::unique_ptr<TDataSet> query(const QString& sql, uint8_t selector)
     {
-        TDataSet* ds = nullptr;
-        const uint8_t rc = md->Consultar(sql, ds, selector);
-        std::unique_ptr<TDataSet> owned(ds);
+        std::unique_ptr<TDataSet> owned;
+        const uint8_t rc = md->Consultar(sql, owned, selector);
         if (rc != 1)
             qWarning("Consultar returned %d", rc);
         return rc == 1 ? std::move(owned) : nullptr;
@@ -54,7 +57,7 @@ private slots:
     void init()
     {
         boxes.clear();
-        Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+        ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
             boxes << e;
             return 1;
         });
@@ -66,19 +69,16 @@ private slots:
     void cleanup()
     {
         md.reset();
-        Boxes::clearInterceptor();
+        m_contexto.emplace();
     }
 
     void members()
     {
-        QCOMPARE(MD, md.get());
         QCOMPARE(md->ibtPrincipal->tpb(), QByteArray("\x03\x0f\x11\x07", 4));
         QVERIFY(md->ibtAux->tpb().isEmpty());
         QCOMPARE(md->ibdConexao->DefaultTransaction(), md->ibtPrincipal);
         QCOMPARE(md->ibtPrincipal->DefaultDatabase(), md->ibdConexao);
         QCOMPARE(md->ibtAux->DefaultDatabase(), md->ibdConexao);
-        md.reset();
-        QCOMPARE(MD, nullptr);
     }
 
     void selectorChoosesTransaction_data()
@@ -95,35 +95,31 @@ private slots:
     {
         QFETCH(int, selector);
         QFETCH(bool, inAux);
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         QCOMPARE(md->Consultar(QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE"), ds,
                                static_cast<uint8_t>(selector)),
                  uint8_t(1));
-        std::unique_ptr<TDataSet> owned(ds);
-        QCOMPARE(ds->parent(), md.get());
-        QCOMPARE(static_cast<TIBQuery*>(ds)->Transaction(), inAux ? md->ibtAux : md->ibtPrincipal);
+        QCOMPARE(md->DataSetsVivos(), 1); // the caller holds the only one
+        QCOMPARE(static_cast<TIBQuery*>(ds.get())->Transaction(), inAux ? md->ibtAux : md->ibtPrincipal);
         QCOMPARE(md->ibtAux->InTransaction(), inAux);
         QCOMPARE(md->ibtPrincipal->InTransaction(), !inAux);
         QCOMPARE(ds->FieldAsInteger(QStringLiteral("UM")), 1);
     }
 
-    void criarDataSetOverwritesWithoutFreeing()
+    void criarDataSetHandsOverNewDataSets()
     {
-        TDataSet* ds = nullptr;
-        md->CriarDataSet(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), ds, 1);
-        QPointer<TDataSet> first = ds;
-        md->CriarDataSet(QStringLiteral("SELECT 2 FROM RDB$DATABASE"), ds, 7);
+        auto first = md->CriarDataSet(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), 1);
+        auto ds = md->CriarDataSet(QStringLiteral("SELECT 2 FROM RDB$DATABASE"), 7);
         QVERIFY(first);
-        QVERIFY(ds != first.data());
+        QVERIFY(ds != first);
         QVERIFY(!ds->Active());
-        QCOMPARE(static_cast<TIBQuery*>(ds)->SQL, QStringLiteral("SELECT 2 FROM RDB$DATABASE"));
-        QCOMPARE(static_cast<TIBQuery*>(ds)->Transaction(), md->ibtPrincipal);
-        QCOMPARE(static_cast<TIBQuery*>(first.data())->Transaction(), md->ibtAux);
+        QCOMPARE(md->DataSetsVivos(), 2);
+        QCOMPARE(static_cast<TIBQuery*>(ds.get())->SQL, QStringLiteral("SELECT 2 FROM RDB$DATABASE"));
+        QCOMPARE(static_cast<TIBQuery*>(ds.get())->Transaction(), md->ibtPrincipal);
+        QCOMPARE(static_cast<TIBQuery*>(first.get())->Transaction(), md->ibtAux);
+        first.reset();
+        QCOMPARE(md->DataSetsVivos(), 1);
         QVERIFY(!md->ibdConexao->Connected()); // nothing was opened
-        QPointer<TDataSet> second = ds;
-        md.reset(); // leftovers die with the module
-        QVERIFY(!first);
-        QVERIFY(!second);
     }
 
     void iniciarTwiceRollsBack()
@@ -178,13 +174,13 @@ private slots:
         QFETCH(int, mode);
         md->ibdConexao->Open();
         md->IniciarTransacao(0);
-        const int children = md->findChildren<TDataSet*>().size();
+        const int children = md->DataSetsVivos();
         QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), static_cast<uint8_t>(mode), 0),
                  uint8_t(3));
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, Boxes::Kind::Warning);
         QCOMPARE(boxes[0].text, QStringLiteral("Parâmetro TRANSACAO inválido."));
-        QCOMPARE(md->findChildren<TDataSet*>().size(), children);
+        QCOMPARE(md->DataSetsVivos(), children);
         QVERIFY(md->ibtPrincipal->InTransaction()); // not touched
         md->ConfirmarTransacao(0);
         QCOMPARE(committedRows(), 0);
@@ -216,7 +212,7 @@ private slots:
         md->ConfirmarTransacao(0);
         QCOMPARE(committedRows(QStringLiteral(" WHERE ID = 1")), earlierKept ? 1 : 0);
         QCOMPARE(committedRows(QStringLiteral(" WHERE ID = 2")), 1);
-        QVERIFY(md->findChildren<TDataSet*>().isEmpty()); // freed after use
+        QCOMPARE(md->DataSetsVivos(), 0); // freed after use
         QVERIFY(boxes.isEmpty());
     }
 
@@ -254,14 +250,13 @@ private slots:
         QCOMPARE(boxes.size(), box ? 1 : 0);
         // nothing committed after a failure: the main transaction stays open
         QVERIFY(md->ibtPrincipal->InTransaction());
-        QVERIFY(md->findChildren<TDataSet*>().isEmpty());
+        QCOMPARE(md->DataSetsVivos(), 0);
     }
 
     void errorBoxShape()
     {
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         QCOMPARE(md->Consultar(QStringLiteral("SELECT X FROM NADA"), ds, 3), uint8_t(4));
-        std::unique_ptr<TDataSet> owned(ds);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, Boxes::Kind::Plain);
         QCOMPARE(boxes[0].text, QStringLiteral("Erro: 335544569\rDynamic SQL Error\r\nSQL error code = -204\r\n"
@@ -270,11 +265,10 @@ private slots:
 
     void failedConsultarHandsOverEmptyDataSet()
     {
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         QCOMPARE(md->Consultar(QStringLiteral("SELECT ID FROM NADA"), ds, 0), uint8_t(4));
         QVERIFY(ds);
-        std::unique_ptr<TDataSet> owned(ds);
-        QCOMPARE(ds->parent(), md.get());
+        QCOMPARE(md->DataSetsVivos(), 1); // the caller holds the only one
         QCOMPARE(ds->RecordCount(), 0);
         QVERIFY(ds->Eof());
         QVERIFY(ds->FieldNames().isEmpty());
@@ -288,9 +282,8 @@ private slots:
 
     void resultsInMemory()
     {
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         QCOMPARE(md->Consultar(QStringLiteral("SELECT ID FROM T"), ds, 3), uint8_t(1));
-        std::unique_ptr<TDataSet> empty(ds);
         QCOMPARE(ds->RecordCount(), 0);
         QVERIFY(ds->Eof());
 
@@ -299,7 +292,6 @@ private slots:
         // The main transaction is read committed: the same transaction sees the new rows.
         QVERIFY(md->ibtPrincipal->InTransaction());
         QCOMPARE(md->Consultar(QStringLiteral("SELECT ID, QTDE FROM T ORDER BY ID"), ds, 3), uint8_t(1));
-        std::unique_ptr<TDataSet> five(ds);
         QCOMPARE(ds->RecordCount(), 5);
         QVERIFY(!ds->Eof());
         for (int i = 1; i <= 5; ++i) {
@@ -381,14 +373,14 @@ private slots:
 
     void clientErrorsGoToTheCaller()
     {
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         QVERIFY_THROWS_EXCEPTION(EIBClientError, md->Consultar(QStringLiteral("  "), ds, 0));
-        QVERIFY(ds); // stored before the failure
-        delete ds;
+        QVERIFY(ds); // handed over before the failure
+        ds.reset();
         QVERIFY_THROWS_EXCEPTION(EIBClientError,
                                  md->ExecutarSQL(QStringLiteral("SELECT ID FROM T"), 0, 0));
-        // that dataset stays with the module
-        QCOMPARE(md->findChildren<TDataSet*>().size(), 1);
+        // and that dataset is freed on the error path too
+        QCOMPARE(md->DataSetsVivos(), 0);
         QVERIFY(boxes.isEmpty());
     }
 
@@ -403,14 +395,14 @@ private slots:
             }
         });
         md->ibdConexao->Params = {QStringLiteral("user_name=") + user, QStringLiteral("password=semacesso")};
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         try {
             md->Consultar(QStringLiteral("SELECT ID FROM T"), ds, 0);
             QFAIL("no error");
         } catch (const EIBInterBaseRoleError& e) {
             QCOMPARE(e.SQLCode(), -551);
         }
-        delete ds;
+        ds.reset();
         QVERIFY(boxes.isEmpty());
         md->CancelarTransacao(0);
         md->ibdConexao->Close();
@@ -427,9 +419,8 @@ private slots:
 
         fb->cutOtherAttachments();
 
-        TDataSet* ds = nullptr;
+        std::unique_ptr<TDataSet> ds;
         QCOMPARE(md->Consultar(QStringLiteral("SELECT ID FROM T"), ds, 3), uint8_t(4));
-        std::unique_ptr<TDataSet> failed(ds);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, Boxes::Kind::Plain);
         QVERIFY(boxes[0].text.startsWith(QStringLiteral("Erro: ")));
@@ -466,7 +457,6 @@ private slots:
         QVERIFY(md->ibtAux->InTransaction());
         fb->cutOtherAttachments();
         md.reset(); // commit and close fail quietly
-        QCOMPARE(MD, nullptr);
     }
 };
 

@@ -1,14 +1,16 @@
 // The terminal configuration dialog end to end on a temporary settings file, and its
 // window-free rules.
+#include "common/Contexto.h"
 #include "DialogDriver.h"
 
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "controls/ZabrelButtons.h"
 #include "dialogs/ConfigTerminalRegras.h"
 #include "dialogs/untConfigTerminal.h"
 #include "support/DiskFaults.h"
 
+#include <optional>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -72,6 +74,8 @@ QByteArray readAll(const QString& path)
 
 class TestConfigTerminal : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 
     QTemporaryDir m_dir;
     QString m_ini;
@@ -95,19 +99,21 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        Env::overrideScreenSize([] { return QSize(1366, 768); });
+        ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
     }
     void init()
     {
         m_ini = m_dir.filePath(QStringLiteral("VornPainelSenha.Ini"));
         QFile::remove(m_ini);
         m_boxes.clear();
-        Boxes::setInterceptor([this](const Boxes::Event& e) {
+        ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+            if (e.kind == Boxes::Kind::ConfigTerminal)
+                return std::nullopt; // the real dialog, typed into by the test
             m_boxes << e;
-            return std::optional<int>(6);
+            return 6;
         });
     }
-    void cleanup() { Boxes::clearInterceptor(); }
+    void cleanup() { ContextoAtual().respostaCaixa = nullptr; }
 
     void layout()
     {
@@ -539,6 +545,54 @@ private slots:
         QTest::newRow("mixed, last wins") << "C:/x\\y/z.ini" << "C:/x\\y/";
         QTest::newRow("no folder") << "VornPainelSenha.Ini" << "";
     }
+    // Answered through the context, without a window: the typed numbers go through
+    // the same checks and the same save as typed ones.
+    void answeredWithoutWindow_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("painel");
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("saved") << 6 << "12" << "3" << true << QString();
+        QTest::newRow("closed") << 7 << "12" << "3" << false << QString();
+        QTest::newRow("panel 0 refused") << 6 << "0" << "3" << false << "painel";
+    }
+    void answeredWithoutWindow()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, painel);
+        QFETCH(QString, terminal);
+        QFETCH(bool, saved);
+        QFETCH(QString, message);
+        QList<Boxes::Event> pedidos;
+        ContextoAtual().respostaCaixa = [&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+            if (e.kind != Boxes::Kind::ConfigTerminal) {
+                m_boxes << e;
+                return 6;
+            }
+            pedidos << e;
+            return Boxes::Answer(result, painel, terminal);
+        };
+        int16_t p = 4, t = 0;
+        QCOMPARE(TfrmConfigTerminal::ExibirForm(m_ini, p, t), saved);
+        QCOMPARE(pedidos.size(), 1);
+        QCOMPARE(pedidos[0].painel, QStringLiteral("4")); // what the dialog opened with
+        QCOMPARE(pedidos[0].terminal, QString());
+        QCOMPARE(p, saved ? int16_t(12) : int16_t(4));
+        QCOMPARE(t, saved ? int16_t(3) : int16_t(0));
+        const QByteArray ini = readAll(m_ini);
+        QCOMPARE(ini.contains("Painel=12") && ini.contains("Terminal=3"), saved);
+        if (message.isEmpty()) {
+            QVERIFY(m_boxes.isEmpty());
+        } else {
+            QCOMPARE(m_boxes.size(), 1);
+            QCOMPARE(m_boxes[0].kind, Boxes::Kind::Mensagem);
+            QVERIFY(m_boxes[0].text.contains(message, Qt::CaseInsensitive));
+        }
+        QCOMPARE(frmConfigTerminal, nullptr);
+    }
+
     void folderPart()
     {
         QFETCH(QString, path);

@@ -1,12 +1,14 @@
 // The message and confirmation windows: layout, keys, results and the box interceptor.
+#include "common/Contexto.h"
 #include "DialogDriver.h"
 
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "controls/ZabrelButtons.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 
+#include <optional>
 #include <QLabel>
 #include <QPointer>
 
@@ -41,14 +43,16 @@ void run(QDialog* d, const QStringList& steps)
 
 class TestMensagemConfirmar : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void initTestCase()
     {
-        Env::overrideScreenSize([] { return QSize(1366, 768); });
+        ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
     }
     void cleanup()
     {
-        Boxes::clearInterceptor();
+        ContextoAtual().respostaCaixa = nullptr;
         Mensagem(QString(), QString(), false, false, false);
     }
 
@@ -145,7 +149,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, expected);
         QList<Boxes::Event> seen;
-        Boxes::setInterceptor([&](const Boxes::Event& e) {
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
             return std::optional<int>(result);
         });
@@ -271,7 +275,7 @@ private slots:
     void interceptedMensagemShowsNoWindow()
     {
         QList<Boxes::Event> seen;
-        Boxes::setInterceptor([&](const Boxes::Event& e) {
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
             return std::optional<int>(6);
         });

@@ -8,7 +8,7 @@
 //   cycle <dir> <terminal> <log> <go>
 //                            after <go>: tries until it holds once, logs "+ pid" and
 //                            "- pid" around a short hold, releases
-#include "app/untTravamento.h"
+#include "platform/untTravamento.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,7 @@
-#include "app/untTravamento.h"
+#include "common/Contexto.h"
+
+#include <optional>
+#include "platform/untTravamento.h"
 #include "common/Environment.h"
 
 #include <QDeadlineTimer>
@@ -128,6 +131,8 @@ int lineCount(const QString& path)
 
 class TestLockFile : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void initTestCase();
     void init();
@@ -169,12 +174,12 @@ void TestLockFile::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    Env::overrideNow([] { return QDateTime(QDate(2025, 12, 9), QTime(12, 0)); });
+    ContextoAtual().agora = ([] { return QDateTime(QDate(2025, 12, 9), QTime(12, 0)); });
 }
 
 void TestLockFile::cleanup()
 {
-    Env::resetOverrides();
+    m_contexto.emplace();
     QDir::setCurrent(m_oldCurrent);
     m_dir.reset();
 }
@@ -349,7 +354,7 @@ void TestLockFile::fileOfKilledHolderDoesNotBlock()
     }
     QVERIFY(QFileInfo::exists(kName3));
 
-    Env::overrideNow([] { return QDateTime(QDate(2025, 12, 8), QTime(0, 0)); });
+    ContextoAtual().agora = ([] { return QDateTime(QDate(2025, 12, 8), QTime(0, 0)); });
     TextFileLock arq;
     QVERIFY(TravarJanela(3, kSistema, arq, QString()));
     QCOMPARE(readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.59990000000000E+0004\r\n"));

@@ -2,9 +2,9 @@
 // characters, with bytes the code page leaves undefined and with null columns, and
 // registration values that do not make sense. The panel shows what it can, opens no
 // box and no file outside its media folders.
+#include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
-#include "common/Boxes.h"
-#include "common/Environment.h"
+#include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/TickLogic.h"
@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -33,9 +34,11 @@ QString Controle(int c)
 
 } // namespace
 
-class TstPanelBadData : public QObject
-{
+class TstPanelBadData : public QObject {
     Q_OBJECT
+    // whatever a test changes in the context goes back when it ends
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
+
 private slots:
     void init();
     void cleanup();
@@ -48,6 +51,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
+    std::unique_ptr<FonteConsultaMD> fonte;
     QList<Boxes::Event> caixas;
 };
 
@@ -62,18 +66,19 @@ void TstPanelBadData::init()
     md->iPNL_CODIGO = 1;
     md->iPNL_QTDEALERTA = 1;
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    fonte = std::make_unique<FonteConsultaMD>(*md);
     caixas.clear();
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         caixas << e;
-        return 1;
-    });
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+        return Boxes::Answer(1);
+    };
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
 }
 
 void TstPanelBadData::cleanup()
 {
-    Boxes::clearInterceptor();
-    Env::resetOverrides();
+    m_contexto.emplace();
+    fonte.reset();
     md.reset();
     fb.reset();
 }
@@ -122,7 +127,7 @@ void TstPanelBadData::chamadaEstranha()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '7', 'ANA')"));
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 2, %1, %2)").arg(senhaSql, infSql));
 
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.resize(1366, 768);
     w.show();
@@ -193,8 +198,8 @@ void TstPanelBadData::cadastroEstranho()
              dir.filePath(QStringLiteral("inst/segredo.png")),
              zabrelWin + QStringLiteral("/PainelSenha/Imagem/loja1/fundo.png") })
         QVERIFY(azul.save(p));
-    Env::overrideExeFilePath(
-        [zabrelWin] { return zabrelWin + QStringLiteral("/VornPainelSenha"); });
+    ContextoAtual().caminhoExecutavel
+        = [zabrelWin] { return zabrelWin + QStringLiteral("/VornPainelSenha"); };
     md->sPNL_IMAGEM = imagem;
     md->sPNL_ALERTA = alerta;
     md->iPNL_QTDEALERTA = 0; // the path is what counts here, not the sound
@@ -211,7 +216,7 @@ void TstPanelBadData::cadastroEstranho()
         caminhoAlerta = w->alerta();
         w->close();
     });
-    TfrmPainelSenha::ExibirForm();
+    TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
 
     QVERIFY(visto);
     QVERIFY(caixas.isEmpty());
@@ -234,7 +239,7 @@ void TstPanelBadData::corDe200Caracteres()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '5', 'ANA')"));
     QString erro;
     try {
-        TfrmPainelSenha::ExibirForm();
+        TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
     } catch (const EConvertError& e) {
         erro = e.Message();
     }

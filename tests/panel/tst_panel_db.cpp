@@ -1,16 +1,19 @@
 // The panel against a real database: calls shown on the window, new calls on the
 // next tick, a database that goes away and comes back, the call alert, and the
 // panel's start (resolution warning, background, first tick).
+#include "common/Contexto.h"
+#include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/TickLogic.h"
 #include "panel/untPainelSenha.h"
-#include "platform/FakeMediaBackend.h"
+#include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
 #include "support/FbFixture.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,6 +50,8 @@ QStringList Slots(const TfrmPainelSenha& w)
 
 class TstPanelDb : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void init();
     void cleanup();
@@ -65,6 +70,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
+    std::unique_ptr<FonteConsultaMD> fonte;
     QList<Boxes::Event> caixas;
 };
 
@@ -79,19 +85,19 @@ void TstPanelDb::init()
     md->iPNL_CODIGO = 1;
     md->iPNL_QTDEALERTA = 1;
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    fonte = std::make_unique<FonteConsultaMD>(*md);
     caixas.clear();
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
         caixas << e;
         return 1;
     });
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
 }
 
 void TstPanelDb::cleanup()
 {
-    Boxes::clearInterceptor();
-    Env::resetOverrides();
-    FakeMediaBackend::uninstall();
+    m_contexto.emplace();
+    fonte.reset();
     md.reset();
     fb.reset();
 }
@@ -106,7 +112,7 @@ void TstPanelDb::chamadasNaJanela()
     Chamar(*fb, 4, QString(), "SEM NUMERO");
     Chamar(*fb, 5, "  105", QString());
 
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer(w.tmrConsulta);
 
@@ -130,9 +136,9 @@ void TstPanelDb::chamadasNaJanela()
 
 void TstPanelDb::novaChamadaNoProximoTique()
 {
-    Env::overrideScreenSize([] { return QSize(1920, 1080); });
+    ContextoAtual().tamanhoTela = ([] { return QSize(1920, 1080); });
     Chamar(*fb, 1, "7", "ANA");
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer(w.tmrConsulta);
     QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
@@ -155,7 +161,7 @@ void TstPanelDb::bancoCortadoERestaurado()
 {
     Chamar(*fb, 1, "41", "ANA");
     Chamar(*fb, 2, "42", "BIA");
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer(w.tmrConsulta);
     QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
@@ -163,7 +169,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     int erros = 0;
     bool timerLigadoNaCaixa = false;
     QStringList slotsNaCaixa;
-    Boxes::setInterceptor([&](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
         caixas << e;
         if (e.kind == Boxes::Kind::Error) {
             ++erros;
@@ -212,7 +218,7 @@ void TstPanelDb::alertaToca()
     md->iPNL_QTDEALERTA = qtde;
     Chamar(*fb, 5, "50", "ANA");
 
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer(w.tmrConsulta);
@@ -250,7 +256,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     md->iPNL_QTDEALERTA = 3;
     Chamar(*fb, 5, "50", "ANA");
 
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer(w.tmrConsulta);
@@ -297,7 +303,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     f.close();
     FakeMediaBackend::install();
     md->iPNL_QTDEALERTA = 1;
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
         caixas << e;
         if (e.kind == Boxes::Kind::Confirmar)
             return std::nullopt; // the real window, with its own loop
@@ -305,7 +311,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     });
     Chamar(*fb, 1, "10", "ANA");
 
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer(w.tmrConsulta);
@@ -362,7 +368,7 @@ void TstPanelDb::alertaSemArquivo()
     Chamar(*fb, 1, "10", "ANA");
     Chamar(*fb, 2, "11", "BIA");
 
-    TfrmPainelSenha w;
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
@@ -399,14 +405,14 @@ void TstPanelDb::exibirForm()
 {
     QFETCH(QSize, tela);
     QFETCH(int, avisos);
-    Env::overrideScreenSize([tela] { return tela; });
+    ContextoAtual().tamanhoTela = ([tela] { return tela; });
     QTemporaryDir dir;
     const QString pasta = dir.path() + QStringLiteral("/PainelSenha/Imagem/");
     QVERIFY(QDir().mkpath(pasta));
     QImage fundo(320, 200, QImage::Format_RGB32);
     fundo.fill(Qt::darkBlue);
     QVERIFY(fundo.save(pasta + QStringLiteral("FUNDO.JPG"), "JPEG"));
-    Env::overrideExeFilePath([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
+    ContextoAtual().caminhoExecutavel = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
     md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
     md->sPNL_ALERTA = QStringLiteral("   ");
     md->sPNL_CORFONTETEXTO = QStringLiteral("clYellow");
@@ -427,7 +433,7 @@ void TstPanelDb::exibirForm()
                  w->lblTraco->palette().color(QPalette::WindowText), w->size()};
         w->close();
     });
-    TfrmPainelSenha::ExibirForm();
+    TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
 
     QVERIFY(frmPainelSenha == nullptr);
     int mensagens = 0;
@@ -454,7 +460,7 @@ void TstPanelDb::exibirForm()
 void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
     md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
-    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm());
+    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md)));
     QVERIFY(frmPainelSenha == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());

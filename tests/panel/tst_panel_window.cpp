@@ -1,21 +1,67 @@
 // The panel window without a database: where its controls sit at the screen's
-// size, how it looks, and the hidden two-corner exit.
-#include "common/Boxes.h"
+// size, how it looks, the hidden two-corner exit, and a poll over a stand-in source.
+#include "common/Contexto.h"
+#include "gui/Boxes.h"
 #include "common/ColorText.h"
+#include "gui/Cores.h"
 #include "common/Exceptions.h"
 #include "platform/MediaPlayer.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/untPainelSenha.h"
 
+#include <optional>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+// A poll source answering from a list: each poll takes the next answer, the last one
+// repeats.
+class FonteFalsa : public FonteConsulta {
+public:
+    QList<ResultadoConsulta> respostas;
+    QStringList consultas;
+    ResultadoConsulta Consultar(const QString& sSQL) override
+    {
+        consultas << sSQL;
+        return respostas.size() > 1 ? respostas.takeFirst() : respostas.value(0);
+    }
+};
+
+ResultadoConsulta Linhas(const QStringList& senhas)
+{
+    ResultadoConsulta r;
+    int32_t seq = 100;
+    for (const QString& s : senhas)
+        r.linhas.push_back({s, QString(), seq--});
+    return r;
+}
+
+ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
+{
+    ResultadoConsulta r;
+    r.ok = false;
+    r.codigoErro = codigo;
+    r.mensagemErro = mensagem;
+    return r;
+}
+
+QStringList Textos(const TfrmPainelSenha& w)
+{
+    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(),
+            w.lblSenha4->text(), w.lblSenha5->text()};
+}
+
+} // namespace
+
 class TstPanelWindow : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void cleanup();
     void componentes();
@@ -28,17 +74,20 @@ private slots:
     void corInvalidaFalhaNoPrimeiroRotulo();
     void gestoDeSaida_data();
     void gestoDeSaida();
+    void consultaPelaFonte_data();
+    void consultaPelaFonte();
+    void consultaRecusada_data();
+    void consultaRecusada();
 };
 
 void TstPanelWindow::cleanup()
 {
-    Env::resetOverrides();
-    Boxes::clearInterceptor();
+    m_contexto.emplace();
 }
 
 void TstPanelWindow::componentes()
 {
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
     TfrmPainelSenha w;
     QCOMPARE(w.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
     QCOMPARE(w.tmrConsulta->objectName(), QStringLiteral("tmrConsulta"));
@@ -50,7 +99,6 @@ void TstPanelWindow::componentes()
     QCOMPARE(w.ultimaChamada(), 0);
     QCOMPARE(w.qtdeAlerta(), 0);
     QVERIFY(w.alerta().isEmpty());
-    QVERIFY(w.consulta() == nullptr);
 
     // Drawing order, bottom to top, as the content's children are stacked.
     QStringList ordem;
@@ -113,7 +161,7 @@ void TstPanelWindow::layoutNaTela()
 {
     QFETCH(QSize, tela);
     QFETCH(QString, nome);
-    Env::overrideScreenSize([tela] { return tela; });
+    ContextoAtual().tamanhoTela = ([tela] { return tela; });
     TfrmPainelSenha w;
     QCOMPARE(w.size(), tela);
     QCOMPARE(w.pos(), QPoint(0, 0));
@@ -140,7 +188,7 @@ void TstPanelWindow::rolagemQuandoNaoCabe()
 {
     QFETCH(QSize, tela);
     QFETCH(bool, barras);
-    Env::overrideScreenSize([tela] { return tela; });
+    ContextoAtual().tamanhoTela = ([tela] { return tela; });
     TfrmPainelSenha w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -203,11 +251,11 @@ void TstPanelWindow::gestoDeSaida()
     QFETCH(QString, cliques);
     QFETCH(QList<int>, respostas);
     QList<Boxes::Event> perguntas;
-    Boxes::setInterceptor([&](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
         perguntas << e;
         return respostas.isEmpty() ? 2 : respostas.takeFirst();
     });
-    Env::overrideScreenSize([] { return QSize(1366, 768); });
+    ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
     TfrmPainelSenha w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -226,6 +274,91 @@ void TstPanelWindow::gestoDeSaida()
     QFETCH(bool, fechada);
     QCOMPARE(!w.isVisible(), fechada);
     QTEST(w.bSairArmado(), "armada");
+}
+
+void TstPanelWindow::consultaPelaFonte_data()
+{
+    QTest::addColumn<QStringList>("senhas");
+    QTest::addColumn<bool>("setaG");
+    QTest::addColumn<bool>("setaP");
+    QTest::addColumn<QStringList>("textos");
+    QTest::newRow("none") << QStringList{} << false << false << QStringList{"", "", "", "", ""};
+    QTest::newRow("one") << QStringList{"7"} << true << false << QStringList{"7", "", "", "", ""};
+    QTest::newRow("two, first blank")
+        << QStringList{" ", "6"} << true << true << QStringList{"", "6", "", "", ""};
+    QTest::newRow("five") << QStringList{"5", "4", "3", "2", "1"} << true << true
+                          << QStringList{"5", "4", "3", "2", "1"};
+}
+
+void TstPanelWindow::consultaPelaFonte()
+{
+    QFETCH(QStringList, senhas);
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    FonteFalsa fonte;
+    fonte.respostas = {Linhas({"9", "8"}), Linhas(senhas)};
+    CadastroPainel cadastro;
+    cadastro.iLojaPadrao = 4;
+    cadastro.iPNL_CODIGO = 2;
+    TfrmPainelSenha w(fonte, cadastro);
+    w.setSqlConsulta(MontarSQLConsulta(4, 2));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer(w.tmrConsulta);
+    QCOMPARE(fonte.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
+    QTEST(!w.imgSetaG->isHidden(), "setaG");
+    QTEST(!w.imgSetaP->isHidden(), "setaP");
+    QTEST(Textos(w), "textos");
+    QVERIFY(w.tmrConsulta->isActive());
+}
+
+void TstPanelWindow::consultaRecusada_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QStringList>("caixas");
+    const QString campo = QStringLiteral("Field 'SEN_SENHA' not found.");
+    QTest::newRow("engine error: its box, then the missing column")
+        << 335544569 << QStringList{"Plain:Erro: 335544569\rTable unknown", "Error:" + campo};
+    QTest::newRow("unique key: no box of its own")
+        << 335544665 << QStringList{"Error:" + campo};
+    QTest::newRow("foreign key: no box of its own")
+        << 335544466 << QStringList{"Error:" + campo};
+}
+
+void TstPanelWindow::consultaRecusada()
+{
+    QFETCH(int, codigo);
+    QStringList caixas;
+    TfrmPainelSenha* painel = nullptr;
+    ContextoAtual().respostaCaixa = [&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        if (e.kind == Boxes::Kind::Error && painel)
+            painel->tmrConsulta->setInterval(3600 * 1000); // no further tick in this test
+        const QString& texto = e.text;
+        caixas << (e.kind == Boxes::Kind::Plain ? "Plain:" : e.kind == Boxes::Kind::Error ? "Error:" : "?:")
+                + texto;
+        return 1;
+    };
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    FonteFalsa fonte;
+    fonte.respostas = {Linhas({"9", "8"}), Falha(codigo, QStringLiteral("Table unknown"))};
+    TfrmPainelSenha w(fonte, CadastroPainel{});
+    painel = &w;
+    w.tmrConsultaTimer(w.tmrConsulta);
+    QVERIFY(caixas.isEmpty());
+
+    // As the timer runs it: the error report shows what ended the tick.
+    w.tmrConsulta->setInterval(1);
+    QTRY_VERIFY(!caixas.isEmpty() && caixas.last().startsWith(QStringLiteral("Error:")));
+    w.tmrConsulta->stop();
+    QTEST(caixas, "caixas");
+    // The arrows went with the rows; the numbers stay as they were.
+    QVERIFY(w.imgSetaG->isHidden());
+    QVERIFY(w.imgSetaP->isHidden());
+    QCOMPARE(Textos(w), (QStringList{"9", "8", "", "", ""}));
+
+    // Called directly (the first poll), the error reaches the caller.
+    fonte.respostas = {Falha(codigo, QStringLiteral("Table unknown"))};
+    caixas.clear();
+    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer(w.tmrConsulta));
+    QVERIFY(w.tmrConsulta->isActive()); // switched on again however the tick ended
 }
 
 QTEST_MAIN(TstPanelWindow)

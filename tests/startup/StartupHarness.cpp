@@ -1,42 +1,35 @@
 #include "StartupHarness.h"
 
-#include "app/StartupSequence.h"
-#include "common/Environment.h"
-
-#include <QApplication>
 #include <QFile>
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
 
 StartupHarness::StartupHarness(const QString& exeFolder, const QStringList& args)
     : m_exeFolder(exeFolder)
 {
     QDir(root()).mkpath(exeFolder);
     const QString exe = exeDir() + QStringLiteral("VornPainelSenha");
-    Env::overrideExeFilePath([exe] { return exe; });
-    Startup::OverrideArguments([args] { return QStringList{QStringLiteral("VornPainelSenha")} + args; });
+    m_contexto->caminhoExecutavel = [exe] { return exe; };
+    m_contexto->argumentos = [args] { return QStringList{QStringLiteral("VornPainelSenha")} + args; };
     m_oldPdvDir = qgetenv("PDVZABREL_DIR");
     qputenv("PDVZABREL_DIR", (root() + QStringLiteral("/PDVZabrel")).toUtf8());
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(root());
 
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    m_contexto->respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        if (e.kind == Boxes::Kind::ConfigTerminal) {
+            ++dialog.times;
+            dialog.painel = e.painel;
+            dialog.terminal = e.terminal;
+            if (typePainel.isEmpty())
+                return Boxes::Answer(2);
+            return Boxes::Answer(6, typePainel, typeTerminal);
+        }
         events.append(e);
         return e.kind == Boxes::Kind::Confirmar ? 6 : 1;
-    });
-
-    m_dialogTimer.setInterval(10);
-    QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] { pollDialog(); });
-    m_dialogTimer.start();
+    };
 }
 
 StartupHarness::~StartupHarness()
 {
-    m_dialogTimer.stop();
-    Boxes::clearInterceptor();
-    Startup::ResetArguments();
-    Env::resetOverrides();
     QDir::setCurrent(m_oldCwd);
     if (m_oldPdvDir.isNull())
         qunsetenv("PDVZABREL_DIR");
@@ -104,33 +97,4 @@ QList<Boxes::Event> StartupHarness::eventsOf(Boxes::Kind kind) const
             out.append(e);
     }
     return out;
-}
-
-void StartupHarness::pollDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        auto* edtPainel = w->findChild<QLineEdit*>(QStringLiteral("edtPainel"));
-        auto* edtTerminal = w->findChild<QLineEdit*>(QStringLiteral("edtTerminalTRP"));
-        if (!edtPainel || !edtTerminal)
-            continue;
-        // Several ticks may see the same window before it goes; answer it once.
-        if (w->property("vpsAnswered").toBool())
-            return;
-        w->setProperty("vpsAnswered", true);
-        ++dialog.times;
-        dialog.painel = edtPainel->text();
-        dialog.terminal = edtTerminal->text();
-        if (typePainel.isEmpty()) {
-            QTest::keyClick(w, Qt::Key_F7);
-            return;
-        }
-        edtPainel->clear();
-        edtTerminal->clear();
-        QTest::keyClicks(edtPainel, typePainel);
-        QTest::keyClicks(edtTerminal, typeTerminal);
-        QTest::keyClick(w, Qt::Key_F5);
-        return;
-    }
 }

@@ -1,15 +1,15 @@
 #pragma once
 // A temporary installation for running the start-up sequence in process: the
 // executable's folder, Zabrel.Ini, the panel settings folder, the current folder
-// (where the lock file lives), the command line, and the boxes answered and recorded.
-#include "common/Boxes.h"
+// (where the lock file lives), the command line, and the boxes answered and recorded,
+// all in one context that goes back with the harness.
+#include "common/Contexto.h"
 
 #include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 class StartupHarness {
 public:
@@ -33,22 +33,21 @@ public:
     QList<Boxes::Event> events;
     QList<Boxes::Event> eventsOf(Boxes::Kind kind) const;
 
-    // The terminal configuration dialog, answered while it is open.
+    // The terminal configuration dialog, answered through the context.
     struct DialogSeen {
         int times = 0;
         QString painel;
         QString terminal;
     };
     DialogSeen dialog;
-    // What to type into the dialog; empty: close it without saving (F7).
+    // What to type into the dialog; empty: close it without saving.
     QString typePainel;
     QString typeTerminal;
 
 private:
-    void pollDialog();
+    ContextoInstalado m_contexto;
     QTemporaryDir m_root;
     QString m_exeFolder;
     QString m_oldCwd;
     QByteArray m_oldPdvDir;
-    QTimer m_dialogTimer;
 };

@@ -1,5 +1,6 @@
 // The panel registration load and the whole start-up sequence against the real
 // database server.
+#include "common/Contexto.h"
 #include "StartupHarness.h"
 
 #include "app/StartupSequence.h"
@@ -8,6 +9,7 @@
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -63,6 +65,8 @@ void connectTo(TMD& md, const FbFixture& fb)
 
 class TestStartupDatabase : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -100,7 +104,7 @@ void TestStartupDatabase::cleanupTestCase()
 void TestStartupDatabase::init()
 {
     m_events.clear();
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
         m_events.append(e);
         return 1;
     });
@@ -108,7 +112,7 @@ void TestStartupDatabase::init()
 
 void TestStartupDatabase::cleanup()
 {
-    Boxes::clearInterceptor();
+    m_contexto.emplace();
 }
 
 void TestStartupDatabase::registration_data()
@@ -172,7 +176,7 @@ void TestStartupDatabase::registration()
     QCOMPARE(md.sPNL_ALERTA, stored ? alerta : before.alerta);
     QCOMPARE(md.iPNL_QTDEALERTA, stored ? qtde : before.qtde);
     QCOMPARE(md.sPNL_CORFONTETEXTO, stored ? cor : before.cor);
-    QVERIFY(md.findChildren<TDataSet*>().isEmpty());
+    QCOMPARE(md.DataSetsVivos(), 0);
     // The load runs in the auxiliary transaction.
     QVERIFY(md.ibtAux->InTransaction());
 }
@@ -208,13 +212,13 @@ void TestStartupDatabase::queryFailureReadsAsUnregistered()
     QVERIFY2(m_events[0].text.startsWith(QStringLiteral("Erro: ")), qPrintable(m_events[0].text));
     QCOMPARE(m_events[1].kind, Boxes::Kind::Mensagem);
     QCOMPARE(m_events[1].text, QString::fromUtf8("Painel de Senha não esta cadastrado no sistema."));
-    QVERIFY(md.findChildren<TDataSet*>().isEmpty());
+    QCOMPARE(md.DataSetsVivos(), 0);
 }
 
 void TestStartupDatabase::datasetFreedWhenLeftByError()
 {
     // An error raised while the message is up leaves the load; the dataset still goes.
-    Boxes::setInterceptor([](const Boxes::Event&) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([](const Boxes::Event&) -> std::optional<int> {
         throw Exception(QStringLiteral("falha na janela"));
     });
     TMD md(false);
@@ -222,7 +226,7 @@ void TestStartupDatabase::datasetFreedWhenLeftByError()
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 2;
     QVERIFY_THROWS_EXCEPTION(Exception, md.CarregarConfig());
-    QVERIFY(md.findChildren<TDataSet*>().isEmpty());
+    QCOMPARE(md.DataSetsVivos(), 0);
     QCOMPARE(md.sPNL_IMAGEM, QStringLiteral("f2.png"));
 }
 

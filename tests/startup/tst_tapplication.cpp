@@ -1,8 +1,10 @@
 // Errors that escape an event handler reach the error report and the program goes on.
+#include "common/Contexto.h"
 #include "app/TApplication.h"
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Exceptions.h"
 
+#include <optional>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -38,6 +40,8 @@ Q_DECLARE_METATYPE(Throw)
 
 class TestTApplication : public QObject {
     Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -57,7 +61,7 @@ void TestTApplication::initTestCase()
     static char name[] = "VornPainelSenha";
     static char* argv[] = {name, nullptr};
     m_app = std::make_unique<TApplication>(argc, argv);
-    Boxes::setInterceptor([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
         m_events.append(e);
         return 1;
     });
@@ -65,7 +69,7 @@ void TestTApplication::initTestCase()
 
 void TestTApplication::cleanupTestCase()
 {
-    Boxes::clearInterceptor();
+    m_contexto.reset();
     m_app.reset();
 }
 

@@ -2,13 +2,14 @@
 // Deterministic audio back end for tests: no device, no timing. It records what the
 // player asked of it and ends a playback only when the test says so.
 //
+//   ContextoInstalado contexto;             // gives the real back end back at the end
 //   FakeMediaBackend::install();            // players created from now on use fakes
 //   ... create the window / player ...
 //   FakeMediaBackend* fake = FakeMediaBackend::last();
 //   fake->finishPlayback(MediaBackend::Result::Success);
 //   QTRY_COMPARE(...);                      // the notification comes via the event loop
 //   FakeMediaBackend::uninstall();
-#include "MediaBackend.h"
+#include "platform/MediaBackend.h"
 
 #include <QList>
 #include <QSet>

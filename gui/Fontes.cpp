@@ -1,4 +1,4 @@
-#include "common/Fontes.h"
+#include "gui/Fontes.h"
 
 #include <QFont>
 #include <QFontDatabase>

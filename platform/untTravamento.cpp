@@ -1,4 +1,4 @@
-#include "app/untTravamento.h"
+#include "platform/untTravamento.h"
 
 #include "common/Environment.h"
 #include "common/IniFile.h"

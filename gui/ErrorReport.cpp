@@ -1,6 +1,6 @@
-#include "common/ErrorReport.h"
+#include "gui/ErrorReport.h"
 
-#include "common/Boxes.h"
+#include "gui/Boxes.h"
 #include "common/Exceptions.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "FakeMediaBackend.h"
 
-#include "MediaPlayer.h"
+#include "platform/MediaPlayer.h"
+#include "common/Contexto.h"
 #include "common/Exceptions.h"
 
 #include <QFileInfo>
@@ -35,12 +36,12 @@ FakeMediaBackend::~FakeMediaBackend()
 
 void FakeMediaBackend::install()
 {
-    TMediaPlayer::setBackendFactory([] { return std::make_unique<FakeMediaBackend>(); });
+    ContextoAtual().backendAudio = [] { return std::make_unique<FakeMediaBackend>(); };
 }
 
 void FakeMediaBackend::uninstall()
 {
-    TMediaPlayer::resetBackendFactory();
+    ContextoAtual().backendAudio = nullptr;
 }
 
 FakeMediaBackend* FakeMediaBackend::last()

@@ -1,0 +1,48 @@
+#include "app/FonteConsultaMD.h"
+
+#include "app/untMD.h"
+#include "platform/IBX.h"
+
+namespace {
+constexpr uint8_t kSemTransacaoPropria = 3; // the connection's default transaction
+}
+
+ResultadoConsulta FonteConsultaMD::Consultar(const QString& sSQL)
+{
+    ResultadoConsulta r;
+    const std::unique_ptr<TDataSet> d = m_md.CriarDataSet(sSQL, kSemTransacaoPropria);
+    auto* query = static_cast<TIBQuery*>(d.get());
+    try {
+        query->Open();
+        query->Last();
+        query->First();
+    } catch (const EIBInterBaseError& e) {
+        r.ok = false;
+        r.codigoErro = e.IBErrorCode();
+        r.mensagemErro = e.Message();
+        return r;
+    }
+    while (!d->Eof() && r.linhas.size() < 5) {
+        LinhaSenha l;
+        l.senha = d->FieldAsString(QStringLiteral("SEN_SENHA"));
+        if (r.linhas.empty()) {
+            l.infAdicional = d->FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
+            l.seq = d->FieldAsInteger(QStringLiteral("SEN_SEQ"));
+        }
+        r.linhas.push_back(l);
+        d->Next();
+    }
+    return r;
+}
+
+CadastroPainel CadastroDe(const TMD& md)
+{
+    CadastroPainel c;
+    c.iLojaPadrao = md.iLojaPadrao;
+    c.iPNL_CODIGO = md.iPNL_CODIGO;
+    c.sPNL_IMAGEM = md.sPNL_IMAGEM;
+    c.sPNL_ALERTA = md.sPNL_ALERTA;
+    c.iPNL_QTDEALERTA = md.iPNL_QTDEALERTA;
+    c.sPNL_CORFONTETEXTO = md.sPNL_CORFONTETEXTO;
+    return c;
+}
