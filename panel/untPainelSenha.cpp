@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -68,6 +69,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     , ui(new Ui::TfrmPainelSenha)
 {
     ui->setupUi(this);
+    m_rastrearChamadas = !qEnvironmentVariableIsEmpty("VPS_TRACE_CALLS");
     m_rolagem = ui->sbxRolagem;
     lblSenha1 = ui->lblSenha1;
     lblSenha2 = ui->lblSenha2;
@@ -248,6 +250,17 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
+        if (m_rastrearChamadas && entrada.linhas.front().seq != m_seqRastreada) {
+            m_seqRastreada = entrada.linhas.front().seq;
+            QString numero = lblSenha1->text();
+            for (QChar& c : numero) // one line per call, whatever the column holds
+                if (c.unicode() < 0x20)
+                    c = u'?';
+            const QByteArray linha
+                = QStringLiteral("CALL %1|%2\n").arg(m_seqRastreada).arg(numero).toUtf8();
+            std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+            std::fflush(stderr);
+        }
         iUltimaChamada = plano.iUltimaChamada;
         if (plano.iniciarAlerta)
             IniciarAlerta();

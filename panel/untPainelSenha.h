@@ -105,6 +105,10 @@ private:
     CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
     int32_t iQtdeAlerta = 0;
+    // VPS_TRACE_CALLS set: each newest call shown also goes to stderr as one line
+    // "CALL seq|number", for scripts that check what reached the screen
+    bool m_rastrearChamadas = false;
+    int32_t m_seqRastreada = 0;
 };
 
 // The panel while it exists; null otherwise.
