@@ -7,6 +7,7 @@
 #include "common/Environment.h"
 #include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
+#include "common/TraducoesQt.h"
 #include "panel/untPainelSenha.h"
 #include "platform/QuitOnSignal.h"
 
@@ -65,6 +66,8 @@ bool anyWindowLeft()
 int RunVornPainelSenha(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    // Qt's own texts (context menus, standard buttons) in Portuguese when available.
+    InstalarTraducoesQt(app, Env::exeDir());
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
     Boxes::InstalarCaixasReais();

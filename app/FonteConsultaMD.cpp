@@ -27,7 +27,12 @@ ResultadoConsulta FonteConsultaMD::Consultar(const QString& sSQL)
         l.senha = d->FieldAsString(QStringLiteral("SEN_SENHA"));
         if (r.linhas.empty()) {
             l.infAdicional = d->FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
-            l.seq = d->FieldAsInteger(QStringLiteral("SEN_SEQ"));
+            // only the alert check uses it, so a failure waits for that check
+            try {
+                l.seq = d->FieldAsInteger(QStringLiteral("SEN_SEQ"));
+            } catch (...) {
+                r.erroSeq = std::current_exception();
+            }
         }
         r.linhas.push_back(l);
         d->Next();

@@ -4,6 +4,7 @@
 
 #include "app/untMD.h"
 #include "platform/untTravamento.h"
+#include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
@@ -115,7 +116,8 @@ void TMD::DataModuleCreate()
         throw EHalt{};
     }
 
-    const QString sZabrelIni = Env::exeDir() + QStringLiteral("Zabrel.Ini");
+    // copied from Windows it may be ZABREL.INI or zabrel.ini
+    const QString sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
     const QString sSecao = QStringLiteral("Configuracoes");
     iLojaPadrao = StrToInt(LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
                                     QStringLiteral("1")));

@@ -56,7 +56,7 @@ using Interceptor = std::function<std::optional<Answer>(const Event&)>;
 
 struct Contexto {
     std::function<QStringList()> argumentos;      // real: QCoreApplication::arguments()
-    std::function<QString()> caminhoExecutavel;   // real: applicationFilePath()
+    std::function<QString()> caminhoExecutavel;   // real: the path as started (Caminhos.h)
     std::function<QSize()> tamanhoTela;           // real: the primary screen (gui/Tela.h)
     std::function<QDateTime()> agora;             // real: the local clock
     Boxes::Interceptor respostaCaixa;             // answers modal windows; empty: none

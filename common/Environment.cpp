@@ -1,5 +1,6 @@
 #include "common/Environment.h"
 
+#include "common/Caminhos.h"
 #include "common/Contexto.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,15 @@ QString exeFilePath()
         return f();
     if (!QCoreApplication::instance())
         return QString();
+#ifdef Q_OS_WIN
     return QCoreApplication::applicationFilePath();
+#else
+    // as started, not with its links resolved: a linked ZabrelWin folder stays one
+    return CaminhoComoIniciado(QCoreApplication::arguments().value(0),
+                               qEnvironmentVariable("PWD"), QDir::currentPath(),
+                               qEnvironmentVariable("PATH"),
+                               QCoreApplication::applicationFilePath());
+#endif
 }
 
 QString exeDir()

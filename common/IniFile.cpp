@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <array>
 #include <vector>
 
@@ -23,6 +24,13 @@ constexpr std::array<char16_t, 32> kCp1252High{{
 }};
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArray kUtf16LEBom("\xFF\xFE", 2);
+const QByteArray kUtf16BEBom("\xFE\xFF", 2);
+
+bool isUtf16(Encoding enc)
+{
+    return enc == Encoding::Utf16LE || enc == Encoding::Utf16BE;
+}
 
 struct Line {
     QByteArray body; // without the line end
@@ -120,10 +128,25 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The lines of a UTF-16 file are held as UTF-8, so one line parser serves every
+// encoding; the whole text goes back to UTF-16 when the file is written.
 struct Document {
     Encoding encoding = Encoding::Ascii;
     QByteArray bom;
     std::vector<Line> lines;
+
+    QByteArray bytes() const
+    {
+        QByteArray text;
+        for (const Line& l : lines)
+            text += l.body + l.eol;
+        if (!isUtf16(encoding))
+            return bom + text;
+        QStringEncoder toUtf16(encoding == Encoding::Utf16LE ? QStringEncoder::Utf16LE
+                                                             : QStringEncoder::Utf16BE);
+        const QByteArray out = toUtf16.encode(QString::fromUtf8(text));
+        return bom + out;
+    }
 };
 
 Document parseDocument(const QByteArray& content)
@@ -131,7 +154,13 @@ Document parseDocument(const QByteArray& content)
     Document doc;
     doc.encoding = detectEncoding(content);
     QByteArray rest = content;
-    if (content.startsWith(kUtf8Bom)) {
+    if (isUtf16(doc.encoding)) {
+        doc.bom = content.left(2);
+        QStringDecoder fromUtf16(doc.encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                   : QStringDecoder::Utf16BE);
+        const QString text = fromUtf16.decode(content.mid(2));
+        rest = text.toUtf8();
+    } else if (content.startsWith(kUtf8Bom)) {
         doc.bom = kUtf8Bom;
         rest = content.mid(kUtf8Bom.size());
     }
@@ -178,7 +207,7 @@ bool hasLoneSurrogate(const QString& s)
 
 QByteArray encodeFor(const QString& text, Encoding enc)
 {
-    if (enc == Encoding::Utf8)
+    if (enc == Encoding::Utf8 || isUtf16(enc))
         return text.toUtf8();
     if (const auto bytes = encodeCp1252(text))
         return *bytes;
@@ -224,6 +253,10 @@ Encoding detectEncoding(const QByteArray& bytes)
 {
     if (bytes.startsWith(kUtf8Bom))
         return Encoding::Utf8;
+    if (bytes.startsWith(kUtf16LEBom))
+        return Encoding::Utf16LE;
+    if (bytes.startsWith(kUtf16BEBom))
+        return Encoding::Utf16BE;
     bool ascii = true;
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -306,12 +339,7 @@ QByteArray compose(Document doc, const QString& section, const QString& key,
     if (!doc.lines.empty() && doc.lines.front().eol == "\n")
         eol = "\n";
 
-    auto finish = [&doc]() {
-        QByteArray out = doc.bom;
-        for (const Line& l : doc.lines)
-            out += l.body + l.eol;
-        return out;
-    };
+    auto finish = [&doc]() { return doc.bytes(); };
 
     const qsizetype s = findSection(doc, section);
     if (s < 0) {

@@ -15,6 +15,8 @@ enum class Encoding {
     Ascii,   // nothing but 7-bit bytes: any encoding reads it the same
     Utf8,    // valid UTF-8 with non-ASCII characters (or a byte order mark)
     Cp1252,  // anything else: the Windows ANSI code page of the family's machines
+    Utf16LE, // byte order mark FF FE ("Unicode" in Notepad)
+    Utf16BE, // byte order mark FE FF
 };
 
 Encoding detectEncoding(const QByteArray& bytes);

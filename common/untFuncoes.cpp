@@ -62,6 +62,14 @@ void GrIniStr(const QString& cArquivo, const QString& cSecao, const QString& cId
     IniFile::write(cArquivo, cSecao, cIdent, cValor);
 }
 
+QString QuebrasDeLinha(const QString& cTexto)
+{
+    QString s = cTexto;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    return s;
+}
+
 QString AddFullStop(const QString& message)
 {
     if (!message.isEmpty() && message.back() > QChar(u'.'))

@@ -18,5 +18,8 @@ QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& 
 // INI writing; creates file and section; raises EInOutError when the write fails.
 void GrIniStr(const QString& cArquivo, const QString& cSecao, const QString& cIdent,
               const QString& cValor);
+// Each line break of the text (CR LF, CR or LF) as one LF, the only break a label
+// draws as a new line (it shows a lone CR as a blank).
+QString QuebrasDeLinha(const QString& cTexto);
 // Adds "." when the message is not empty and its last character sorts after ".".
 QString AddFullStop(const QString& message);

@@ -18,6 +18,9 @@ QString& glyphPrefix()
 
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+constexpr int kFocusMarkInset = 4; // pixels between the outer edge and the focus mark
+constexpr int kFocusMarkWidth = 2;
+
 constexpr Qt::KeyboardModifiers kShiftCtrlAlt
     = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 } // namespace
@@ -142,6 +145,15 @@ void ZabrelGlowButton::paintEvent(QPaintEvent*)
     p.setPen(face.border);
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
+    if (hasFocus()) {
+        // The focus mark: a white outline inside the border, thick enough to be seen
+        // from across the room, drawn over the face so the button keeps its size.
+        QPen mark(Qt::white, kFocusMarkWidth);
+        mark.setJoinStyle(Qt::MiterJoin);
+        p.setPen(mark);
+        const qreal inset = kFocusMarkInset + kFocusMarkWidth / 2.0;
+        p.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
 
     const QImage& pic = (!isEnabled() && !m_disabledPicture.isNull()) ? m_disabledPicture : m_picture;
     const QSize ps = pic.isNull() ? QSize(0, 0) : pic.size();

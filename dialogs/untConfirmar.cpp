@@ -1,6 +1,7 @@
 #include "dialogs/untConfirmar.h"
 #include "ui_TfrmConfirmar.h"
 
+#include "common/untFuncoes.h"
 #include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
@@ -27,7 +28,7 @@ void TfrmConfirmar::Preparar(const QString& sTexto, bool Expandido)
 {
     m_ui->lbMensagem->setVisible(!Expandido);
     m_ui->lbExpandido->setVisible(Expandido);
-    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(sTexto);
+    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(QuebrasDeLinha(sTexto));
 }
 
 void TfrmConfirmar::btnOKClick()

@@ -1,6 +1,7 @@
 #include "dialogs/untMensagem.h"
 #include "ui_TfrmMensagem.h"
 
+#include "common/untFuncoes.h"
 #include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
@@ -27,7 +28,7 @@ void TfrmMensagem::Preparar(const QString& sTitulo, const QString& sMensagem, bo
     m_ui->lblTitulo->adjustSize(); // keeps its left edge, grows to the right
     m_ui->lbMensagem->setVisible(!Expandido);
     m_ui->lbExpandido->setVisible(Expandido);
-    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(sMensagem);
+    (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(QuebrasDeLinha(sMensagem));
 }
 
 void TfrmMensagem::SetBotao(bool Botao)

@@ -24,7 +24,8 @@ void ExibirReal(const Event& event)
         icon = QMessageBox::Warning;
     else if (event.kind == Kind::Error)
         icon = QMessageBox::Critical;
-    QMessageBox box(icon, event.title, event.text, QMessageBox::Ok);
+    // the platform box draws a lone CR as a blank: every line break becomes LF
+    QMessageBox box(icon, event.title, QuebrasDeLinha(event.text), QMessageBox::Ok);
     box.exec();
 }
 

@@ -5,12 +5,16 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 // One run of the poll query.
 struct ResultadoConsulta {
     bool ok = true;
     std::vector<LinhaSenha> linhas; // newest first, at most five
+    // Reading the newest row's SEN_SEQ failed (e.g. a BIGINT beyond 32 bits): the
+    // error, raised only where the alert check needs the number.
+    std::exception_ptr erroSeq;
     // When !ok: the engine's error code and message.
     int32_t codigoErro = 0;
     QString mensagemErro;

@@ -1,6 +1,7 @@
 #include "panel/TickLogic.h"
 
 #include "common/untFuncoes.h"
+#include "panel/LeitorTga.h"
 
 #include <QDir>
 #include <QHash>
@@ -109,7 +110,10 @@ QImage CarregarFundo(const QString& caminho)
     QImageReader leitor(caminho, formato);
     leitor.setAutoDetectImageFormat(false);
     leitor.setDecideFormatFromContent(false);
-    return leitor.read();
+    QImage imagem = leitor.read();
+    if (imagem.isNull() && formato == "tga")
+        imagem = LerTga(caminho);
+    return imagem;
 }
 
 std::optional<QString> TextoFalhaConsulta(int32_t codigo, const QString& mensagem)

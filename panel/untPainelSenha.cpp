@@ -2,6 +2,7 @@
 
 #include "ui_TfrmPainelSenha.h"
 
+#include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "gui/Cores.h"
 #include "common/Environment.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -224,6 +226,7 @@ void TfrmPainelSenha::ExecutarConsulta()
         throw Exception(TextoCampoAusente());
     }
 
+    const std::exception_ptr erroSeq = resultado.erroSeq;
     EntradaConsulta entrada;
     entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
@@ -261,6 +264,10 @@ void TfrmPainelSenha::ExecutarConsulta()
             std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
             std::fflush(stderr);
         }
+        // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
+        // bits) ends the tick here, after slot 1 is shown, and only with a sound
+        if (!Empty(sAlerta) && erroSeq)
+            std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         if (plano.iniciarAlerta)
             IniciarAlerta();
@@ -347,11 +354,13 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
 
     janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
-    const QString fundo
-        = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM);
+    // media copied from Windows keep whatever letter case they had there; a name that
+    // would leave its media folder gives no path at all
+    const QString fundo = LocalizarSemCaixa(
+        CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
-        janela->sAlerta
-            = CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA);
+        janela->sAlerta = LocalizarSemCaixa(
+            CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
     janela->tmrConsultaTimer(janela->tmrConsulta);

@@ -15,6 +15,25 @@ void appendDpbString(QByteArray& dpb, char tag, const QByteArray& value)
     dpb.append(value);
 }
 
+// The database name and the strings of the parameter block as the client reads them.
+// The Windows client takes them in the ANSI code page. Elsewhere file names are UTF-8:
+// isc_dpb_utf8_filename tells the client that the name and every string of the block
+// are UTF-8, instead of text of the process's locale (a name with "ã" then fails with
+// "Cannot transliterate character between character sets").
+#ifdef _WIN32
+constexpr bool kUtf8Names = false;
+QByteArray clientText(const QString& text)
+{
+    return text.toLocal8Bit();
+}
+#else
+constexpr bool kUtf8Names = true;
+QByteArray clientText(const QString& text)
+{
+    return text.toUtf8();
+}
+#endif
+
 } // namespace
 
 TIBDatabase::TIBDatabase(QObject* parent)
@@ -68,10 +87,14 @@ void TIBDatabase::Open()
     // Built from the parameter lines; the password never leaves this block.
     QByteArray dpb;
     dpb.append(static_cast<char>(isc_dpb_version1));
+    if (kUtf8Names) {
+        dpb.append(static_cast<char>(isc_dpb_utf8_filename));
+        dpb.append('\0');
+    }
     for (const QString& line : Params) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
-        const QByteArray value = encode(eq < 0 ? QString() : line.mid(eq + 1));
+        const QByteArray value = clientText(eq < 0 ? QString() : line.mid(eq + 1));
         if (key == QLatin1String("user_name"))
             appendDpbString(dpb, isc_dpb_user_name, value);
         else if (key == QLatin1String("password"))
@@ -79,7 +102,7 @@ void TIBDatabase::Open()
         else if (!key.isEmpty())
             throw EIBClientError(QStringLiteral("Unknown connection parameter: %1").arg(key));
     }
-    const QByteArray name = encode(DatabaseName);
+    const QByteArray name = clientText(DatabaseName);
     ISC_STATUS_ARRAY status{};
     FbHandle h = 0;
     isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &h,

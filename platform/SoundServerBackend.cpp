@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,7 +40,24 @@ QString libraryError(SNDFILE* f)
     return QString::fromLocal8Bit(sf_strerror(f)).trimmed();
 }
 
-// The whole file as 16-bit PCM; raises Exception with libsndfile's text.
+// The error raised when the file cannot be read: a sentence for the common causes,
+// then libsndfile's own text on a line of its own.
+Exception openError(const QString& fileName, int error, const QString& libraryText)
+{
+    const QFileInfo info(fileName);
+    QString cause;
+    if (!info.exists() || info.isDir())
+        cause = QStringLiteral("O arquivo de som não foi encontrado.");
+    else if (error == SF_ERR_UNRECOGNISED_FORMAT)
+        cause = QStringLiteral("O formato do arquivo de som não foi reconhecido.");
+    else if (error == SF_ERR_SYSTEM)
+        cause = QStringLiteral("Não foi possível ler o arquivo de som.");
+    else
+        cause = QStringLiteral("O arquivo de som está danificado ou num formato não suportado.");
+    return Exception(cause + u'\n' + libraryText);
+}
+
+// The whole file as 16-bit PCM; raises openError's Exception.
 DecodedSound decodeSoundFile(const QString& fileName)
 {
     SF_INFO info{};
@@ -51,7 +69,7 @@ DecodedSound decodeSoundFile(const QString& fileName)
         sf_open(QFile::encodeName(fileName).constData(), SFM_READ, &info));
 #endif
     if (!file)
-        throw Exception(libraryError(nullptr));
+        throw openError(fileName, sf_error(nullptr), libraryError(nullptr));
     if (info.channels <= 0 || info.samplerate <= 0)
         throw Exception(QStringLiteral("Unsupported number of channels or sample rate."));
     // Float data is scaled to the full 16-bit range instead of being clipped.
@@ -73,7 +91,7 @@ DecodedSound decodeSoundFile(const QString& fileName)
                        static_cast<qsizetype>(got * info.channels * sizeof(short)));
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        throw Exception(libraryError(file.get()));
+        throw openError(fileName, sf_error(file.get()), libraryError(file.get()));
     return out;
 }
 

@@ -52,6 +52,25 @@ void deleteUnheld(const std::string& name)
     closeFd(fd);
 }
 
+// A lock file another user left behind cannot be opened for writing. Nobody holds it
+// when no lock stands on it (asked through a read-only handle, which cannot take one);
+// then it is unlinked, if the folder lets us, so that the caller creates it anew.
+bool removeForeignUnheld(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    const bool unheld = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+    const bool removed = unheld && nameLeadsTo(name, fd) && ::unlink(name.c_str()) == 0;
+    closeFd(fd);
+    return removed;
+}
+
 } // namespace
 
 bool TextFileLock::IsOpen() const
@@ -72,8 +91,11 @@ bool TextFileLock::Rewrite()
         // O_NONBLOCK: a FIFO at the name must not hang the start.
         const int fd = ::open(m_name.c_str(),
                               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EACCES && removeForeignUnheld(m_name))
+                continue;
             return false;
+        }
         if (!lockExclusive(fd)) {
             closeFd(fd);
             return false;

@@ -43,6 +43,13 @@ bool TextFileLock::Rewrite()
         return false;
     HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        // A file another user left behind: deleting it fails while a holder has it
+        // open (its sharing mode has no FILE_SHARE_DELETE), so a deleted file was stale.
+        if (::DeleteFileW(name.c_str()))
+            h = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     if (h == INVALID_HANDLE_VALUE)
         return false;
     m_handle = h;

@@ -8,10 +8,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
-  qt6-tools-dev qt6-tools-dev-tools libqt6svg6
+  qt6-tools-dev qt6-tools-dev-tools libqt6svg6 qt6-translations-l10n
   libgl-dev
   firebird3.0-server firebird-dev firebird3.0-utils
-  libsndfile1-dev
+  libsndfile1-dev libstb-dev
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core

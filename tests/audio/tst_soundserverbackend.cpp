@@ -176,18 +176,25 @@ void TestSoundServerBackend::openErrors_data()
     QVERIFY(wav.open(QIODevice::ReadOnly));
     const QByteArray good = wav.readAll();
 
-    QTest::newRow("missing") << QStringLiteral("nao-existe.wav") << QByteArray();
-    QTest::newRow("empty") << QStringLiteral("vazio.wav") << QByteArray("");
+    QTest::addColumn<QString>("cause");
+    const QString missing = QStringLiteral("O arquivo de som não foi encontrado.");
+    const QString unrecognised = QStringLiteral("O formato do arquivo de som não foi reconhecido.");
+    QTest::newRow("missing") << QStringLiteral("nao-existe.wav") << QByteArray() << missing;
+    QTest::newRow("empty") << QStringLiteral("vazio.wav") << QByteArray("") << unrecognised;
     QTest::newRow("not a sound") << QStringLiteral("texto.wav")
-                                 << QByteArray("Isto nao e um som.\n").repeated(200);
-    QTest::newRow("header cut short") << QStringLiteral("cortado.wav") << good.left(20);
-    QTest::newRow("folder") << QStringLiteral(".") << QByteArray();
+                                 << QByteArray("Isto nao e um som.\n").repeated(200)
+                                 << unrecognised;
+    QTest::newRow("header cut short")
+        << QStringLiteral("cortado.wav") << good.left(20)
+        << QStringLiteral("O arquivo de som está danificado ou num formato não suportado.");
+    QTest::newRow("folder") << QStringLiteral(".") << QByteArray() << missing;
 }
 
 void TestSoundServerBackend::openErrors()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
 
     const QString path = m_dir.filePath(file);
     if (!content.isNull())
@@ -202,7 +209,8 @@ void TestSoundServerBackend::openErrors()
         player.Open();
         QFAIL("Open did not raise");
     } catch (const Exception& e) {
-        QCOMPARE(e.Message(), expected);
+        // a Portuguese sentence for the cause, then the library's own text
+        QCOMPARE(e.Message(), cause + u'\n' + expected);
     }
     QVERIFY(!player.backend()->isOpen());
     if (file.startsWith(QLatin1String("nao-existe")))

@@ -30,6 +30,8 @@ private slots:
     void empty();
     void strZero_data();
     void strZero();
+    void quebrasDeLinha_data();
+    void quebrasDeLinha();
     void addFullStop_data();
     void addFullStop();
     void verificarCriarDirCreatesOneLevel_data();
@@ -111,6 +113,26 @@ void TestFuncoes::strZero()
     QFETCH(int, size);
     QFETCH(QString, expected);
     QCOMPARE(StrZero(text, size), expected);
+}
+
+void TestFuncoes::quebrasDeLinha_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("CR") << "TERMINAL \rou" << "TERMINAL \nou";
+    QTest::newRow("LF") << "a\nb" << "a\nb";
+    QTest::newRow("CR LF is one break") << "a\r\nb" << "a\nb";
+    QTest::newRow("LF CR is two") << "a\n\rb" << "a\n\nb";
+    QTest::newRow("CR CR is two") << "a\r\rb" << "a\n\nb";
+    QTest::newRow("mixed and at the ends") << "\ra\r\nb\nc\r" << "\na\nb\nc\n";
+    QTest::newRow("none") << "Fim." << "Fim.";
+}
+
+void TestFuncoes::quebrasDeLinha()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(QuebrasDeLinha(text), expected);
 }
 
 void TestFuncoes::addFullStop_data()
@@ -265,12 +287,16 @@ void TestFuncoes::realBoxesShowIconTitleAndText_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("drawn"); // the box's text: every line break as LF
     QTest::newRow("warning") << int(Boxes::Kind::Warning) << int(QMessageBox::Warning)
+                             << "Arquivo Inexistente: \n/x/Zabrel.Ini"
                              << "Arquivo Inexistente: \n/x/Zabrel.Ini";
     QTest::newRow("plain") << int(Boxes::Kind::Plain) << int(QMessageBox::NoIcon)
-                           << "Erro: 335544344\rfalhou";
+                           << "Erro: 335544344\rfalhou" << "Erro: 335544344\nfalhou";
+    QTest::newRow("plain, CR LF") << int(Boxes::Kind::Plain) << int(QMessageBox::NoIcon)
+                                  << "Erro: 335544344\r\nfalhou" << "Erro: 335544344\nfalhou";
     QTest::newRow("error adds stop") << int(Boxes::Kind::Error) << int(QMessageBox::Critical)
-                                     << "Falha.";
+                                     << "Falha." << "Falha.";
 }
 
 void TestFuncoes::realBoxesShowIconTitleAndText()
@@ -278,6 +304,7 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
     QFETCH(int, kind);
     QFETCH(int, icon);
     QFETCH(QString, shown);
+    QFETCH(QString, drawn);
     ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
     // an interceptor that declines lets the real box show
     int asked = 0;
@@ -317,7 +344,7 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
     closer.stop();
     QCOMPARE(asked, 1);
     QCOMPARE(title, QStringLiteral("Vornpainelsenha"));
-    QCOMPARE(text, shown);
+    QCOMPARE(text, drawn);
     QCOMPARE(seenIcon, icon);
     QCOMPARE(buttons, 1);
 }

@@ -7,6 +7,7 @@
 #include "common/untFuncoes.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
@@ -17,6 +18,15 @@ namespace {
 QByteArray cp1252(const char* utf8)
 {
     return *IniFile::encodeCp1252(QString::fromUtf8(utf8));
+}
+
+// Text as Notepad saves it as "Unicode" (little endian) or "Unicode big endian".
+QByteArray utf16(const char* utf8, bool littleEndian)
+{
+    QStringEncoder enc(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                       QStringEncoder::Flag::WriteBom);
+    const QByteArray bytes = enc.encode(QString::fromUtf8(utf8));
+    return bytes;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -127,6 +137,18 @@ void TestIniFile::read_data()
     QTest::newRow("cp1252 text") << cp1252("[Configuracoes]\r\nNome=Praça Açaí €\r\n")
                                  << "Configuracoes" << "Nome"
                                  << QString::fromUtf8("Praça Açaí €");
+    for (const bool le : { true, false }) {
+        const char* name = le ? "utf16le bom" : "utf16be bom";
+        const QByteArray zabrel
+            = utf16("[Configuracoes]\r\nLojaPadrao=3\r\nPathDB=/srv/Gestão/Zabrel.fdb\r\n"
+                    "[BancoDados]\r\nUsuario=\"SYSDBA\"", le);
+        QTest::addRow("%s, first key", name) << zabrel << "Configuracoes" << "LojaPadrao" << "3";
+        QTest::addRow("%s, accents", name) << zabrel << "configuracoes" << "PATHDB"
+                                           << QString::fromUtf8("/srv/Gestão/Zabrel.fdb");
+        QTest::addRow("%s, unterminated quoted last line", name)
+            << zabrel << "BancoDados" << "Usuario" << "SYSDBA";
+        QTest::addRow("%s, absent key", name) << zabrel << "BancoDados" << "Senha" << "<def>";
+    }
 
     QTest::newRow("utf8 cut off at the end is cp1252")
         << QByteArray("[S]\nK=\xC3\xA7\nL=\xC3") << "S" << "K" << QString::fromUtf8("Ã§");
@@ -234,6 +256,20 @@ void TestIniFile::write_data()
     QTest::newRow("ascii file takes utf8 when needed")
         << QByteArray("[S]\r\nA=1\r\n") << "S" << "A" << QString::fromUtf8("日")
         << QByteArray("[S]\r\nA=日\r\n");
+    for (const bool le : { true, false }) {
+        const char* name = le ? "utf16le" : "utf16be";
+        const char* before = "[S]\r\nNome=Ação\r\nA=1\r\n\r\n[T]\r\nB=2";
+        QTest::addRow("%s file stays %s: value", name, name)
+            << utf16(before, le) << "S" << "A" << QString::fromUtf8("Praça 日")
+            << utf16("[S]\r\nNome=Ação\r\nA=Praça 日\r\n\r\n[T]\r\nB=2", le);
+        QTest::addRow("%s file stays %s: new key", name, name)
+            << utf16(before, le) << "S" << "Terminal" << "4"
+            << utf16("[S]\r\nNome=Ação\r\nA=1\r\nTerminal=4\r\n\r\n[T]\r\nB=2", le);
+        QTest::addRow("%s file stays %s: new section", name, name)
+            << utf16(before, le) << "Configuracoes" << "Painel" << "2"
+            << utf16("[S]\r\nNome=Ação\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"
+                     "[Configuracoes]\r\nPainel=2\r\n", le);
+    }
     QTest::newRow("odd bytes elsewhere untouched")
         << QByteArray("[S]\r\nA=1\r\nB=\x81\x8D\xFF\t \r\n  ;\xE9\r\n") << "S" << "A" << "2"
         << QByteArray("[S]\r\nA=2\r\nB=\x81\x8D\xFF\t \r\n  ;\xE9\r\n");

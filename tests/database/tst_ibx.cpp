@@ -4,6 +4,9 @@
 #include "support/TestEnv.h"
 
 #include <QtTest>
+#include <QScopeGuard>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -53,6 +56,9 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::newRow("wrong password") << QString() << QStringLiteral("errada-xyz") << 335544472;
         QTest::newRow("missing file") << TestEnv::fbDir() + QStringLiteral("/nao-existe.fdb") << QString() << 335544344;
+        // the accented name reaches the server: it says the file is missing
+        QTest::newRow("missing file, accented folder")
+            << TestEnv::fbDir() + QStringLiteral("/Gestão/nao-existe.fdb") << QString() << 335544344;
     }
     void connectionFailures()
     {
@@ -216,6 +222,49 @@ private slots:
         QCOMPARE(q.FieldAsString(QStringLiteral("V")), QStringLiteral("abc"));
         t1.Commit();
         db1.Close();
+    }
+
+    // A database whose folder name has letters beyond ASCII, as shops name them.
+    void accentedFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Latin-1 letter") << QStringLiteral("Gestão");
+        QTest::newRow("blank and several accents") << QStringLiteral("Açaí Café");
+        QTest::newRow("outside the database code page") << QStringLiteral("Łódź 日本");
+    }
+    void accentedFolder()
+    {
+        QFETCH(QString, folder);
+        // the fixture's file gets a second name (a hard link) in the accented folder
+        const QDir dir(TestEnv::fbDir() + QLatin1Char('/') + folder);
+        QVERIFY(QDir().mkpath(dir.path()));
+        const QString path = dir.filePath(QFileInfo(fb->filePath()).fileName());
+        QFile::remove(path);
+        QVERIFY(::link(QFile::encodeName(fb->filePath()).constData(),
+                       QFile::encodeName(path).constData())
+                == 0);
+        const auto removeLink = qScopeGuard([&] {
+            QFile::remove(path);
+            QDir().rmdir(dir.path());
+        });
+
+        TIBDatabase accented;
+        accented.DatabaseName = TestEnv::fbHost() + QLatin1Char(':') + path;
+        accented.Params = fb->params();
+        TIBTransaction t;
+        t.setDefaultDatabase(&accented);
+        try {
+            accented.Open();
+        } catch (const Exception& e) {
+            QFAIL(qPrintable(e.Message()));
+        }
+        TIBQuery q;
+        q.setDatabase(&accented);
+        q.SQL = QStringLiteral("SELECT COUNT(*) AS N FROM T");
+        q.Open();
+        QCOMPARE(q.FieldAsString(QStringLiteral("N")), QStringLiteral("0"));
+        t.Commit();
+        accented.Close();
     }
 
     void codePages()

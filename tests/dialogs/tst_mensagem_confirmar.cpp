@@ -39,6 +39,46 @@ void run(QDialog* d, const QStringList& steps)
             type(d, s);
     }
 }
+// What the visible text label of the open window draws, in the window's own colours.
+QImage textoDesenhado(QWidget* d)
+{
+    auto* l = qobject_cast<QLabel*>(child(d, "lbMensagem"));
+    if (l && !l->isVisible())
+        l = qobject_cast<QLabel*>(child(d, "lbExpandido"));
+    if (!l)
+        return QImage();
+    return d->grab(QRect(l->mapTo(d, QPoint(0, 0)), l->size())).toImage();
+}
+// Lines of white ink in a picture: runs of rows that hold a light pixel.
+int linhasDeTinta(const QImage& img)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < img.width() && !ink; ++x)
+            ink = img.pixelColor(x, y).lightness() > 160;
+        if (ink && !inLine)
+            ++lines;
+        inLine = ink;
+    }
+    return lines;
+}
+// Opens the message (with its button) or confirmation window with sTexto and returns
+// what its text label draws.
+QImage desenhar(bool confirmar, bool expandido, const QString& sTexto)
+{
+    QImage shot;
+    whenModal([&](QDialog* d) {
+        shot = textoDesenhado(d);
+        d->done(2);
+    });
+    if (confirmar)
+        Confirmar(sTexto, expandido);
+    else
+        Mensagem(QStringLiteral("ATENÇÃO"), sTexto, expandido, true, true);
+    return shot;
+}
 } // namespace
 
 class TestMensagemConfirmar : public QObject {
@@ -270,6 +310,57 @@ private slots:
         // and with nothing open it does nothing
         Mensagem(QString(), QString(), false, false, false);
         QCOMPARE(frmMensagem, nullptr);
+    }
+
+    // CR, LF and CR LF each start one new line in both windows, both text sizes.
+    void lineBreaksStartNewLines_data()
+    {
+        QTest::addColumn<bool>("confirmar");
+        QTest::addColumn<bool>("expandido");
+        QTest::addColumn<QString>("quebra");
+        for (const bool confirmar : { false, true })
+            for (const bool expandido : { false, true })
+                for (const auto& [nome, quebra] : { std::pair { "CR", "\r" },
+                                                    std::pair { "LF", "\n" },
+                                                    std::pair { "CR LF", "\r\n" } })
+                    QTest::addRow("%s %s %s", confirmar ? "Confirmar" : "Mensagem",
+                                  expandido ? "expandido" : "normal", nome)
+                        << confirmar << expandido << QString::fromLatin1(quebra);
+    }
+    void lineBreaksStartNewLines()
+    {
+        QFETCH(bool, confirmar);
+        QFETCH(bool, expandido);
+        QFETCH(QString, quebra);
+        const QImage shot = desenhar(confirmar, expandido, "Linha 1" + quebra + "Linha 2");
+        QVERIFY(!shot.isNull());
+        QCOMPARE(linhasDeTinta(shot), 2);
+        // the same picture as a single LF, so CR LF is one break and not an empty line
+        QCOMPARE(shot, desenhar(confirmar, expandido, QStringLiteral("Linha 1\nLinha 2")));
+        // the interceptor still sees the text as the caller gave it
+        QList<Boxes::Event> seen;
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
+            seen << e;
+            return std::optional<Boxes::Answer>(2);
+        });
+        if (confirmar)
+            Confirmar("a" + quebra + "b", expandido);
+        else
+            Mensagem(QStringLiteral("ATENÇÃO"), "a" + quebra + "b", expandido, true, true);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, "a" + quebra + "b");
+    }
+
+    // The terminal lock message breaks after "TERMINAL" instead of wrapping where the
+    // width forces it.
+    void lockMessageBreaksAfterTerminal()
+    {
+        const QString inicio = QStringLiteral("Painel de Senha JÁ CARREGADO NESTE TERMINAL ");
+        const QString resto = QStringLiteral(
+            "ou JÁ CARREGADO EM OUTRO COMPUTADOR com o mesmo número de TERMINAL (7).");
+        const QImage shot = desenhar(false, false, inicio + '\r' + resto);
+        QCOMPARE(shot, desenhar(false, false, inicio + '\n' + resto));
+        QVERIFY(shot != desenhar(false, false, inicio + ' ' + resto));
     }
 
     void interceptedMensagemShowsNoWindow()

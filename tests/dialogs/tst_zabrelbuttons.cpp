@@ -283,6 +283,56 @@ private slots:
         QTest::keyClick(target, kc.key(), kc.keyboardModifiers());
         QCOMPARE(clicked.size(), clicks);
     }
+
+    // The focused button shows a white outline inside its border; the size stays and
+    // the mark goes when the focus leaves.
+    void focusMark_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("ZabrelBtnbar") << false;
+        QTest::newRow("ZabrelBtnKeyboard") << true;
+    }
+    void focusMark()
+    {
+        QFETCH(bool, keyboard);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        ZabrelGlowButton* b[2];
+        for (auto*& x : b) {
+            x = keyboard ? static_cast<ZabrelGlowButton*>(new ZabrelBtnKeyboard(&window))
+                         : new ZabrelBtnbar(&window);
+            x->setCaption(QStringLiteral("Confirmar"));
+            x->setTabStop(true);
+            x->setFixedSize(165, 48);
+            layout->addWidget(x);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        b[1]->setFocus();
+        QTRY_VERIFY(b[1]->hasFocus());
+        const QImage unfocused = b[0]->grab().toImage();
+
+        b[0]->setFocus();
+        QTRY_VERIFY(b[0]->hasFocus());
+        const QImage focused = b[0]->grab().toImage();
+        QCOMPARE(b[0]->size(), QSize(165, 48));
+        QCOMPARE(focused.size(), unfocused.size());
+        QVERIFY(focused != unfocused);
+        // white all round, a few pixels in, with the blue face on both sides of it
+        for (const QPoint pt : { QPoint(82, 4), QPoint(82, 5), QPoint(82, 42), QPoint(82, 43),
+                                 QPoint(4, 24), QPoint(5, 24), QPoint(159, 24), QPoint(160, 24) })
+            QCOMPARE(focused.pixelColor(pt), QColor(Qt::white));
+        for (const QPoint pt : { QPoint(1, 1), QPoint(3, 3), QPoint(7, 7), QPoint(82, 3),
+                                 QPoint(82, 7), QPoint(82, 44) })
+            QCOMPARE(focused.pixelColor(pt), kBlue);
+        QCOMPARE(unfocused.pixelColor(82, 4), kBlue);
+
+        // focus gone: the face is painted as before
+        b[1]->setFocus();
+        QTRY_VERIFY(b[1]->hasFocus());
+        QCOMPARE(b[0]->grab().toImage(), unfocused);
+        QVERIFY(b[1]->grab().toImage() != unfocused);
+    }
 };
 
 QTEST_MAIN(TestZabrelButtons)

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,10 +46,20 @@ QString helperPath()
 // A helper process holding (or failing to take) the lock of a terminal.
 class Holder {
 public:
-    Holder(const QString& dir, int terminal)
+    // With a user id the helper runs as that user (the test itself runs as root).
+    Holder(const QString& dir, int terminal, std::optional<uid_t> user = std::nullopt)
     {
-        m_process.setProgram(helperPath());
-        m_process.setArguments({"hold", dir, QString::number(terminal)});
+        const QStringList hold { "hold", dir, QString::number(terminal) };
+        if (user) {
+            const QString id = QString::number(*user);
+            m_process.setProgram(QStringLiteral("setpriv"));
+            m_process.setArguments(QStringList { "--reuid=" + id, "--regid=" + id,
+                                                 "--clear-groups", helperPath() }
+                                   + hold);
+        } else {
+            m_process.setProgram(helperPath());
+            m_process.setArguments(hold);
+        }
         m_process.start();
     }
     ~Holder()
@@ -155,6 +167,8 @@ private slots:
     void nonFileAtNameIsRefusedAndUntouched();
     void releaseWithoutLockDeletesNothing();
     void refusedLockReleaseLeavesHolderAlone();
+    void leftoverOfAnotherUser_data();
+    void leftoverOfAnotherUser();
     void manySimultaneousStartsOneWinner();
     void manyStartsNeverTwoHolders();
 
@@ -432,6 +446,71 @@ void TestLockFile::refusedLockReleaseLeavesHolderAlone()
     // the holder still holds: a new attempt is still refused
     TextFileLock again;
     QVERIFY(!TravarJanela(3, kSistema, again, QString()));
+}
+
+// A lock file left by another system user cannot be opened for writing by the panel's
+// user. The panel runs as "nobody" here, the file belongs to root.
+void TestLockFile::leftoverOfAnotherUser_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("stale, folder lets us delete") << 0777 << 0644 << false << true;
+    QTest::newRow("stale, read-only for everybody") << 0777 << 0444 << false << true;
+    QTest::newRow("stale, sticky folder") << 01777 << 0644 << false << false;
+    QTest::newRow("stale, folder not writable") << 0755 << 0644 << false << false;
+    QTest::newRow("held by a panel of its user") << 0777 << 0644 << true << false;
+    QTest::newRow("stale but unreadable: held or not is unknown") << 0777 << 0600 << false
+                                                                   << false;
+}
+
+void TestLockFile::leftoverOfAnotherUser()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(bool, held);
+    QFETCH(bool, replaced);
+    if (::geteuid() != 0)
+        QSKIP("acting as two users needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is missing");
+    constexpr uid_t kNobody = 65534;
+
+    std::unique_ptr<Holder> owner;
+    if (held) {
+        owner = std::make_unique<Holder>(m_dir->path(), 3);
+        QCOMPARE(owner->answer(), QStringLiteral("LOCKED"));
+    } else {
+        QFile f(kName3);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("VornPainelSenha 3 ATIVADO EM  4.59990000000000E+0004\r\n");
+    }
+    QVERIFY(::chmod(kName3.toLocal8Bit().constData(), mode_t(fileMode)) == 0);
+    QVERIFY(::chmod(m_dir->path().toLocal8Bit().constData(), mode_t(folderMode)) == 0);
+    const QByteArray before = readAll(kName3);
+
+    Holder panel(m_dir->path(), 3, kNobody);
+    QCOMPARE(panel.answer(), replaced ? QStringLiteral("LOCKED") : QStringLiteral("REFUSED"));
+    struct stat st {};
+    QCOMPARE(::lstat(kName3.toLocal8Bit().constData(), &st), 0);
+    if (replaced) {
+        QCOMPARE(st.st_uid, kNobody);
+        QVERIFY(readAll(kName3).startsWith("VornPainelSenha 3 ATIVADO EM "));
+        QVERIFY(readAll(kName3) != before);
+    } else {
+        QCOMPARE(st.st_uid, uid_t(0));
+        QCOMPARE(readAll(kName3), before);
+    }
+    panel.process().write("release\n");
+    QCOMPARE(panel.answer(), QStringLiteral("RELEASED"));
+    QVERIFY(panel.process().waitForFinished(20000));
+    QCOMPARE(QFileInfo::exists(kName3), !replaced);
+    if (owner) {
+        // the holder still holds its own file
+        TextFileLock again;
+        QVERIFY(!TravarJanela(3, kSistema, again, QString()));
+    }
 }
 
 void TestLockFile::manySimultaneousStartsOneWinner()

@@ -62,10 +62,13 @@ private slots:
     void alertaToca();
     void novaChamadaCortaASequencia();
     void alertaSemArquivo();
+    void seqAlemDe32Bits_data();
+    void seqAlemDe32Bits();
     void consultaSegueSobAPerguntaDeSaida();
     void exibirForm_data();
     void exibirForm();
     void exibirFormPrimeiroTiqueFalha();
+    void midiaCopiadaDoWindows();
 
 private:
     std::unique_ptr<FbFixture> fb;
@@ -390,6 +393,71 @@ void TstPanelDb::alertaSemArquivo()
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
 }
 
+// A BIGINT SEN_SEQ beyond 32 bits: it is read only for the alert check, so a panel
+// without a sound shows the call; with a sound the error comes after slot 1.
+void TstPanelDb::seqAlemDe32Bits_data()
+{
+    QTest::addColumn<bool>("comSom");
+    QTest::newRow("no alert sound") << false;
+    QTest::newRow("alert sound") << true;
+}
+
+void TstPanelDb::seqAlemDe32Bits()
+{
+    QFETCH(bool, comSom);
+    FakeMediaBackend::install();
+    fb.reset();
+    fb = std::make_unique<FbFixture>(QStringList{QStringLiteral(
+        "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ BIGINT, "
+        "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")});
+    QVERIFY2(fb->ok(), qPrintable(fb->error()));
+    fonte.reset();
+    md = std::make_unique<TMD>(false);
+    md->ibdConexao->DatabaseName = fb->databaseName();
+    md->ibdConexao->Params = fb->params();
+    md->iLojaPadrao = 1;
+    md->iPNL_CODIGO = 1;
+    md->iPNL_QTDEALERTA = 1;
+    md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
+
+    QTemporaryDir dir;
+    const QString som = dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    if (comSom)
+        w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer(w.tmrConsulta);
+    QCOMPARE(w.lblSenha1->text(), QStringLiteral("41"));
+    QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
+    caixas.clear();
+
+    fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3000000000, '42', 'BIA')"));
+    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("42"));
+    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    if (comSom) {
+        QTRY_VERIFY(!caixas.isEmpty());
+        QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
+        QCOMPARE(caixas.first().text, QStringLiteral("'3000000000' is not a valid integer value."));
+        QCOMPARE(w.ultimaChamada(), 7);
+        QCOMPARE(FakeMediaBackend::last()->playCount(), 1); // the first call's only
+        // the tick ended at the alert check, before slot 2 took the older call
+        QCOMPARE(w.lblSenha2->text(), QString());
+    } else {
+        QCOMPARE(w.lblSenha2->text(), QStringLiteral("41"));
+        QCOMPARE(w.ultimaChamada(), 0);
+        // two more ticks: still no box
+        QSignalSpy spy(w.tmrConsulta, &QTimer::timeout);
+        QTRY_VERIFY(spy.size() >= 2);
+        QVERIFY(caixas.isEmpty());
+    }
+}
+
 void TstPanelDb::exibirForm_data()
 {
     QTest::addColumn<QSize>("tela");
@@ -463,6 +531,48 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
     QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md)));
     QVERIFY(frmPainelSenha == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Media folders and files copied from Windows in another letter case than the
+// registration row names them.
+void TstPanelDb::midiaCopiadaDoWindows()
+{
+    FakeMediaBackend::install();
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/painelsenha/IMAGEM")));
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/painelsenha/alerta")));
+    QImage fundo(320, 200, QImage::Format_RGB32);
+    fundo.fill(Qt::darkBlue);
+    QVERIFY(fundo.save(dir.path() + QStringLiteral("/painelsenha/IMAGEM/Fundo.jpg"), "JPEG"));
+    const QString som = dir.path() + QStringLiteral("/painelsenha/alerta/DING.WAV");
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    ContextoAtual().caminhoExecutavel = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
+    md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
+    md->sPNL_ALERTA = QStringLiteral("ding.wav");
+    Chamar(*fb, 1, "77", "ANA");
+
+    bool fundoCarregado = false;
+    QString alerta;
+    QString tocado;
+    QTimer::singleShot(0, [&] {
+        TfrmPainelSenha* w = frmPainelSenha;
+        if (!w)
+            return;
+        fundoCarregado = !w->imgBackground->isEmpty();
+        alerta = w->alerta();
+        if (FakeMediaBackend* fake = FakeMediaBackend::last())
+            tocado = fake->currentFile();
+        w->close();
+    });
+    TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
+
+    QVERIFY(caixas.isEmpty());
+    QVERIFY(fundoCarregado);
+    QCOMPARE(alerta, som);
+    QCOMPARE(tocado, som); // the first tick's alert opened it
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

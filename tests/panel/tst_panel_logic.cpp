@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -50,6 +51,8 @@ private slots:
     void midiaForaDaPastaNaoAbreNada();
     void carregarFundo_data();
     void carregarFundo();
+    void formatosDoLeiaMe_data();
+    void formatosDoLeiaMe();
 };
 
 void TstPanelLogic::decidirConsulta_data()
@@ -510,6 +513,56 @@ void TstPanelLogic::carregarFundo()
     QCOMPARE(!img.isNull(), carrega);
     if (carrega)
         QCOMPARE(img.size(), QSize(40, 30));
+}
+
+// Every picture format the README names, in a file written by ImageMagick: white at
+// the top left, blue elsewhere, so a picture drawn upside down or mirrored shows.
+void TstPanelLogic::formatosDoLeiaMe_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QStringList>("opcoes");
+    QTest::newRow("JPEG") << "fundo.jpg" << QStringList {};
+    QTest::newRow("PNG") << "fundo.png" << QStringList {};
+    QTest::newRow("BMP") << "fundo.bmp" << QStringList {};
+    QTest::newRow("GIF") << "fundo.gif" << QStringList {};
+    QTest::newRow("TIFF") << "fundo.tif" << QStringList {};
+    // ImageMagick 6 writes TGA rows top first but, unless told the origin, marks them
+    // as starting at the bottom; so the origin is given (TGA files have no footer here)
+    const QString tl = QStringLiteral("TopLeft");
+    QTest::newRow("TGA true colour") << "fundo.tga" << QStringList { "-type", "TrueColor", "-orient", tl };
+    QTest::newRow("TGA rows from the bottom")
+        << "fundo.tga" << QStringList { "-flip", "-type", "TrueColor", "-orient", "BottomLeft" };
+    QTest::newRow("TGA run-length coded") << "fundo.tga" << QStringList { "-compress", "RLE", "-orient", tl };
+    QTest::newRow("TGA grey") << "fundo.tga" << QStringList { "-type", "Grayscale", "-orient", tl };
+    QTest::newRow("TGA colour-mapped") << "fundo.tga" << QStringList { "-type", "Palette", "-orient", tl };
+    QTest::newRow("TGA with alpha") << "fundo.tga" << QStringList { "-type", "TrueColorAlpha", "-orient", tl };
+    QTest::newRow("ICO") << "fundo.ico" << QStringList {};
+    QTest::newRow("PBM") << "fundo.pbm" << QStringList {};
+    QTest::newRow("PGM") << "fundo.pgm" << QStringList {};
+    QTest::newRow("PPM") << "fundo.ppm" << QStringList {};
+}
+
+void TstPanelLogic::formatosDoLeiaMe()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QStringList, opcoes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString caminho = dir.filePath(arquivo);
+    QProcess convert;
+    convert.start(QStringLiteral("convert"),
+                  QStringList { "-size", "16x6", "xc:white", "xc:blue", "+append", "(", "-size",
+                                "32x6", "xc:blue", ")", "-append" }
+                      + opcoes + QStringList { caminho });
+    QVERIFY2(convert.waitForFinished(60000), "ImageMagick's convert (package imagemagick)");
+    QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+
+    const QImage img = CarregarFundo(caminho);
+    QVERIFY(!img.isNull());
+    QCOMPARE(img.size(), QSize(32, 12));
+    QVERIFY2(qGray(img.pixel(3, 2)) > 200, "top left is white");
+    QVERIFY2(qGray(img.pixel(28, 2)) < 100, "top right is blue");
+    QVERIFY2(qGray(img.pixel(3, 9)) < 100, "bottom left is blue");
 }
 
 QTEST_MAIN(TstPanelLogic)

@@ -65,7 +65,20 @@ public:
     }
     bool ok = false;
     QString root() const { return m_root.path(); }
-    QString exeDir() const { return root() + QLatin1Char('/') + m_exeFolder + QLatin1Char('/'); }
+    QString exeDir() const
+    {
+        return root() + QLatin1Char('/') + (m_link.isEmpty() ? m_exeFolder : m_link) + QLatin1Char('/');
+    }
+    // From now on the program is started through a linked folder at linkFolder.
+    bool startThrough(const QString& linkFolder)
+    {
+        const QString link = root() + QLatin1Char('/') + linkFolder;
+        if (!QDir().mkpath(QFileInfo(link).path())
+            || !QFile::link(root() + QLatin1Char('/') + m_exeFolder, link))
+            return false;
+        m_link = linkFolder;
+        return true;
+    }
     QString exePath() const { return exeDir() + QStringLiteral("VornPainelSenha"); }
     QString cwd() const { return root() + QStringLiteral("/cwd"); }
     QString lockFile(int terminal) const
@@ -82,9 +95,10 @@ public:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    void zabrelIni(const QString& server, const QString& folder) const
+    void zabrelIni(const QString& server, const QString& folder,
+                   const QString& name = QStringLiteral("Zabrel.Ini")) const
     {
-        write(exeDir() + QStringLiteral("Zabrel.Ini"),
+        write(exeDir() + name,
               QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
                              "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
                   .arg(server, folder, TestEnv::fbUser(), TestEnv::fbPassword())
@@ -102,6 +116,7 @@ public:
 private:
     QTemporaryDir m_root;
     QString m_exeFolder;
+    QString m_link;
 };
 
 // One run of the program; boxes are answered as they come.
@@ -240,6 +255,7 @@ private slots:
     void refusedFolder();
     void orderlyRefusal_data();
     void orderlyRefusal();
+    void installedAsShopsBringIt();
     void startupError_data();
     void startupError();
     void secondInstanceRefusedThenPanelClosed();
@@ -361,6 +377,25 @@ void TestBlackBox::orderlyRefusal()
     QCOMPARE(run.finish(), 0);
     QCOMPARE(run.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
+}
+
+// Run through a linked ZabrelWin folder, its settings file named in capitals as
+// copied from Windows: the folder check passes and the file is read, so the start
+// gets as far as the database (panel 2 is registered disabled).
+void TestBlackBox::installedAsShopsBringIt()
+{
+    Installation inst(QStringLiteral("painel-1.4"));
+    QVERIFY(inst.ok);
+    QVERIFY(inst.startThrough(QStringLiteral("opt/zabrel/ZabrelWin")));
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path(), QStringLiteral("ZABREL.INI"));
+    inst.panelIni(2, 5);
+    Run run(inst, m_display);
+    QVERIFY2(run.nextBox(), run.otherOutput.constData());
+    QCOMPARE(run.boxes.last().kind, QStringLiteral("Mensagem"));
+    QCOMPARE(run.boxes.last().text, QString::fromUtf8("Painel de Senha está desabilitado."));
+    QVERIFY(run.answerLast());
+    QCOMPARE(run.finish(), 0);
+    QCOMPARE(run.boxes.size(), 1); // no "Arquivo Inexistente" warning before it
 }
 
 void TestBlackBox::startupError_data()
