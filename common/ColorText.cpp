@@ -70,9 +70,6 @@ constexpr std::array<NamedColor, 52> kColors{{
     {"clNone", 0x1FFFFFFF},
 }};
 
-constexpr uint32_t kClNone = 0x1FFFFFFF;
-constexpr uint32_t kClDefault = 0x20000000;
-
 // Only ASCII letters fold: "clRéd" must not match anything by accident.
 bool equalsAsciiNoCase(const QString& s, const char* name)
 {

@@ -62,7 +62,13 @@ QString trimBlanks(const QString& s)
 
 QString decodeLine(const QByteArray& bytes, Encoding enc)
 {
-    return enc == Encoding::Cp1252 ? decodeCp1252(bytes) : QString::fromUtf8(bytes);
+    if (enc == Encoding::Cp1252)
+        return decodeCp1252(bytes);
+    // the file's byte order mark is gone already; one at the start of a line or value is
+    // a character of it (fromUtf8 would drop it)
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
 std::vector<Line> splitLines(const QByteArray& content)
@@ -188,6 +194,17 @@ QString cleanValue(const QString& raw)
     return v;
 }
 
+bool hasLoneSurrogate(const QString& s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QByteArray encodeFor(const QString& text, Encoding enc)
 {
     if (enc == Encoding::Utf8 || isUtf16(enc))
@@ -201,16 +218,33 @@ QByteArray encodeFor(const QString& text, Encoding enc)
                           .arg(text));
 }
 
+// Refuses names and values that would not read back as written: line breaks, a key
+// that would read as a section or a comment, blanks the reader trims from a name, half
+// of a surrogate pair (no encoding holds it), a value longer than a read returns.
 void checkNames(const QString& section, const QString& key, const QString& value)
 {
     auto breaksLine = [](const QString& s) {
-        return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(u'\0'));
+        return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(u'\0'))
+            || hasLoneSurrogate(s);
     };
     if (breaksLine(section) || breaksLine(key) || breaksLine(value) || key.contains(u'=')
-        || trimBlanks(key).isEmpty() || section.contains(u']'))
+        || trimBlanks(key).isEmpty() || trimBlanks(key) != key || key.startsWith(u'[')
+        || key.startsWith(u';') || trimBlanks(section) != section || section.contains(u']')
+        || value.size() > kMaxValueLength)
         throw EInOutError(QStringLiteral("Seção, chave ou valor inválido para arquivo INI: "
                                          "[%1] %2")
                               .arg(section, key));
+}
+
+// The text to put after "=": the value itself, or the value in double quotes when the
+// reader would otherwise trim its blanks or take its own enclosing quotes away.
+QString storedValue(const QString& value)
+{
+    const bool enclosed = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front();
+    if (enclosed || trimBlanks(value) != value)
+        return u'"' + value + u'"';
+    return value;
 }
 
 } // namespace
@@ -232,7 +266,8 @@ Encoding detectEncoding(const QByteArray& bytes)
     }
     if (ascii)
         return Encoding::Ascii;
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // stateless, so that a sequence cut off at the end of the file counts as an error
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // decoding is lazy: it only happens when the result is taken
     const QString decoded = utf8.decode(bytes);
     return utf8.hasError() ? Encoding::Cp1252 : Encoding::Utf8;
@@ -293,11 +328,12 @@ std::optional<QString> findValue(const QByteArray& content, const QString& secti
     return std::nullopt;
 }
 
-QByteArray setValue(const QByteArray& content, const QString& section, const QString& key,
-                    const QString& value)
+namespace {
+
+// The content with the value set, every new or changed text written in enc.
+QByteArray compose(Document doc, const QString& section, const QString& key,
+                   const QString& stored, Encoding enc)
 {
-    checkNames(section, key, value);
-    Document doc = parseDocument(content);
     // new lines follow the file: CRLF unless it already ends its lines with LF alone
     QByteArray eol = "\r\n";
     if (!doc.lines.empty() && doc.lines.front().eol == "\n")
@@ -307,11 +343,8 @@ QByteArray setValue(const QByteArray& content, const QString& section, const QSt
 
     const qsizetype s = findSection(doc, section);
     if (s < 0) {
-        Encoding enc = doc.encoding;
-        if (enc == Encoding::Ascii && !encodeCp1252(section + key + value))
-            enc = Encoding::Utf8;
         const QByteArray header = "[" + encodeFor(section, enc) + "]";
-        const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(value, enc);
+        const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(stored, enc);
         if (!doc.lines.empty() && doc.lines.back().eol.isEmpty())
             doc.lines.back().eol = eol;
         doc.lines.push_back({header, eol});
@@ -326,7 +359,7 @@ QByteArray setValue(const QByteArray& content, const QString& section, const QSt
             break;
         if (p.kind == Parsed::Key && sameName(p.name, key)) {
             Line& line = doc.lines[i];
-            line.body = line.body.left(p.valueAt) + encodeFor(value, doc.encoding);
+            line.body = line.body.left(p.valueAt) + encodeFor(stored, enc);
             return finish();
         }
         if (!trimBlanks(decodeLine(doc.lines[i].body, doc.encoding)).isEmpty())
@@ -335,13 +368,37 @@ QByteArray setValue(const QByteArray& content, const QString& section, const QSt
     // the key goes after the section's last filled line, before any blank lines
     if (doc.lines[lastFilled].eol.isEmpty())
         doc.lines[lastFilled].eol = eol;
-    Encoding enc = doc.encoding;
-    if (enc == Encoding::Ascii && !encodeCp1252(key + value))
-        enc = Encoding::Utf8;
-    const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(value, enc);
+    const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(stored, enc);
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(lastFilled) + 1,
                      Line{entry, eol});
     return finish();
+}
+
+} // namespace
+
+QByteArray setValue(const QByteArray& content, const QString& section, const QString& key,
+                    const QString& value)
+{
+    checkNames(section, key, value);
+    const QString stored = storedValue(value);
+    const Document doc = parseDocument(content);
+    // a 7-bit file takes the code page when the new text fits it, else UTF-8
+    Encoding enc = doc.encoding;
+    if (enc == Encoding::Ascii)
+        enc = encodeCp1252(section + key + stored) ? Encoding::Cp1252 : Encoding::Utf8;
+    QByteArray out = compose(doc, section, key, stored, enc);
+
+    // The encoding is guessed from the bytes on every read, so the new bytes must not
+    // change the guess: code page text that happens to be valid UTF-8 ("Ã©") would
+    // read back as other characters, and so would the whole file when the changed
+    // line held its only bytes that are not UTF-8.
+    if (enc == Encoding::Cp1252 && detectEncoding(out) == Encoding::Utf8) {
+        if (doc.encoding != Encoding::Ascii)
+            throw EInOutError(QStringLiteral("O valor \"%1\" mudaria a leitura do arquivo.")
+                                  .arg(value));
+        out = compose(doc, section, key, stored, Encoding::Utf8);
+    }
+    return out;
 }
 
 QString read(const QString& path, const QString& section, const QString& key,
@@ -362,6 +419,10 @@ void write(const QString& path, const QString& section, const QString& key,
     const QString failure = QStringLiteral("Não foi possível gravar o arquivo: \r") + path;
     QByteArray old;
     const QFileInfo info(path);
+    // a link that leads nowhere (or to itself) is left as it is: following it could
+    // create a file somewhere else, and replacing it would lose what it was meant for
+    if (info.isSymLink() && !info.exists())
+        throw EInOutError(failure);
     if (info.exists()) {
         QFile file(path);
         if (info.isDir() || !info.isWritable() || !file.open(QIODevice::ReadOnly))

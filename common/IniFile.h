@@ -28,8 +28,11 @@ std::optional<QByteArray> encodeCp1252(const QString& text);
 // is absent.
 std::optional<QString> findValue(const QByteArray& content, const QString& section,
                                  const QString& key);
-// The content with section/key set to value; raises EInOutError when the value cannot
-// be stored in the file's encoding or a name or value would break the line structure.
+// The content with section/key set to value, so that findValue gives value back and
+// every other value reads as before: a value with outer blanks or enclosing quotes is
+// stored in double quotes. Raises EInOutError when the value cannot be stored in the
+// file's encoding, is longer than a read returns, or a name or value would not read
+// back (line breaks, a key that reads as a section or comment, outer blanks in a name).
 QByteArray setValue(const QByteArray& content, const QString& section, const QString& key,
                     const QString& value);
 

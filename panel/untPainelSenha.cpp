@@ -18,6 +18,7 @@
 #include "common/Recursos.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/FaixaStatus.h"
+#include "panel/MidiaSegura.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 #include "platform/AvisoServico.h"
@@ -78,6 +79,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     , ui(new Ui::TfrmPainelSenha)
 {
     ui->setupUi(this);
+    m_rastrearChamadas = !qEnvironmentVariableIsEmpty("VPS_TRACE_CALLS");
     m_rolagem = ui->sbxRolagem;
     lblSenha1 = ui->lblSenha1;
     lblSenha2 = ui->lblSenha2;
@@ -374,6 +376,17 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
+        if (m_rastrearChamadas && entrada.linhas.front().seq != m_seqRastreada) {
+            m_seqRastreada = entrada.linhas.front().seq;
+            QString numero = lblSenha1->text();
+            for (QChar& c : numero) // one line per call, whatever the column holds
+                if (c.unicode() < 0x20)
+                    c = u'?';
+            const QByteArray linha
+                = QStringLiteral("CALL %1|%2\n").arg(m_seqRastreada).arg(numero).toUtf8();
+            std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+            std::fflush(stderr);
+        }
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
         if (!Empty(sAlerta) && erroSeq)
@@ -534,12 +547,13 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
 
     janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
-    // media copied from Windows keep whatever letter case they had there
+    // media copied from Windows keep whatever letter case they had there; a name that
+    // would leave its media folder gives no path at all
     const QString fundo = LocalizarSemCaixa(
-        CaminhoMidia(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
+        CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
         janela->sAlerta = LocalizarSemCaixa(
-            CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
+            CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
     const Recursos recursos = LerRecursos(PanelSettingsFile());
     janela->m_anuncio->setRecursos(recursos);

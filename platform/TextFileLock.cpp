@@ -22,3 +22,9 @@ bool TextFileLock::Write(const std::string& bytes)
     m_buffer += bytes;
     return true;
 }
+
+bool TextFileLock::Discard(const std::string& fileName)
+{
+    m_buffer.clear();
+    return CloseAndDelete(fileName);
+}

@@ -31,6 +31,9 @@ public:
     // Close, then delete fileName unless another process holds it. Returns false when
     // the close failed (nothing deleted then); a failed deletion is not reported.
     bool CloseAndDelete(const std::string& fileName);
+    // For a lock that could not be completed (its line did not reach the disk): drop
+    // the unwritten bytes, then as CloseAndDelete, so no file is left behind.
+    bool Discard(const std::string& fileName);
 
 private:
     bool writeBuffer();

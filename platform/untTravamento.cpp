@@ -105,10 +105,14 @@ bool TravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq,
         Arq.Assign(nativeName(LockFileName(PDV_CODIGO, Sistema, Path)));
         if (!Arq.Rewrite())
             return false;
-        // the line is in the file as soon as the lock is held
-        if (!Arq.Write(LockContentLine(PDV_CODIGO, Sistema, Env::now()).toStdString()))
+        // the line is in the file as soon as the lock is held; a file that cannot take
+        // it (full disk) is not left behind
+        if (!Arq.Write(LockContentLine(PDV_CODIGO, Sistema, Env::now()).toStdString())
+            || !Arq.Flush()) {
+            Arq.Discard(Arq.FileName());
             return false;
-        return Arq.Flush();
+        }
+        return true;
     } catch (...) {
         return false;
     }

@@ -19,7 +19,8 @@ PKGS=(
   gnuplot-nox
   fonts-dejavu-core
   graphviz
-  g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64 wine64
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything with warnings as errors and runs every test;
 # then builds again with AddressSanitizer + UndefinedBehaviorSanitizer and runs the
-# tests once more.  Usage: bash tools/test.sh [--no-sanitize]
+# tests once more; last the fuzz targets run for a bounded time (tools/fuzz.sh).
+# Usage: bash tools/test.sh [--no-sanitize]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -29,4 +30,6 @@ if [[ "${1:-}" != "--no-sanitize" ]]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900)
 fi
+# the parsers of outside text under libFuzzer, each for $VPS_FUZZ_SECONDS (default 30)
+bash tools/fuzz.sh
 echo "all tests passed"

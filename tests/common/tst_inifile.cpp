@@ -150,6 +150,12 @@ void TestIniFile::read_data()
         QTest::addRow("%s, absent key", name) << zabrel << "BancoDados" << "Senha" << "<def>";
     }
 
+    QTest::newRow("utf8 cut off at the end is cp1252")
+        << QByteArray("[S]\nK=\xC3\xA7\nL=\xC3") << "S" << "K" << QString::fromUtf8("Ã§");
+    QTest::newRow("bom character starting a value")
+        << QByteArray("[S]\nK=\xEF\xBB\xBFx\n\xC3\xA7=1\n") << "S" << "K"
+        << QChar(0xFEFF) + QStringLiteral("x");
+
     const QByteArray longValue(3000, 'x');
     QTest::newRow("2047 cap") << QByteArray("[S]\nK=" + longValue + "\n") << "S" << "K"
                               << QString(2047, u'x');
@@ -310,6 +316,13 @@ void TestIniFile::writeThenRead_data()
     QTest::newRow("blank inside") << "a b";
     QTest::newRow("accents") << QString::fromUtf8("çãé");
     QTest::newRow("equals") << "x=y";
+    QTest::newRow("outer blanks") << " a b\t";
+    QTest::newRow("enclosing double quotes") << "\"q\"";
+    QTest::newRow("enclosing single quotes") << "'q'";
+    QTest::newRow("only quotes") << "\"\"";
+    QTest::newRow("code page text that is also UTF-8") << QString::fromUtf8("Ã§");
+    QTest::newRow("bom character first") << QChar(0xFEFF) + QStringLiteral("x");
+    QTest::newRow("longest value") << QString(IniFile::kMaxValueLength, u'z');
 }
 
 void TestIniFile::writeThenRead()
@@ -334,6 +347,13 @@ void TestIniFile::rejectsLineBreakingInput_data()
     QTest::newRow("empty key") << "S" << "" << "1";
     QTest::newRow("section with ]") << "S]x" << "K" << "1";
     QTest::newRow("section with line feed") << "S\nK=9" << "K" << "1";
+    QTest::newRow("key reads as a section") << "S" << "[K" << "1";
+    QTest::newRow("key reads as a comment") << "S" << ";K" << "1";
+    QTest::newRow("key with outer blanks") << "S" << " K" << "1";
+    QTest::newRow("section with outer blanks") << "S " << "K" << "1";
+    QTest::newRow("half a surrogate pair") << "S" << "K" << QString(QChar(0xD800));
+    QTest::newRow("value longer than a read returns")
+        << "S" << "K" << QString(IniFile::kMaxValueLength + 1, u'v');
 }
 
 void TestIniFile::rejectsLineBreakingInput()

@@ -8,6 +8,7 @@
 #include "controls/ZabrelButtons.h"
 #include "dialogs/ConfigTerminalRegras.h"
 #include "dialogs/untConfigTerminal.h"
+#include "support/DiskFaults.h"
 
 #include <optional>
 #include <QClipboard>
@@ -16,7 +17,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QTemporaryDir>
+#include <memory>
 
 using namespace DialogDriver;
 
@@ -426,6 +429,79 @@ private slots:
         QVERIFY2(m_boxes[0].text.startsWith(
                      QStringLiteral("Não foi possível criar o seguinte diretório: \r")),
                  qPrintable(m_boxes[0].text));
+    }
+
+    // The save meets a fault on disk: one error box naming the file, the dialog stays
+    // open, an old file keeps its content and no temporary file is left in the folder.
+    void saveFaultsOnDisk_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("folder read-only (immutable, binds root too)") << "immutable";
+        QTest::newRow("file size limit reached half way") << "size limit";
+        QTest::newRow("settings file is a folder") << "folder";
+        QTest::newRow("dangling symlink") << "dangling";
+        QTest::newRow("unreadable: symlink loop") << "loop";
+    }
+    void saveFaultsOnDisk()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        m_ini = dir.filePath(QStringLiteral("VornPainelSenha.Ini"));
+        // an old file larger than the size limit below, so the new one fails part way
+        const QByteArray old = "[Configuracoes]\r\nPainel=7\r\nTerminal=8\r\n[Outra]\r\nNotas="
+            + QByteArray(3000, 'n') + "\r\n";
+        if (fault == "folder") {
+            QVERIFY(QDir().mkdir(m_ini));
+        } else if (fault == "dangling") {
+            // its target's folder exists: following the link would create a file there
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("alvo.ini")), m_ini));
+        } else if (fault == "loop") {
+            QVERIFY(QFile::link(m_ini, m_ini));
+        } else {
+            QFile f(m_ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        const QStringList before = QDir(dir.path()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        std::unique_ptr<DiskFaults::ImmutableFolder> immutable;
+        std::unique_ptr<DiskFaults::FileSizeLimit> limit;
+        if (fault == "immutable") {
+            immutable = std::make_unique<DiskFaults::ImmutableFolder>(dir.path());
+            if (!immutable->ok())
+                QSKIP("this file system or process cannot make a folder immutable");
+        }
+        int16_t p = 0, t = 0;
+        bool open = false;
+        const bool saved = exibir(p, t, { "type:2", "Tab", "type:3" }, [&](QDialog* d) {
+            if (fault == "size limit")
+                limit = std::make_unique<DiskFaults::FileSizeLimit>(1024);
+            type(d, QStringLiteral("F5"));
+            limit.reset();
+            open = d->isVisible();
+        });
+        immutable.reset();
+
+        QVERIFY(open);
+        QVERIFY(!saved);
+        QCOMPARE(p, int16_t(0));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].kind, Boxes::Kind::Error);
+        // the error report closes the sentence
+        QCOMPARE(m_boxes[0].text,
+                 QStringLiteral("Não foi possível gravar o arquivo: \r") + m_ini + u'.');
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                            | QDir::NoDotAndDotDot),
+                 before);
+        const QFileInfo left(m_ini);
+        if (fault == "folder")
+            QVERIFY(left.isDir());
+        else if (fault == "dangling" || fault == "loop")
+            QVERIFY(left.isSymLink() && !left.exists());
+        else
+            QCOMPARE(readAll(m_ini), old);
     }
 
     void emptyPathRefusedWithoutDialog_data()

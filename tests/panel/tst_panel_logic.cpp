@@ -2,14 +2,20 @@
 // query, the centring of the big number, placement at other screen sizes, the alert
 // counter, the picture control's placement and the background loader.
 #include "controls/ZabrelOfficeImage.h"
+#include "panel/MidiaSegura.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::vector<LinhaSenha>)
 
@@ -43,6 +49,9 @@ private slots:
     void imagemPintaComTransparencia();
     void imagemEsticadaEscalaUmaVezPorTamanho();
     void caminhoMidia();
+    void nomeMidiaDentroDaPasta_data();
+    void nomeMidiaDentroDaPasta();
+    void midiaForaDaPastaNaoAbreNada();
     void carregarFundo_data();
     void carregarFundo();
     void formatosDoLeiaMe_data();
@@ -439,6 +448,72 @@ void TstPanelLogic::caminhoMidia()
              QStringLiteral("/opt/ZabrelWin") + s + "PainelSenha" + s + "Imagem" + s + " fundo.jpg");
     QCOMPARE(CaminhoMidia(QStringLiteral("X") + s, QStringLiteral("Alerta"), QString()),
              QStringLiteral("X") + s + "PainelSenha" + s + "Alerta" + s);
+}
+
+void TstPanelLogic::nomeMidiaDentroDaPasta_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("dentro");
+    QTest::newRow("plain") << "fundo.jpg" << true;
+    QTest::newRow("subfolder") << "loja1/fundo.jpg" << true;
+    QTest::newRow("subfolder, Windows separator") << "loja1\\fundo.jpg" << true;
+    QTest::newRow(".. inside a subfolder") << "loja1/../fundo.jpg" << true;
+    QTest::newRow("dots in the name") << "..fundo..jpg" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("parent") << "../fundo.jpg" << false;
+    QTest::newRow("parent, Windows separator") << "..\\..\\Zabrel.Ini" << false;
+    QTest::newRow("climbs after a subfolder") << "a/../../fundo.jpg" << false;
+    QTest::newRow("climbs through dot parts") << "./a/./../.." << false;
+    QTest::newRow("only ..") << ".." << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("absolute, Windows") << "\\Windows\\win.ini" << false;
+    QTest::newRow("server share") << "\\\\servidor\\c$\\x.wav" << false;
+    QTest::newRow("drive letter") << "C:\\Windows\\Media\\ding.wav" << false;
+    QTest::newRow("drive relative") << "d:ding.wav" << false;
+}
+
+void TstPanelLogic::nomeMidiaDentroDaPasta()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, dentro);
+    QCOMPARE(NomeMidiaDentroDaPasta(nome), dentro);
+}
+
+// A name that leaves the media folder gives no path at all, however the file outside
+// looks, and one line on standard error; a subfolder name keeps its path.
+void TstPanelLogic::midiaForaDaPastaNaoAbreNada()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString exeDir = dir.path() + QDir::separator();
+    QVERIFY(QDir().mkpath(dir.filePath("PainelSenha/Imagem/loja1")));
+    QImage azul(8, 8, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    QVERIFY(azul.save(dir.filePath("segredo.png")));
+    QVERIFY(azul.save(dir.filePath("PainelSenha/Imagem/loja1/fundo.png")));
+
+    QTemporaryFile capturado;
+    QVERIFY(capturado.open());
+    std::fflush(stderr);
+    const int antigo = ::dup(2);
+    ::dup2(capturado.handle(), 2);
+    const QString fora = CaminhoMidiaSeguro(exeDir, QStringLiteral("Imagem"),
+                                            QStringLiteral("loja1/../../../segredo.png\n"));
+    const QString dentro = CaminhoMidiaSeguro(exeDir, QStringLiteral("Imagem"),
+                                              QStringLiteral("loja1/fundo.png"));
+    std::fflush(stderr);
+    ::dup2(antigo, 2);
+    ::close(antigo);
+
+    QVERIFY(fora.isEmpty());
+    QVERIFY(CarregarFundo(fora).isNull());
+    QCOMPARE(CarregarFundo(dentro).pixelColor(0, 0), QColor(Qt::blue));
+    capturado.seek(0);
+    const QList<QByteArray> linhas = capturado.readAll().split('\n');
+    QCOMPARE(linhas.size(), 2); // one line and the final line end
+    QVERIFY2(linhas[0].endsWith("fora da pasta PainelSenha/Imagem ignorado: "
+                                "loja1/../../../segredo.png?"),
+             linhas[0].constData());
 }
 
 void TstPanelLogic::carregarFundo_data()

@@ -5,7 +5,9 @@
 #include "app/StartupSequence.h"
 #include "app/untMD.h"
 #include "common/Exceptions.h"
+#include "support/DiskFaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -55,6 +57,8 @@ private slots:
     void panelFolderCannotBeCreated();
     void dialogSavedGoesOn();
     void lockRefused();
+    void lockFolderFaults_data();
+    void lockFolderFaults();
 };
 
 void TestStartupSequence::launchFolder_data()
@@ -280,6 +284,50 @@ void TestStartupSequence::lockRefused()
     lock.close();
     first.reset();
     QVERIFY(!QFileInfo::exists(h.lockFile(42)));
+}
+
+// The lock folder refuses a new file, or takes it but not its line (full): the same
+// message as a lock held elsewhere, and nothing is left in the folder.
+void TestStartupSequence::lockFolderFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read-only (immutable, binds root too)") << "immutable";
+    QTest::newRow("full (file size limit)") << "full";
+}
+
+void TestStartupSequence::lockFolderFaults()
+{
+    QFETCH(QString, fault);
+    StartupHarness h;
+    h.writeZabrelIni(kUnreachableIni);
+    h.writePanelIni("[Configuracoes]\r\nPainel=1\r\nTerminal=42\r\n");
+    const auto listing = [&h] {
+        return QDir(h.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                        | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listing();
+
+    Run run;
+    {
+        std::unique_ptr<DiskFaults::ImmutableFolder> immutable;
+        std::unique_ptr<DiskFaults::FileSizeLimit> full;
+        if (fault == "immutable") {
+            immutable = std::make_unique<DiskFaults::ImmutableFolder>(h.root());
+            if (!immutable->ok())
+                QSKIP("this file system or process cannot make a folder immutable");
+        } else {
+            full = std::make_unique<DiskFaults::FileSizeLimit>(0);
+            QVERIFY(full->ok());
+        }
+        auto module = std::make_unique<TMD>(false);
+        run = runSequence(*module);
+        module.reset();
+    }
+    QCOMPARE(run.outcome, Outcome::Halt);
+    QCOMPARE(h.events.size(), 1);
+    QCOMPARE(h.events[0].kind, Boxes::Kind::Mensagem);
+    QCOMPARE(h.events[0].text, Startup::MsgTerminalEmUso(42));
+    QCOMPARE(listing(), before);
 }
 
 QTEST_MAIN(TestStartupSequence)
