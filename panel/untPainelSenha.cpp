@@ -79,7 +79,6 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     , ui(new Ui::TfrmPainelSenha)
 {
     ui->setupUi(this);
-    m_rastrearChamadas = !qEnvironmentVariableIsEmpty("VPS_TRACE_CALLS");
     m_rolagem = ui->sbxRolagem;
     lblSenha1 = ui->lblSenha1;
     lblSenha2 = ui->lblSenha2;
@@ -376,17 +375,6 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
         lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 
-        if (m_rastrearChamadas && entrada.linhas.front().seq != m_seqRastreada) {
-            m_seqRastreada = entrada.linhas.front().seq;
-            QString numero = lblSenha1->text();
-            for (QChar& c : numero) // one line per call, whatever the column holds
-                if (c.unicode() < 0x20)
-                    c = u'?';
-            const QByteArray linha
-                = QStringLiteral("CALL %1|%2\n").arg(m_seqRastreada).arg(numero).toUtf8();
-            std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
-            std::fflush(stderr);
-        }
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
         if (!Empty(sAlerta) && erroSeq)

@@ -146,10 +146,6 @@ private:
     QString m_sUltimaTela;
     EstadoConexao m_conexao;
     AvisoUnico m_avisoAlerta;
-    // VPS_TRACE_CALLS set: each newest call shown also goes to stderr as one line
-    // "CALL seq|number", for scripts that check what reached the screen
-    bool m_rastrearChamadas = false;
-    int32_t m_seqRastreada = 0;
 };
 
 // The panel while it exists; null otherwise.

@@ -199,6 +199,9 @@ public:
     QString Plan();
 
 private:
+    // Checks the statement and its components, connects and starts the transaction
+    // when needed; raises the client error otherwise.
+    TIBDatabase* prontoParaPreparar();
     void prepareRun(bool wantRows);
     QPointer<TIBDatabase> m_db;
     QPointer<TIBTransaction> m_tr;

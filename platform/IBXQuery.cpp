@@ -202,7 +202,7 @@ void TIBQuery::ExecSQL()
     prepareRun(false);
 }
 
-QString TIBQuery::Plan()
+TIBDatabase* TIBQuery::prontoParaPreparar()
 {
     if (SQL.trimmed().isEmpty())
         throw EIBClientError(QStringLiteral("Empty query"));
@@ -217,6 +217,12 @@ QString TIBQuery::Plan()
         db->Open();
     if (!m_tr->InTransaction())
         m_tr->StartTransaction();
+    return db;
+}
+
+QString TIBQuery::Plan()
+{
+    TIBDatabase* db = prontoParaPreparar();
     const QByteArray text = db->encode(SQL);
     Statement stmt(db);
     ISC_STATUS_ARRAY status{};
@@ -230,19 +236,7 @@ QString TIBQuery::Plan()
 void TIBQuery::prepareRun(bool wantRows)
 {
     Close();
-    if (SQL.trimmed().isEmpty())
-        throw EIBClientError(QStringLiteral("Empty query"));
-    if (!m_db)
-        throw EIBClientError(QStringLiteral("Database not assigned"));
-    if (!m_tr)
-        m_tr = m_db->DefaultTransaction();
-    if (!m_tr)
-        throw EIBClientError(QStringLiteral("Transaction not assigned"));
-    TIBDatabase* db = m_db;
-    if (!db->Connected())
-        db->Open();
-    if (!m_tr->InTransaction())
-        m_tr->StartTransaction();
+    TIBDatabase* db = prontoParaPreparar();
 
     const QByteArray text = db->encode(SQL);
     Statement stmt(db);
