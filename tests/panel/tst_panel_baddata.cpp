@@ -10,6 +10,7 @@
 #include "panel/TickLogic.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
+#include "support/PainelBanco.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,10 +23,6 @@
 
 namespace
 {
-
-const QStringList kTabela = { QStringLiteral(
-    "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
-    "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))") };
 
 QString Controle(int c)
 {
@@ -57,22 +54,12 @@ private:
 
 void TstPanelBadData::init()
 {
-    fb = std::make_unique<FbFixture>(kTabela);
+    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha());
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    md = std::make_unique<TMD>(false);
-    md->ibdConexao->DatabaseName = fb->databaseName();
-    md->ibdConexao->Params = fb->params();
-    md->iLojaPadrao = 1;
-    md->iPNL_CODIGO = 1;
-    md->iPNL_QTDEALERTA = 1;
+    md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     fonte = std::make_unique<FonteConsultaMD>(*md);
-    caixas.clear();
-    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        caixas << e;
-        return Boxes::Answer(1);
-    };
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    PainelBanco::GravarCaixas(caixas);
 }
 
 void TstPanelBadData::cleanup()

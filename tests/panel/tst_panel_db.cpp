@@ -12,6 +12,7 @@
 #include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
 #include "support/FbFixture.h"
+#include "support/PainelBanco.h"
 
 #include <optional>
 #include <QApplication>
@@ -25,10 +26,6 @@
 #include <memory>
 
 namespace {
-
-const QStringList kTabela = {QStringLiteral(
-    "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
-    "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")};
 
 void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf,
             int loja = 1, int painel = 1)
@@ -79,22 +76,12 @@ private:
 
 void TstPanelDb::init()
 {
-    fb = std::make_unique<FbFixture>(kTabela);
+    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha());
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    md = std::make_unique<TMD>(false);
-    md->ibdConexao->DatabaseName = fb->databaseName();
-    md->ibdConexao->Params = fb->params();
-    md->iLojaPadrao = 1;
-    md->iPNL_CODIGO = 1;
-    md->iPNL_QTDEALERTA = 1;
+    md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     fonte = std::make_unique<FonteConsultaMD>(*md);
-    caixas.clear();
-    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
-        caixas << e;
-        return 1;
-    });
-    ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
+    PainelBanco::GravarCaixas(caixas);
 }
 
 void TstPanelDb::cleanup()
@@ -407,17 +394,10 @@ void TstPanelDb::seqAlemDe32Bits()
     QFETCH(bool, comSom);
     FakeMediaBackend::install();
     fb.reset();
-    fb = std::make_unique<FbFixture>(QStringList{QStringLiteral(
-        "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ BIGINT, "
-        "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")});
+    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha(true));
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     fonte.reset();
-    md = std::make_unique<TMD>(false);
-    md->ibdConexao->DatabaseName = fb->databaseName();
-    md->ibdConexao->Params = fb->params();
-    md->iLojaPadrao = 1;
-    md->iPNL_CODIGO = 1;
-    md->iPNL_QTDEALERTA = 1;
+    md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     fonte = std::make_unique<FonteConsultaMD>(*md);
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));

@@ -15,6 +15,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
+#include "support/PainelBanco.h"
 #include "support/GerenteServico.h"
 
 #include <QFile>
@@ -28,10 +29,6 @@
 #include <optional>
 
 namespace {
-
-const QStringList kTabela = {QStringLiteral(
-    "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
-    "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")};
 
 void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf)
 {
@@ -81,22 +78,12 @@ private:
 
 void TstPanelSemOperador::init()
 {
-    fb = std::make_unique<FbFixture>(kTabela);
+    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha());
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    md = std::make_unique<TMD>(false);
-    md->ibdConexao->DatabaseName = fb->databaseName();
-    md->ibdConexao->Params = fb->params();
-    md->iLojaPadrao = 1;
-    md->iPNL_CODIGO = 1;
-    md->iPNL_QTDEALERTA = 1;
+    md = PainelBanco::NovoMD(*fb);
     md->recursos.bSemOperador = true;
     fonte = std::make_unique<FonteConsultaMD>(*md);
-    caixas.clear();
-    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        caixas << e;
-        return 1;
-    };
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    PainelBanco::GravarCaixas(caixas);
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
     ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
     pastaRegistro = std::make_unique<QTemporaryDir>();

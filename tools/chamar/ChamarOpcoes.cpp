@@ -1,14 +1,11 @@
 #include "tools/chamar/ChamarOpcoes.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <array>
 
 namespace Chamar {
 
 namespace {
-
-const QString kBancoPadrao = QStringLiteral("127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb");
 
 // Plain decimal only: no blanks, no hex, no sign other than "-".
 std::optional<int64_t> lerInteiro(const QString& texto)
@@ -54,9 +51,7 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
 {
     ResultadoOpcoes r;
     Opcoes& o = r.opcoes;
-    o.banco = env.value(QStringLiteral("VPS_BANCO"), kBancoPadrao);
-    o.usuario = env.value(QStringLiteral("VPS_FB_USER"), QStringLiteral("SYSDBA"));
-    o.senhaBanco = env.value(QStringLiteral("VPS_FB_PASSWORD"), QStringLiteral("tarnvesel"));
+    OpcoesComuns::LerAmbiente(o, env);
 
     auto falha = [&r](const QString& msg) {
         r.erro = msg;
@@ -69,38 +64,20 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
             o.ajuda = true;
             continue;
         }
-        static const QStringList comValor = {"--banco", "--usuario", "--senha-arquivo", "--loja",
-                                             "--painel", "--numero", "--info", "--repetir",
-                                             "--vezes"};
+        QString erro;
+        if (OpcoesComuns::LerOpcao(args, i, o, erro)) {
+            if (!erro.isEmpty())
+                return falha(erro);
+            continue;
+        }
+        static const QStringList comValor = {"--numero", "--info", "--repetir", "--vezes"};
         if (!comValor.contains(a))
             return falha(QStringLiteral("opção desconhecida: %1").arg(a));
         if (i + 1 >= args.size())
             return falha(QStringLiteral("falta o valor de %1").arg(a));
         const QString v = args[++i];
 
-        if (a == QLatin1String("--banco")) {
-            if (v.trimmed().isEmpty())
-                return falha(QStringLiteral("--banco vazio"));
-            o.banco = v;
-        } else if (a == QLatin1String("--usuario")) {
-            if (v.trimmed().isEmpty())
-                return falha(QStringLiteral("--usuario vazio"));
-            o.usuario = v;
-        } else if (a == QLatin1String("--senha-arquivo")) {
-            // read here so that a missing file is an argument error
-            QFile f(v);
-            if (!f.open(QIODevice::ReadOnly))
-                return falha(QStringLiteral("não foi possível ler o arquivo de senha %1").arg(v));
-            o.senhaBanco = QString::fromUtf8(f.readLine()).remove(QRegularExpression("[\r\n]+$"));
-        } else if (a == QLatin1String("--loja") || a == QLatin1String("--painel")) {
-            const auto n = lerInteiro(v);
-            const bool painel = a == QLatin1String("--painel");
-            const int64_t max = painel ? 32767 : 2147483647;
-            if (!n || *n < 1 || *n > max)
-                return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a %2: %3")
-                                 .arg(a).arg(max).arg(v));
-            (painel ? o.painel : o.loja) = static_cast<int32_t>(*n);
-        } else if (a == QLatin1String("--numero")) {
+        if (a == QLatin1String("--numero")) {
             if (v.trimmed().isEmpty())
                 return falha(QStringLiteral("--numero vazio"));
             const QString e = ValidarTexto(v, kMaxSenha, QStringLiteral("--numero"));

@@ -2,6 +2,8 @@
 // Command line of vps_chamar and the SQL it runs. The database layer has no statement
 // parameters, so every value that goes into SQL is checked here first: numbers are
 // parsed as integers and texts are written as literals with their quotes doubled.
+#include "tools/comum/OpcoesConexao.h"
+
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QString>
@@ -14,12 +16,7 @@ namespace Chamar {
 constexpr int kMaxSenha = 10;       // SEN_SENHA VARCHAR(10)
 constexpr int kMaxInfAdicional = 60; // SEN_INFADICIONAL VARCHAR(60)
 
-struct Opcoes {
-    QString banco;             // "servidor:/caminho/Zabrel.fdb"
-    QString usuario;
-    QString senhaBanco;        // never printed
-    int32_t loja = 1;
-    int32_t painel = 1;
+struct Opcoes : OpcoesComuns::Conexao {
     std::optional<QString> numero;
     std::optional<QString> info;
     int repetirSegundos = 0;   // 0: one call and done

@@ -1,17 +1,7 @@
 #include "tools/indice/IndiceOpcoes.h"
 
-#include <QFile>
-#include <QRegularExpression>
-
 namespace Indice
 {
-
-namespace
-{
-
-const QString kBancoPadrao = QStringLiteral("127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb");
-
-} // namespace
 
 QString TextoAjuda()
 {
@@ -46,15 +36,12 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
 {
     ResultadoOpcoes r;
     Opcoes& o = r.opcoes;
-    o.banco = env.value(QStringLiteral("VPS_BANCO"), kBancoPadrao);
-    o.usuario = env.value(QStringLiteral("VPS_FB_USER"), QStringLiteral("SYSDBA"));
-    o.senhaBanco = env.value(QStringLiteral("VPS_FB_PASSWORD"), QStringLiteral("tarnvesel"));
+    OpcoesComuns::LerAmbiente(o, env);
 
     auto falha = [&r](const QString& msg) {
         r.erro = msg;
         return r;
     };
-    static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,10}$"));
 
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -66,38 +53,11 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
             o.criar = true;
             continue;
         }
-        static const QStringList comValor
-            = { "--banco", "--usuario", "--senha-arquivo", "--loja", "--painel" };
-        if (!comValor.contains(a))
+        QString erro;
+        if (!OpcoesComuns::LerOpcao(args, i, o, erro))
             return falha(QStringLiteral("opção desconhecida: %1").arg(a));
-        if (i + 1 >= args.size())
-            return falha(QStringLiteral("falta o valor de %1").arg(a));
-        const QString v = args[++i];
-
-        if (a == QLatin1String("--banco")) {
-            if (v.trimmed().isEmpty())
-                return falha(QStringLiteral("--banco vazio"));
-            o.banco = v;
-        } else if (a == QLatin1String("--usuario")) {
-            if (v.trimmed().isEmpty())
-                return falha(QStringLiteral("--usuario vazio"));
-            o.usuario = v;
-        } else if (a == QLatin1String("--senha-arquivo")) {
-            QFile f(v);
-            if (!f.open(QIODevice::ReadOnly))
-                return falha(QStringLiteral("não foi possível ler o arquivo de senha %1").arg(v));
-            o.senhaBanco = QString::fromUtf8(f.readLine()).remove(QRegularExpression("[\r\n]+$"));
-        } else {
-            const bool painel = a == QLatin1String("--painel");
-            const qint64 max = painel ? 32767 : 2147483647;
-            const qint64 n = inteiro.match(v).hasMatch() ? v.toLongLong() : 0;
-            if (n < 1 || n > max)
-                return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a %2: %3")
-                                 .arg(a)
-                                 .arg(max)
-                                 .arg(v));
-            (painel ? o.painel : o.loja) = static_cast<int32_t>(n);
-        }
+        if (!erro.isEmpty())
+            return falha(erro);
     }
     return r;
 }

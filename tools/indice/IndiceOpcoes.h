@@ -2,6 +2,8 @@
 // Command line of vps_indice. The connection options and the password work exactly
 // as in vps_chamar: the password comes from VPS_FB_PASSWORD or the first line of
 // --senha-arquivo, never from the command line.
+#include "tools/comum/OpcoesConexao.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -21,12 +23,8 @@ enum Saida : int {
     kErroBanco = 6, // any other database error
 };
 
-struct Opcoes {
-    QString banco; // "servidor:/caminho/Zabrel.fdb"
-    QString usuario;
-    QString senhaBanco; // never printed
-    int32_t loja = 1; // store and panel whose poll is planned
-    int32_t painel = 1;
+// loja and painel: the store and panel whose poll is planned.
+struct Opcoes : OpcoesComuns::Conexao {
     bool criar = false;
     bool ajuda = false;
 };

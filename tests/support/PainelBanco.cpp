@@ -1,0 +1,40 @@
+#include "support/PainelBanco.h"
+
+#include "app/untMD.h"
+#include "support/FbFixture.h"
+
+#include <QSize>
+
+namespace PainelBanco
+{
+
+QStringList TabelaSenha(bool seqBigint)
+{
+    return { QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                            "SEN_SEQ %1, SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")
+                 .arg(seqBigint ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER")) };
+}
+
+std::unique_ptr<TMD> NovoMD(const FbFixture& fb)
+{
+    auto md = std::make_unique<TMD>(false);
+    md->ibdConexao->DatabaseName = fb.databaseName();
+    md->ibdConexao->Params = fb.params();
+    md->iLojaPadrao = 1;
+    md->iPNL_CODIGO = 1;
+    md->iPNL_QTDEALERTA = 1;
+    return md;
+}
+
+void GravarCaixas(QList<Boxes::Event>& caixas)
+{
+    caixas.clear();
+    ContextoAtual().respostaCaixa
+        = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        caixas << e;
+        return Boxes::Answer(1);
+    };
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+}
+
+} // namespace PainelBanco

@@ -1,0 +1,25 @@
+#pragma once
+// Set-up shared by the panel's database tests: the call table, a data module pointed
+// at a scratch database, and the boxes the panel opens recorded instead of shown.
+#include "common/Contexto.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class FbFixture;
+class TMD;
+
+namespace PainelBanco
+{
+
+// Table SENHA as the counter creates it; seqBigint: SEN_SEQ as BIGINT.
+QStringList TabelaSenha(bool seqBigint = false);
+
+// A data module on fb's database for store 1, panel 1, one alert per call.
+std::unique_ptr<TMD> NovoMD(const FbFixture& fb);
+
+// Every box goes into caixas and is answered with 1; the screen is 1366x768.
+void GravarCaixas(QList<Boxes::Event>& caixas);
+
+} // namespace PainelBanco
