@@ -8,9 +8,13 @@
 #include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/TraducoesQt.h"
+#include "common/Registro.h"
 #include "panel/untPainelSenha.h"
+#include "platform/AvisoServico.h"
+#include "platform/Paths.h"
 #include "platform/QuitOnSignal.h"
 
+#include <QDir>
 #include <QWidget>
 #include <cstdio>
 
@@ -61,6 +65,27 @@ bool anyWindowLeft()
     return false;
 }
 
+// The text of an error that ends the start, for the log.
+QString textoErro(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const Exception& ex) {
+        return ex.Message().simplified();
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what()).simplified();
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido");
+    }
+}
+
+int terminar(int exitCode)
+{
+    AvisarServicoParando();
+    RegistrarEvento(QStringLiteral("Fim (código de saída %1)").arg(exitCode));
+    return exitCode;
+}
+
 } // namespace
 
 int RunVornPainelSenha(int argc, char** argv)
@@ -72,6 +97,11 @@ int RunVornPainelSenha(int argc, char** argv)
     QCoreApplication::setApplicationName(Env::applicationTitle());
     Boxes::InstalarCaixasReais();
     installBoxTrace();
+    AbrirArquivoRegistro(PanelLogFile());
+    RegistrarEvento(QStringLiteral("Início: %1 (processo %2, pasta %3)")
+                        .arg(Env::exeFilePath())
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(QDir::currentPath()));
 
     // The module is created without its handler and the handler called here, so
     // that a halt or an error inside the sequence still destroys the module and its
@@ -87,21 +117,22 @@ int RunVornPainelSenha(int argc, char** argv)
         TfrmPainelSenha::ExibirForm(fonte, CadastroDe(*md));
     } catch (const EHalt&) {
         delete md;
-        return 0;
+        return terminar(0);
     } catch (...) {
         exitCode = 1;
+        RegistrarEvento(QStringLiteral("Erro no início: ") + textoErro(std::current_exception()));
         try {
             HandleException(std::current_exception());
         } catch (const EHalt&) {
             exitCode = 0;
         }
         delete md;
-        return exitCode;
+        return terminar(exitCode);
     }
 
     // The panel has been closed and freed: the loop would have nothing to run.
     if (anyWindowLeft())
         app.exec();
     delete md;
-    return exitCode;
+    return terminar(exitCode);
 }

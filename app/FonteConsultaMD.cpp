@@ -49,5 +49,6 @@ CadastroPainel CadastroDe(const TMD& md)
     c.sPNL_ALERTA = md.sPNL_ALERTA;
     c.iPNL_QTDEALERTA = md.iPNL_QTDEALERTA;
     c.sPNL_CORFONTETEXTO = md.sPNL_CORFONTETEXTO;
+    c.bSemOperador = md.recursos.bSemOperador;
     return c;
 }

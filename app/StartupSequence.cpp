@@ -2,6 +2,7 @@
 // handler and the panel registration load.
 #include "app/StartupSequence.h"
 
+#include "app/AguardarServidor.h"
 #include "app/untMD.h"
 #include "platform/untTravamento.h"
 #include "common/Caminhos.h"
@@ -10,6 +11,8 @@
 #include "common/Exceptions.h"
 #include "common/IniFile.h"
 #include "common/IntegerText.h"
+#include "common/Recursos.h"
+#include "common/Registro.h"
 #include "common/untFuncoes.h"
 #include "dialogs/untConfigTerminal.h"
 #include "dialogs/untMensagem.h"
@@ -88,6 +91,18 @@ CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
     return c;
 }
 
+QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
+                          const CredenciaisBanco& credenciais, const Recursos& recursos)
+{
+    return QStringLiteral("Configuração: loja %1, painel %2, terminal %3, banco %4, usuário %5, "
+                          "página de código %6, sem operador: %7")
+        .arg(iLoja)
+        .arg(iPainel)
+        .arg(iTerminal)
+        .arg(sBanco, credenciais.usuario, QString::fromLatin1(credenciais.codePage),
+             recursos.bSemOperador ? QStringLiteral("sim") : QStringLiteral("não"));
+}
+
 } // namespace Startup
 
 QString CarregarConfigSQL(int32_t loja, int16_t painel)
@@ -112,6 +127,7 @@ void TMD::DataModuleCreate()
 
     if (!IgnorarVerificacaoPasta(Env::arguments())
         && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgPastaInvalida);
         Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
         throw EHalt{};
     }
@@ -136,12 +152,16 @@ void TMD::DataModuleCreate()
             bConfigurar = true;
     }
 
-    if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal))
+    if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal)) {
+        RegistrarEvento(QStringLiteral("Configuração do terminal fechada sem salvar"));
         throw EHalt{};
+    }
+    recursos = LerRecursos(sArquivoIni);
 
     sSistema = QStringLiteral("VornPainelSenha");
 
     if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified());
         Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
         throw EHalt{};
     }
@@ -150,12 +170,16 @@ void TMD::DataModuleCreate()
     if (ibdConexao->Connected())
         ibdConexao->Close();
     const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
+    OcultarNoRegistro(credenciais.senha);
     ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
+    RegistrarEvento(TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName,
+                                      credenciais, recursos));
     ibdConexao->setCodePage(credenciais.codePage);
     ibdConexao->Params.clear();
     ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
     ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
-    ibdConexao->Open();
+    AbrirBancoAguardando([this] { ibdConexao->Open(); }, sServidor, ibdConexao->DatabaseName,
+                         recursos.bSemOperador);
 
     if (!CarregarConfig())
         throw EHalt{};
@@ -172,6 +196,7 @@ bool TMD::CarregarConfig()
     Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, 1);
 
     if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);
         Mensagem(kTituloAtencao, kMsgNaoCadastrado, true, true, true);
         return false;
     }
@@ -186,6 +211,7 @@ bool TMD::CarregarConfig()
     if (dtsConsulta->FieldAsString(QStringLiteral("PNL_ATIVO")) == QLatin1String("S"))
         return true;
 
+    RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgDesabilitado);
     Mensagem(kTituloAtencao, kMsgDesabilitado, true, true, true);
     return false;
 }

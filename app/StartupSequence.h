@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+struct Recursos;
+
 namespace Startup {
 
 // Texts shown by the start-up sequence and the registration load.
@@ -36,6 +38,11 @@ struct CredenciaisBanco {
     QByteArray codePage;
 };
 CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni);
+
+// The log line of the settings in use: store, panel, terminal, database, user, code
+// page, features. The password is never part of it.
+QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
+                          const CredenciaisBanco& credenciais, const Recursos& recursos);
 
 } // namespace Startup
 

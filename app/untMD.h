@@ -2,6 +2,7 @@
 // The data module: start-up values read by the whole program, and all database
 // access (one connection, two transactions) through small result-coded operations.
 #include "common/Exceptions.h"
+#include "common/Recursos.h"
 #include "platform/IBX.h"
 #include "platform/TextFileLock.h"
 
@@ -33,6 +34,7 @@ public:
     QString sPNL_ALERTA;
     int32_t iPNL_QTDEALERTA = 0;
     QString sPNL_CORFONTETEXTO;
+    Recursos recursos; // [Recursos] of the panel's own settings file
 
     // ---- database operations (selector: 0 main, 1 aux, other: none)
     void IniciarTransacao(uint8_t ComponenteTransacao);

@@ -31,3 +31,15 @@ endfunction()
 
 vps_install_generated(vps_make_background "PainelSenha/Imagem/fundo.jpg")
 vps_install_generated(vps_make_alert "PainelSenha/Alerta/chamada.wav")
+
+# The kiosk's systemd user unit, with the installation's own folder written into it
+# (the folder as the running system sees it, without DESTDIR).
+if(NOT WIN32)
+  install(CODE "
+    set(VPS_ZABRELWIN \"\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}\")
+    string(REPLACE \"%\" \"%%\" VPS_ZABRELWIN \"\${VPS_ZABRELWIN}\")
+    set(_out \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}/vornpainelsenha.service\")
+    message(STATUS \"Installing: \${_out}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/tools/kiosk/vornpainelsenha.service.in\" \"\${_out}\" @ONLY)"
+    COMPONENT kiosk)
+endif()

@@ -36,4 +36,6 @@ struct CadastroPainel {
     QString sPNL_ALERTA;
     int32_t iPNL_QTDEALERTA = 0;
     QString sPNL_CORFONTETEXTO;
+    // [Recursos] SemOperador=1 in the panel's own settings: no boxes while polling.
+    bool bSemOperador = false;
 };

@@ -7,6 +7,7 @@
 #include "gui/Cores.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
+#include "common/Registro.h"
 #include "gui/Tela.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
@@ -14,8 +15,10 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
+#include "panel/FaixaStatus.h"
 #include "panel/PanelLayout.h"
 #include "panel/TickLogic.h"
+#include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
 
 #include <QCloseEvent>
@@ -24,9 +27,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <cstdio>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -115,6 +120,12 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
 
+    // Below the scrolled content, in the window's own layout: while it shows, the
+    // content is placed in what is left.
+    m_faixa = new TFaixaStatus(this);
+    layout()->addWidget(m_faixa);
+    m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
+
     FormCreate(this);
     PosicionarControles(size());
 }
@@ -174,8 +185,64 @@ void TfrmPainelSenha::AjustarAreaRolagem()
 void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (size() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
-        PosicionarControles(size());
+    if (m_faixa)
+        m_faixa->Dimensionar(height());
+    if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
+        PosicionarControles(AreaControles());
+}
+
+QSize TfrmPainelSenha::AreaControles() const
+{
+    if (!m_faixa || m_faixa->isHidden())
+        return size();
+    return QSize(width(), height() - AlturaFaixaStatus(height()));
+}
+
+void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
+{
+    if (m_faixa->isHidden())
+        m_faixa->Dimensionar(height());
+    m_faixa->Exibir(sTexto);
+    if (!m_faixa->isHidden())
+        return;
+    m_faixa->show();
+    PosicionarControles(AreaControles());
+    RecolocarSenha1();
+}
+
+void TfrmPainelSenha::EsconderFaixa()
+{
+    if (m_faixa->isHidden())
+        return;
+    m_faixa->hide();
+    PosicionarControles(AreaControles());
+    RecolocarSenha1();
+}
+
+void TfrmPainelSenha::TracarTela()
+{
+    if (!m_bTracarTela)
+        return;
+    const QString tela = QStringLiteral("TELA %1|%2\n")
+                             .arg(lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
+                                                                         : QStringLiteral("1"));
+    if (tela == m_sUltimaTela)
+        return;
+    m_sUltimaTela = tela;
+    const QByteArray linha = tela.toUtf8();
+    std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+    std::fflush(stderr);
+}
+
+void TfrmPainelSenha::RecolocarSenha1()
+{
+    lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()), lblSenha1->height());
+    if (!m_bSenha1Preenchida)
+        return;
+    const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
+    lblSenha1->move(pos.senhaLeft, lblSenha1->y());
+    imgSetaG->move(pos.setaLeft, imgSetaG->y());
+    lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
@@ -202,7 +269,12 @@ void TfrmPainelSenha::TimerDisparou()
 {
     // The error box is modal inside the tick: the timer stays off until it closes.
     ReligarTimer religar(tmrConsulta);
-    Guarded([this] { ExecutarConsulta(); });
+    if (m_bSemOperador)
+        ConsultarSemOperador();
+    else
+        Guarded([this] { ExecutarConsulta(); });
+    // The GUI thread got through a whole tick: the service manager's watchdog is fed.
+    AvisarServicoVivo();
 }
 
 void TfrmPainelSenha::ExecutarConsulta()
@@ -222,10 +294,54 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaP->setVisible(false);
         throw Exception(TextoCampoAusente());
     }
+    MostrarConsulta(std::move(resultado.linhas), resultado.erroSeq);
+}
 
-    const std::exception_ptr erroSeq = resultado.erroSeq;
+void TfrmPainelSenha::ConsultarSemOperador()
+{
+    ReligarTimer religar(tmrConsulta);
+    tmrConsulta->stop();
+    const qint64 agora = Env::now().toMSecsSinceEpoch();
+    ResultadoConsulta resultado;
+    QString falha;
+    try {
+        if (!m_fonte)
+            throw Exception(QStringLiteral("Painel sem fonte de consulta"));
+        resultado = m_fonte->Consultar(sSQLConsulta);
+        if (!resultado.ok)
+            falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
+                                                     : resultado.mensagemErro;
+    } catch (const Exception& e) {
+        falha = e.Message();
+    } catch (const std::exception& e) {
+        falha = QString::fromUtf8(e.what());
+    }
+    if (!falha.isEmpty()) {
+        // The last good calls stay on screen; the strip says since when.
+        const QString linha = m_conexao.Falhou(agora, falha);
+        if (!linha.isEmpty())
+            RegistrarEvento(linha);
+        MostrarFaixa(m_conexao.TextoFaixa(agora));
+        TracarTela();
+        return;
+    }
+    const QString linha = m_conexao.Respondeu(agora);
+    if (!linha.isEmpty())
+        RegistrarEvento(linha);
+    try {
+        EsconderFaixa();
+        MostrarConsulta(std::move(resultado.linhas), resultado.erroSeq);
+    } catch (const Exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
+    } catch (const std::exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas, std::exception_ptr erroSeq)
+{
     EntradaConsulta entrada;
-    entrada.linhas = std::move(resultado.linhas);
+    entrada.linhas = std::move(linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
@@ -255,10 +371,16 @@ void TfrmPainelSenha::ExecutarConsulta()
         if (!Empty(sAlerta) && erroSeq)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
-        if (plano.iniciarAlerta)
-            IniciarAlerta();
+        if (plano.iniciarAlerta) {
+            if (m_bSemOperador)
+                IniciarAlertaSemOperador();
+            else
+                IniciarAlerta();
+        }
     }
+    m_bSenha1Preenchida = plano.senha1Preenchida;
     AjustarAreaRolagem();
+    TracarTela();
 }
 
 void TfrmPainelSenha::IniciarAlerta()
@@ -272,8 +394,52 @@ void TfrmPainelSenha::IniciarAlerta()
     Player->Play();
 }
 
+void TfrmPainelSenha::setSemOperador(bool b)
+{
+    m_bSemOperador = b;
+    if (!b) {
+        Player->OnError = &HandleException;
+        return;
+    }
+    // An error of the alert's notification goes to the log, never to a box.
+    Player->OnError = [this](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& ex) {
+            AvisarFalhaAlerta(ex.Message().simplified());
+        } catch (const std::exception& ex) {
+            AvisarFalhaAlerta(QString::fromUtf8(ex.what()).simplified());
+        } catch (...) {
+            AvisarFalhaAlerta(QStringLiteral("erro desconhecido"));
+        }
+    };
+}
+
+void TfrmPainelSenha::IniciarAlertaSemOperador()
+{
+    try {
+        IniciarAlerta();
+    } catch (const Exception& e) {
+        AvisarFalhaAlerta(e.Message().simplified());
+    } catch (const std::exception& e) {
+        AvisarFalhaAlerta(QString::fromUtf8(e.what()).simplified());
+    }
+}
+
+void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
+{
+    if (m_avisoAlerta.Novo(sCausa))
+        RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
+}
+
 void TfrmPainelSenha::PlayerNotify(QObject*)
 {
+    if (m_bSemOperador) {
+        if (Player->NotifyValue() == TMPNotifyValues::nvSuccessful)
+            m_avisoAlerta.Limpar();
+        else if (Player->NotifyValue() == TMPNotifyValues::nvFailure)
+            AvisarFalhaAlerta(QStringLiteral("o dispositivo de áudio não tocou o som"));
+    }
     const DecisaoNotificacao d = DecidirNotificacao(
         iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
     iQtdeAlerta = d.iQtdeAlerta;
@@ -289,10 +455,12 @@ void TfrmPainelSenha::imgSair1Click(QObject*)
 void TfrmPainelSenha::imgSair2Click(QObject*)
 {
     if (bSair) {
-        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true))
+        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true)) {
+            RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
             close();
-        else
+        } else {
             bSair = false;
+        }
     } else {
         bSair = false;
     }
@@ -317,6 +485,8 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = &loop;
     show();
     FormShow(this);
+    RegistrarEvento(QStringLiteral("Painel exibido"));
+    AvisarServicoPronto();
     if (isVisible())
         loop.exec();
     m_loopModal = nullptr;
@@ -348,6 +518,10 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
             CaminhoMidia(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
 
-    janela->tmrConsultaTimer(janela->tmrConsulta);
+    janela->setSemOperador(cadastro.bSemOperador);
+    if (janela->semOperador())
+        janela->ConsultarSemOperador();
+    else
+        janela->tmrConsultaTimer(janela->tmrConsulta);
     janela->MostrarModal();
 }

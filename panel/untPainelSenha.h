@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "panel/EstadoConexao.h"
+
 class QEventLoop;
 class QLabel;
 class QScrollArea;
 class QTimer;
+class TFaixaStatus;
 class TMediaPlayer;
 class ZabrelOfficeImage;
 
@@ -77,6 +80,16 @@ public:
 
     // Places the controls for a window of the given size (anchor rules).
     void PosicionarControles(QSize janela);
+
+    // ---- without an operator ([Recursos] SemOperador=1)
+    // Polls never open a box: a failed poll keeps the display and shows the status
+    // strip, alert problems go to the log. Set before the first poll.
+    void setSemOperador(bool b);
+    bool semOperador() const { return m_bSemOperador; }
+    // One poll of that mode; never raises.
+    void ConsultarSemOperador();
+    // The strip along the bottom edge (hidden while the poll answers).
+    TFaixaStatus* faixaStatus() const { return m_faixa; }
     // Sets the font colour of every label, in component order.
     void AplicarCorFonte(const QString& sCor);
 
@@ -89,6 +102,21 @@ private:
     void TimerDisparou();
     void IniciarAlerta();
     void AjustarAreaRolagem();
+    void MostrarConsulta(std::vector<LinhaSenha> linhas, std::exception_ptr erroSeq);
+    void IniciarAlertaSemOperador();
+    void AvisarFalhaAlerta(const QString& sCausa);
+    // The part of the window the controls are placed in: all of it, less the strip
+    // while it shows.
+    QSize AreaControles() const;
+    void MostrarFaixa(const QString& sTexto);
+    void EsconderFaixa();
+    // Puts the big number, its arrow and the information line back where the last
+    // poll put them (after the controls were placed anew).
+    void RecolocarSenha1();
+    // With VPS_TRACE_TELA set, each change of the big number or of the strip is
+    // written to standard error as "TELA <number>|<strip 0/1>", so that scripts
+    // driving the program see what is on screen and when.
+    void TracarTela();
     // Shows the window and returns once it has been closed.
     void MostrarModal();
 
@@ -105,6 +133,14 @@ private:
     CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
     int32_t iQtdeAlerta = 0;
+
+    bool m_bSemOperador = false;
+    bool m_bSenha1Preenchida = false;
+    TFaixaStatus* m_faixa = nullptr;
+    bool m_bTracarTela = false;
+    QString m_sUltimaTela;
+    EstadoConexao m_conexao;
+    AvisoUnico m_avisoAlerta;
 };
 
 // The panel while it exists; null otherwise.

@@ -6,3 +6,5 @@
 QString PanelSettingsDir();
 // Full path of the panel settings file "VornPainelSenha.Ini".
 QString PanelSettingsFile();
+// The event log beside it: "VornPainelSenha.log".
+QString PanelLogFile();

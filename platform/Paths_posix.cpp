@@ -18,3 +18,8 @@ QString PanelSettingsFile()
 {
     return PanelSettingsDir() + QStringLiteral("VornPainelSenha.Ini");
 }
+
+QString PanelLogFile()
+{
+    return PanelSettingsDir() + QStringLiteral("VornPainelSenha.log");
+}

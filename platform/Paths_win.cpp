@@ -9,3 +9,8 @@ QString PanelSettingsFile()
 {
     return QStringLiteral("C:\\PDVZabrel\\VornPainelSenha.Ini");
 }
+
+QString PanelLogFile()
+{
+    return QStringLiteral("C:\\PDVZabrel\\VornPainelSenha.log");
+}

@@ -1,5 +1,7 @@
 #include "platform/QuitOnSignal.h"
 
+#include "common/Registro.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -31,6 +33,7 @@ void InstallQuitOnSignal(QObject* parent)
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
             char buf[16];
             [[maybe_unused]] const ssize_t n = ::read(g_pipe[0], buf, sizeof buf);
+            RegistrarEvento(QStringLiteral("Pedido de parada do sistema"));
             // Leaves every running loop, nested ones included, and any started later.
             QCoreApplication::exit(0);
         });

@@ -11,7 +11,7 @@ PKGS=(
   qt6-tools-dev qt6-tools-dev-tools libqt6svg6 qt6-translations-l10n
   libgl-dev
   firebird3.0-server firebird-dev firebird3.0-utils
-  libsndfile1-dev libstb-dev
+  libsndfile1-dev libstb-dev libsystemd-dev systemd
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -104,13 +105,25 @@ public:
                   .arg(server, folder, TestEnv::fbUser(), TestEnv::fbPassword())
                   .toUtf8());
     }
-    void panelIni(int painel, int terminal) const
+    void panelIni(int painel, int terminal, const QString& extra = QString()) const
     {
         write(root() + QStringLiteral("/PDVZabrel/VornPainelSenha.Ini"),
-              QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=%2\r\n")
-                  .arg(painel)
-                  .arg(terminal)
+              (QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=%2\r\n")
+                   .arg(painel)
+                   .arg(terminal)
+               + extra)
                   .toUtf8());
+    }
+    // The panel's event log, without the time stamps.
+    QStringList log() const
+    {
+        QFile f(root() + QStringLiteral("/PDVZabrel/VornPainelSenha.log"));
+        QStringList lines;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (!l.isEmpty())
+                    lines << QString::fromUtf8(l.mid(20));
+        return lines;
     }
 
 private:
@@ -261,6 +274,9 @@ private slots:
     void secondInstanceRefusedThenPanelClosed();
     void stopRequestEndsNormally_data();
     void stopRequestEndsNormally();
+    void unattendedWaitsForTheServer();
+    void unattendedKeepsConfigurationBoxes_data();
+    void unattendedKeepsConfigurationBoxes();
 
 private:
     QProcess m_xvfb;
@@ -513,6 +529,88 @@ void TestBlackBox::stopRequestEndsNormally()
     QCOMPARE(::kill(static_cast<pid_t>(run.pid()), signal), 0);
     QCOMPARE(run.finish(), 0);
     QVERIFY(inst.lockFiles().isEmpty());
+}
+
+namespace {
+const QString kSemOperador = QStringLiteral("[Recursos]\r\nSemOperador=1\r\n");
+
+bool anyLineStartsWith(const QStringList& lines, const QString& start)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&start](const QString& l) { return l.startsWith(start); });
+}
+} // namespace
+
+// Without an operator a database server that cannot be reached at start is waited
+// for on the waiting display, with no box; a stop request still ends it in order.
+void TestBlackBox::unattendedWaitsForTheServer()
+{
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(QStringLiteral("127.0.0.1/1"), m_dbFolder->path()); // nothing listens
+    inst.panelIni(1, 10, kSemOperador);
+    Run run(inst, m_display);
+    const QString janela = run.waitForWindow();
+    QVERIFY2(!janela.isEmpty(), run.otherOutput.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineStartsWith(inst.log(), QStringLiteral("Aguardando o servidor do banco de dados 127.0.0.1/1:")),
+                             15000);
+    // Several tries later: still there, still one window, never a box.
+    QVERIFY(!run.nextBox(6000));
+    QVERIFY(run.running());
+    QCOMPARE(xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--pid"), QString::number(run.pid())}),
+             janela);
+    QVERIFY(QFileInfo::exists(inst.lockFile(10)));
+
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    QCOMPARE(run.finish(), 0);
+    QVERIFY(run.boxes.isEmpty());
+    QVERIFY(inst.lockFiles().isEmpty());
+    const QStringList log = inst.log();
+    QVERIFY2(log.contains(QStringLiteral("Fim (código de saída 0)")), qPrintable(log.join('\n')));
+    QVERIFY(anyLineStartsWith(log, QStringLiteral("Configuração: loja 1, painel 1, terminal 10,")));
+    for (const QString& l : log)
+        QVERIFY2(!l.contains(TestEnv::fbPassword()), qPrintable(l));
+}
+
+void TestBlackBox::unattendedKeepsConfigurationBoxes_data()
+{
+    QTest::addColumn<int>("painel");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("disabled") << 2 << "Mensagem" << QString::fromUtf8("Painel de Senha está desabilitado.")
+                              << 0 << QString::fromUtf8("Início recusado: Painel de Senha está desabilitado.");
+    QTest::newRow("not registered")
+        << 7 << "Mensagem" << QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.") << 0
+        << QString::fromUtf8("Início recusado: Painel de Senha não esta cadastrado no sistema.");
+    QTest::newRow("bad colour") << 3 << "Error" << "'azul' is not a valid integer value." << 1
+                                << QString::fromUtf8("Erro no início: 'azul' is not a valid integer value");
+}
+
+// Wrong configuration is no reason to wait: its box comes exactly as with an operator,
+// and it is also written to the log.
+void TestBlackBox::unattendedKeepsConfigurationBoxes()
+{
+    QFETCH(int, painel);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(int, exitCode);
+    QFETCH(QString, logLine);
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(painel, 11, kSemOperador);
+    Run run(inst, m_display);
+    QVERIFY2(run.nextBox(), run.otherOutput.constData());
+    QCOMPARE(run.boxes.last().kind, kind);
+    QCOMPARE(run.boxes.last().text, message);
+    QVERIFY(run.answerLast());
+    QCOMPARE(run.finish(), exitCode);
+    QCOMPARE(run.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
+    QVERIFY2(inst.log().contains(logLine), qPrintable(inst.log().join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestBlackBox)

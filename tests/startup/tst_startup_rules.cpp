@@ -1,5 +1,6 @@
 // The start-up decisions that need no window and no database.
 #include "app/StartupSequence.h"
+#include "common/Recursos.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void credentials_data();
     void credentials();
     void lockMessage();
+    void settingsLogLine_data();
+    void settingsLogLine();
 };
 
 void TestStartupRules::launchFolder_data()
@@ -154,6 +157,37 @@ void TestStartupRules::lockMessage()
     QCOMPARE(Startup::MsgTerminalEmUso(7),
              QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
                                "OUTRO COMPUTADOR com o mesmo número de TERMINAL (7)."));
+}
+
+void TestStartupRules::settingsLogLine_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("semOperador");
+    QTest::addColumn<QString>("esperada");
+    QTest::newRow("shipped login")
+        << "SYSDBA" << "tarnvesel" << false
+        << QString::fromUtf8("Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
+                             "usuário SYSDBA, página de código WINDOWS-1252, sem operador: não");
+    QTest::newRow("own login, unattended")
+        << "PAINEL" << "S3nh@ Forte" << true
+        << QString::fromUtf8("Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
+                             "usuário PAINEL, página de código WINDOWS-1252, sem operador: sim");
+}
+
+// The settings line of the log names everything in use but the password.
+void TestStartupRules::settingsLogLine()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(bool, semOperador);
+    QFETCH(QString, esperada);
+    Startup::CredenciaisBanco c{usuario, senha, QByteArrayLiteral("WINDOWS-1252")};
+    Recursos r;
+    r.bSemOperador = semOperador;
+    const QString linha = Startup::TextoConfiguracao(3, 2, 7, QStringLiteral("srv:/db/Zabrel.fdb"), c, r);
+    QCOMPARE(linha, esperada);
+    QVERIFY(!linha.contains(senha));
 }
 
 QTEST_GUILESS_MAIN(TestStartupRules)

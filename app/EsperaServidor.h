@@ -1,0 +1,19 @@
+#pragma once
+// Start-up of a panel without an operator while the database server is not there
+// yet: which failures to open the database are worth waiting out, and how long to
+// wait between tries.
+#include <QString>
+#include <cstdint>
+
+// Whether a failure to open the database (the client library's error code) may go
+// away by itself: network errors, a server that is down, starting or shutting down,
+// a database file it cannot open yet. Refused logins and anything else need a person.
+bool FalhaAberturaPassageira(int32_t iCodigoErro);
+
+// Seconds to wait before try number iTentativa + 1, after iTentativa (1, 2, ...)
+// failed tries: quick at first, then every kMaxEsperaSegundos.
+inline constexpr int kMaxEsperaSegundos = 10;
+int SegundosAteNovaTentativa(int iTentativa);
+
+// The waiting display's countdown line.
+QString TextoContagem(int iSegundosRestantes);

@@ -1,0 +1,357 @@
+// The panel without an operator against a real database: a database that goes away
+// never opens a box, the last calls stay with the status strip under them, and the
+// display comes back by itself; alert problems are logged, not shown; every tick
+// feeds the service manager's watchdog.
+#include "app/FonteConsultaMD.h"
+#include "app/untMD.h"
+#include "common/Contexto.h"
+#include "common/Environment.h"
+#include "common/Registro.h"
+#include "controls/ZabrelOfficeImage.h"
+#include "panel/EstadoConexao.h"
+#include "panel/FaixaStatus.h"
+#include "panel/TickLogic.h"
+#include "panel/untPainelSenha.h"
+#include "platform/MediaPlayer.h"
+#include "support/FakeMediaBackend.h"
+#include "support/FbFixture.h"
+#include "support/GerenteServico.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QStringList kTabela = {QStringLiteral(
+    "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
+    "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")};
+
+void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf)
+{
+    fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', '%3')").arg(seq).arg(senha, inf));
+}
+
+QStringList Slots(const TfrmPainelSenha& w)
+{
+    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
+            w.lblSenha5->text()};
+}
+
+// Where a control of the scrolled content is, in window coordinates.
+QRect NaJanela(const TfrmPainelSenha& w, const QWidget* c)
+{
+    return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+}
+
+} // namespace
+
+class TstPanelSemOperador : public QObject {
+    Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
+private slots:
+    void init();
+    void cleanup();
+    void bancoForaSemCaixas_data();
+    void bancoForaSemCaixas();
+    void faixaNaoCobreNumeros_data();
+    void faixaNaoCobreNumeros();
+    void alertaSemArquivo();
+    void alertaFalhaNoDispositivo();
+    void vigiaAposCadaTique_data();
+    void vigiaAposCadaTique();
+
+private:
+    QStringList Registro() const;
+
+    std::unique_ptr<FbFixture> fb;
+    std::unique_ptr<TMD> md;
+    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<QTemporaryDir> pastaRegistro;
+    QList<Boxes::Event> caixas;
+    qint64 agora = 0; // the panel's clock, in ms
+};
+
+void TstPanelSemOperador::init()
+{
+    fb = std::make_unique<FbFixture>(kTabela);
+    QVERIFY2(fb->ok(), qPrintable(fb->error()));
+    md = std::make_unique<TMD>(false);
+    md->ibdConexao->DatabaseName = fb->databaseName();
+    md->ibdConexao->Params = fb->params();
+    md->iLojaPadrao = 1;
+    md->iPNL_CODIGO = 1;
+    md->iPNL_QTDEALERTA = 1;
+    md->recursos.bSemOperador = true;
+    fonte = std::make_unique<FonteConsultaMD>(*md);
+    caixas.clear();
+    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        caixas << e;
+        return 1;
+    };
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
+    ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
+    pastaRegistro = std::make_unique<QTemporaryDir>();
+    AbrirArquivoRegistro(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
+}
+
+void TstPanelSemOperador::cleanup()
+{
+    FecharArquivoRegistro();
+    m_contexto.emplace();
+    fonte.reset();
+    md.reset();
+    fb.reset();
+}
+
+// The log's lines without their time stamps.
+QStringList TstPanelSemOperador::Registro() const
+{
+    QFile f(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList linhas;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.isEmpty())
+            linhas << QString::fromUtf8(l.mid(20));
+    return linhas;
+}
+
+void TstPanelSemOperador::bancoForaSemCaixas_data()
+{
+    QTest::addColumn<bool>("servidorCorta"); // true: the server cuts the attachment too
+    QTest::newRow("database unreachable") << false;
+    QTest::newRow("attachment cut, then unreachable") << true;
+}
+
+// The database goes away for a while: no box, ever; the calls stay; the strip shows
+// and counts; once the database answers the strip goes and the display is current.
+void TstPanelSemOperador::bancoForaSemCaixas()
+{
+    QFETCH(bool, servidorCorta);
+    Chamar(*fb, 1, "41", "ANA");
+    Chamar(*fb, 2, "42", "BIA");
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setSemOperador(true);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.ConsultarSemOperador();
+    w.tmrConsulta->stop(); // ticks by hand, with the clock in hand
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
+    QVERIFY(w.faixaStatus()->isHidden());
+    const QRect senha1 = w.lblSenha1->geometry();
+
+    // Away: a database name that no longer opens, after an optional cut by the server.
+    if (servidorCorta)
+        fb->cutOtherAttachments();
+    const QString nome = md->ibdConexao->DatabaseName;
+    md->ibdConexao->DatabaseName = nome + QStringLiteral(".fora");
+    if (!servidorCorta)
+        md->ibdConexao->Close();
+    for (int s = 1; s <= 20; ++s) {
+        agora += 1000;
+        w.ConsultarSemOperador();
+        QVERIFY(caixas.isEmpty());
+        QVERIFY(QApplication::topLevelWidgets().size() == 1);
+        QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
+        QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+        QVERIFY(!w.imgSetaG->isHidden());
+        QVERIFY(!w.faixaStatus()->isHidden());
+        QCOMPARE(w.faixaStatus()->text(), TextoFaixaSemConexao(s));
+        QVERIFY(w.tmrConsulta->isActive());
+        w.tmrConsulta->stop();
+    }
+    // The big number did not move for the strip: same size, same column.
+    QCOMPARE(w.lblSenha1->width(), senha1.width());
+    QCOMPARE(w.lblSenha1->x(), senha1.x());
+
+    // Back, with a call made meanwhile: one tick and everything is current.
+    md->ibdConexao->DatabaseName = nome;
+    Chamar(*fb, 3, "43", "CAIO");
+    agora += 1000;
+    w.ConsultarSemOperador();
+    QVERIFY(w.faixaStatus()->isHidden());
+    QCOMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
+    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("CAIO"));
+    QCOMPARE(w.lblSenha1->geometry().y(), senha1.y());
+    QVERIFY(caixas.isEmpty());
+
+    const QStringList registro = Registro();
+    QCOMPARE(registro.size(), 2);
+    QVERIFY2(registro[0].startsWith(QString::fromUtf8("Conexão com o servidor perdida: ")),
+             qPrintable(registro[0]));
+    QCOMPARE(registro[1], QString::fromUtf8("Conexão com o servidor restabelecida após 20 s"));
+}
+
+void TstPanelSemOperador::faixaNaoCobreNumeros_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// While the strip shows, every number, the information line and the arrows lie above
+// it, and the content still fits without scroll bars.
+void TstPanelSemOperador::faixaNaoCobreNumeros()
+{
+    QFETCH(QSize, tela);
+    ContextoAtual().tamanhoTela = [tela] { return tela; };
+    for (int i = 1; i <= 5; ++i)
+        Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setSemOperador(true);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.ConsultarSemOperador();
+    w.tmrConsulta->stop();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    md->ibdConexao->Close();
+    md->ibdConexao->DatabaseName += QStringLiteral(".fora");
+    agora += 1000;
+    w.ConsultarSemOperador();
+    w.tmrConsulta->stop();
+    QCOMPARE(Slots(w), (QStringList{"105", "104", "103", "102", "101"}));
+
+    TFaixaStatus* faixa = w.faixaStatus();
+    QVERIFY(!faixa->isHidden());
+    QTRY_COMPARE(faixa->geometry(),
+                 QRect(0, tela.height() - AlturaFaixaStatus(tela.height()), tela.width(),
+                       AlturaFaixaStatus(tela.height())));
+    const QWidget* controles[] = {w.lblSenha1,       w.lblSenha2, w.lblSenha3, w.lblSenha4,
+                                  w.lblSenha5,       w.imgSetaG,  w.imgSetaP,  w.lblAnteriores,
+                                  w.lblInfAdicional};
+    for (const QWidget* c : controles)
+        QVERIFY2(NaJanela(w, c).bottom() < faixa->y(),
+                 qPrintable(QStringLiteral("%1 reaches %2, the strip starts at %3")
+                                .arg(c->objectName())
+                                .arg(NaJanela(w, c).bottom())
+                                .arg(faixa->y())));
+    // A screen at least as large as the design needs no scroll bars for the strip.
+    if (tela.width() >= 1366 && tela.height() >= 768) {
+        auto* rolagem = w.findChild<QScrollArea*>();
+        QTRY_VERIFY(!rolagem->verticalScrollBar()->isVisible());
+        QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
+    }
+    // The text reads on one line inside the strip, at a size seen from afar.
+    QVERIFY(faixa->fontMetrics().horizontalAdvance(faixa->text()) <= faixa->width());
+    QVERIFY(faixa->font().pixelSize() >= 20);
+}
+
+// A call already waits when the panel starts and the alert file is missing: the panel
+// starts and shows it; the problem is written once; the next call tries again.
+void TstPanelSemOperador::alertaSemArquivo()
+{
+    FakeMediaBackend::install();
+    const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
+    Chamar(*fb, 1, "10", "ANA");
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setSemOperador(true);
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.ConsultarSemOperador(); // the first tick of the start: nothing escapes it
+    w.tmrConsulta->stop();
+    QCOMPARE(w.lblSenha1->text(), QStringLiteral("10"));
+    QCOMPARE(w.ultimaChamada(), 1);
+
+    Chamar(*fb, 2, "11", "BIA");
+    w.ConsultarSemOperador();
+    w.tmrConsulta->stop();
+    QCOMPARE(w.lblSenha1->text(), QStringLiteral("11"));
+    QCOMPARE(w.ultimaChamada(), 2);
+    QVERIFY(caixas.isEmpty());
+    QVERIFY(w.faixaStatus()->isHidden());
+    QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
+    const QStringList registro = Registro();
+    QCOMPARE(registro,
+             QStringList{QStringLiteral("Alerta sonoro ") + som + QStringLiteral(": ")
+                         + FakeMediaBackend::missingFileText().simplified()});
+}
+
+// The device fails while playing: written once for as long as it keeps failing, and
+// again after a call was heard in between.
+void TstPanelSemOperador::alertaFalhaNoDispositivo()
+{
+    QTemporaryDir dir;
+    const QString som = dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FakeMediaBackend::install();
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setSemOperador(true);
+    w.setAlerta(som);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    const QString linha = QStringLiteral("Alerta sonoro ") + som
+        + QString::fromUtf8(": o dispositivo de áudio não tocou o som");
+    // call, and how its playback ends
+    const MediaBackend::Result fins[] = {MediaBackend::Result::Failure, MediaBackend::Result::Failure,
+                                         MediaBackend::Result::Success, MediaBackend::Result::Failure};
+    int seq = 0;
+    for (MediaBackend::Result fim : fins) {
+        ++seq;
+        Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
+        w.ConsultarSemOperador();
+        w.tmrConsulta->stop();
+        QCOMPARE(w.lblSenha1->text(), QString::number(10 + seq));
+        FakeMediaBackend* fake = FakeMediaBackend::last();
+        QVERIFY(fake && fake->isPlaying());
+        const int antes = avisos.count();
+        QVERIFY(fake->finishPlayback(fim));
+        QTRY_VERIFY(avisos.count() > antes);
+    }
+    QVERIFY(caixas.isEmpty());
+    QCOMPARE(Registro(), (QStringList{linha, linha}));
+}
+
+void TstPanelSemOperador::vigiaAposCadaTique_data()
+{
+    QTest::addColumn<bool>("semOperador");
+    QTest::addColumn<bool>("bancoFora");
+    QTest::newRow("without operator") << true << false;
+    QTest::newRow("without operator, database away") << true << true;
+    QTest::newRow("with operator") << false << false;
+}
+
+// The timer's tick tells the service manager the panel lives, once per tick that ran,
+// also while the database is away.
+void TstPanelSemOperador::vigiaAposCadaTique()
+{
+    QFETCH(bool, semOperador);
+    QFETCH(bool, bancoFora);
+    GerenteServico gerente;
+    QVERIFY(gerente.ok);
+    Chamar(*fb, 1, "10", "ANA");
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setSemOperador(semOperador);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    if (bancoFora)
+        md->ibdConexao->DatabaseName += QStringLiteral(".fora");
+    QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
+    w.FormShow(&w);                                // the timer runs
+    for (int i = 0; i < 2; ++i) {
+        QByteArray aviso;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                aviso = gerente.receber(0);
+                return !aviso.isEmpty();
+            },
+            3000));
+        QCOMPARE(aviso, QByteArray("WATCHDOG=1"));
+    }
+    QCOMPARE(w.faixaStatus()->isHidden(), !bancoFora);
+    QVERIFY(caixas.isEmpty());
+}
+
+QTEST_MAIN(TstPanelSemOperador)
+#include "tst_panel_semoperador.moc"

@@ -1,0 +1,319 @@
+// A panel started before its database server: which failures to open the database
+// are waited out (checked against the real server), the retry schedule, and the
+// waiting display.
+#include "app/AguardarServidor.h"
+#include "app/EsperaServidor.h"
+#include "common/Contexto.h"
+#include "common/Environment.h"
+#include "common/Exceptions.h"
+#include "common/Registro.h"
+#include "dialogs/untAguardandoServidor.h"
+#include "platform/IBX.h"
+#include "support/FbFixture.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <ibase.h>
+#include <iberror.h>
+#include <optional>
+
+namespace {
+
+const EIBInterBaseError kRede(QStringLiteral("Unable to complete network request to host \"db\".\r\n"
+                                             "Failed to establish a connection"),
+                              -902, isc_network_error);
+
+TfrmAguardandoServidor* TelaVisivel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TfrmAguardandoServidor*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+QStringList LinhasDoRegistro(const QString& arquivo)
+{
+    QFile f(arquivo);
+    QStringList linhas;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.isEmpty())
+                linhas << QString::fromUtf8(l.mid(20));
+    return linhas;
+}
+
+} // namespace
+
+class TestEsperaServidor : public QObject {
+    Q_OBJECT
+    // Whatever a test changes in the context goes back when it ends.
+    std::optional<ContextoInstalado> m_contexto{std::in_place};
+private slots:
+    void cleanup();
+    void codigos_data();
+    void codigos();
+    void falhasReais_data();
+    void falhasReais();
+    void agenda_data();
+    void agenda();
+    void telaDeEspera();
+    void gestoDeSaida_data();
+    void gestoDeSaida();
+    void aguardaFalhaPassageira();
+    void levantaSemEsperar_data();
+    void levantaSemEsperar();
+    void gestoEncerraEspera();
+};
+
+void TestEsperaServidor::cleanup()
+{
+    m_contexto.emplace();
+    FecharArquivoRegistro();
+}
+
+void TestEsperaServidor::codigos_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("passageira");
+    QTest::newRow("network request failed") << int(isc_network_error) << true;
+    QTest::newRow("connection lost") << int(isc_lost_db_connection) << true;
+    QTest::newRow("database shut down") << int(isc_shutdown) << true;
+    QTest::newRow("server cannot open the file yet") << int(isc_io_error) << true;
+    QTest::newRow("unavailable database") << int(isc_unavailable) << true;
+    QTest::newRow("login refused") << int(isc_login) << false;
+    QTest::newRow("not a database file") << int(isc_bad_db_format) << false;
+    QTest::newRow("no code") << 0 << false;
+}
+
+void TestEsperaServidor::codigos()
+{
+    QFETCH(int, codigo);
+    QFETCH(bool, passageira);
+    QCOMPARE(FalhaAberturaPassageira(codigo), passageira);
+}
+
+// The code the client library really reports first for each situation.
+void TestEsperaServidor::falhasReais_data()
+{
+    QTest::addColumn<QString>("banco");   // %1: the fixture's file, %2: the server
+    QTest::addColumn<QString>("senha");   // empty: the right one
+    QTest::addColumn<bool>("passageira");
+    QTest::newRow("nothing listens on the port") << "127.0.0.1/1:%1" << "" << true;
+    QTest::newRow("file not there yet") << "%2:%1.naoexiste" << "" << true;
+    QTest::newRow("wrong password") << "%2:%1" << "errada-de-proposito" << false;
+}
+
+void TestEsperaServidor::falhasReais()
+{
+    QFETCH(QString, banco);
+    QFETCH(QString, senha);
+    QFETCH(bool, passageira);
+    FbFixture fb;
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    TIBDatabase db;
+    db.DatabaseName = banco.arg(fb.filePath(), TestEnv::fbHost());
+    db.Params = {QStringLiteral("user_name=") + TestEnv::fbUser(),
+                 QStringLiteral("password=") + (senha.isEmpty() ? TestEnv::fbPassword() : senha)};
+    try {
+        db.Open();
+        QFAIL("the database opened");
+    } catch (const EIBInterBaseError& e) {
+        QVERIFY2(FalhaAberturaPassageira(e.IBErrorCode()) == passageira,
+                 qPrintable(QStringLiteral("%1: %2").arg(e.IBErrorCode()).arg(e.Message())));
+    }
+}
+
+void TestEsperaServidor::agenda_data()
+{
+    QTest::addColumn<int>("tentativa");
+    QTest::addColumn<int>("segundos");
+    QTest::addColumn<QString>("contagem");
+    QTest::newRow("after the first failure") << 1 << 2 << "Nova tentativa em 2 s";
+    QTest::newRow("second") << 2 << 3 << "Nova tentativa em 3 s";
+    QTest::newRow("fourth") << 4 << 8 << "Nova tentativa em 8 s";
+    QTest::newRow("fifth reaches the cap") << 5 << 10 << "Nova tentativa em 10 s";
+    QTest::newRow("an hour of tries stays at the cap") << 360 << 10 << "Nova tentativa em 10 s";
+    QTest::newRow("out of range counts as the first") << 0 << 2 << "Nova tentativa em 2 s";
+}
+
+void TestEsperaServidor::agenda()
+{
+    QFETCH(int, tentativa);
+    QFETCH(int, segundos);
+    QFETCH(QString, contagem);
+    QCOMPARE(SegundosAteNovaTentativa(tentativa), segundos);
+    QVERIFY(segundos <= kMaxEsperaSegundos);
+    QCOMPARE(TextoContagem(segundos), contagem);
+    QCOMPARE(TextoContagem(0), QString::fromUtf8("Tentando conectar…"));
+}
+
+void TestEsperaServidor::telaDeEspera()
+{
+    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
+    TfrmAguardandoServidor w;
+    w.Preparar(QStringLiteral("dbserver"), QStringLiteral("dbserver:C:\\Zabrel\\Zabrel.fdb"));
+    w.MostrarContagem(TextoContagem(5));
+    w.MostrarMotivo(QStringLiteral("Unable to complete network request\r\nFailed."));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.geometry(), QRect(0, 0, 1920, 1080));
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w.Textos(),
+             (QStringList{QString::fromUtf8("Aguardando o servidor do banco de dados…"),
+                          "Servidor: dbserver", "Banco de dados: dbserver:C:\\Zabrel\\Zabrel.fdb",
+                          "Nova tentativa em 5 s", "Unable to complete network request Failed."}));
+    // Every line fits on the screen and the title reads from afar.
+    const auto rotulos = w.findChildren<QLabel*>();
+    QCOMPARE(rotulos.size(), 5);
+    for (QLabel* l : rotulos) {
+        QVERIFY2(w.rect().contains(l->geometry()), qPrintable(l->objectName()));
+        QVERIFY(l->sizeHint().width() <= w.width() || l->wordWrap());
+    }
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("lblTitulo"))->font().pixelSize() >= 1080 / 14);
+}
+
+void TestEsperaServidor::gestoDeSaida_data()
+{
+    QTest::addColumn<QList<QPoint>>("cliques");
+    QTest::addColumn<int>("pedidos");
+    const QPoint esq(57, 51), dir(1366 - 14 - 52, 51), meio(683, 400);
+    QTest::newRow("left then right") << QList<QPoint>{esq, dir} << 1;
+    QTest::newRow("right alone") << QList<QPoint>{dir} << 0;
+    QTest::newRow("right then left") << QList<QPoint>{dir, esq} << 0;
+    QTest::newRow("a click elsewhere keeps it armed") << QList<QPoint>{esq, meio, dir} << 1;
+    QTest::newRow("one request per arming") << QList<QPoint>{esq, dir, dir} << 1;
+    QTest::newRow("just outside the right area") << QList<QPoint>{esq, QPoint(1366 - 13, 51)} << 0;
+}
+
+void TestEsperaServidor::gestoDeSaida()
+{
+    QFETCH(QList<QPoint>, cliques);
+    QFETCH(int, pedidos);
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    TfrmAguardandoServidor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy spy(&w, &TfrmAguardandoServidor::SaidaPedida);
+    // Through the window, as the X server delivers them: a label under the pointer
+    // passes the click on.
+    for (const QPoint& p : cliques)
+        QTest::mouseClick(&w, Qt::LeftButton, {}, p);
+    QCOMPARE(spy.count(), pedidos);
+}
+
+// Two failed tries, then the server is there: the waiting display shows between the
+// tries with what it waits for, the tries follow the schedule, and it goes away.
+void TestEsperaServidor::aguardaFalhaPassageira()
+{
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    QTemporaryDir dir;
+    const QString registro = dir.filePath(QStringLiteral("r.log"));
+    AbrirArquivoRegistro(registro);
+    int tentativas = 0;
+    QList<qint64> momentos;
+    QStringList textosNaSegunda;
+    QElapsedTimer relogio;
+    relogio.start();
+    AbrirBancoAguardando(
+        [&] {
+            momentos << relogio.elapsed();
+            if (++tentativas == 2 && TelaVisivel())
+                textosNaSegunda = TelaVisivel()->Textos();
+            if (tentativas < 3)
+                throw kRede;
+        },
+        QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), true);
+    QCOMPARE(tentativas, 3);
+    QCOMPARE(textosNaSegunda,
+             (QStringList{QString::fromUtf8("Aguardando o servidor do banco de dados…"),
+                          "Servidor: db", "Banco de dados: db:/srv/Zabrel.fdb",
+                          QString::fromUtf8("Tentando conectar…"),
+                          "Unable to complete network request to host \"db\". Failed to "
+                          "establish a connection"}));
+    // 2 s after the first failure, 3 s after the second.
+    QVERIFY2(momentos[1] - momentos[0] >= 2000 && momentos[1] - momentos[0] < 3500,
+             qPrintable(QString::number(momentos[1] - momentos[0])));
+    QVERIFY2(momentos[2] - momentos[1] >= 3000 && momentos[2] - momentos[1] < 4500,
+             qPrintable(QString::number(momentos[2] - momentos[1])));
+    QTRY_VERIFY(TelaVisivel() == nullptr);
+    const QStringList linhas = LinhasDoRegistro(registro);
+    QCOMPARE(linhas.size(), 2);
+    QCOMPARE(linhas[0], QStringLiteral("Aguardando o servidor do banco de dados db:/srv/Zabrel.fdb: ")
+                            + kRede.Message().simplified());
+    QCOMPARE(linhas[1], QStringLiteral("Banco de dados aberto após 5 s de espera"));
+}
+
+void TestEsperaServidor::levantaSemEsperar_data()
+{
+    QTest::addColumn<bool>("semOperador");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("with an operator the network error is raised")
+        << false << int(isc_network_error);
+    QTest::newRow("a refused login needs a person") << true << int(isc_login);
+}
+
+void TestEsperaServidor::levantaSemEsperar()
+{
+    QFETCH(bool, semOperador);
+    QFETCH(int, codigo);
+    int tentativas = 0;
+    try {
+        AbrirBancoAguardando(
+            [&] {
+                ++tentativas;
+                throw EIBInterBaseError(QStringLiteral("falhou"), -902, codigo);
+            },
+            QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), semOperador);
+        QFAIL("nothing was raised");
+    } catch (const EIBInterBaseError& e) {
+        QCOMPARE(e.IBErrorCode(), codigo);
+    }
+    QCOMPARE(tentativas, 1);
+    QVERIFY(TelaVisivel() == nullptr);
+}
+
+// Staff close the waiting display with the panel's gesture and confirm: the start
+// ends in order (EHalt), without one more try.
+void TestEsperaServidor::gestoEncerraEspera()
+{
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    QList<Boxes::Event> caixas;
+    ContextoAtual().respostaCaixa = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        caixas << e;
+        return 6; // "Confirmar"
+    };
+    int tentativas = 0;
+    QTimer::singleShot(500, [] {
+        TfrmAguardandoServidor* t = TelaVisivel();
+        QVERIFY(t);
+        QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(57, 51));
+        QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(1366 - 14 - 52, 51));
+    });
+    bool parou = false;
+    try {
+        AbrirBancoAguardando(
+            [&] {
+                ++tentativas;
+                throw kRede;
+            },
+            QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), true);
+    } catch (const EHalt&) {
+        parou = true;
+    }
+    QVERIFY(parou);
+    QCOMPARE(tentativas, 1);
+    QCOMPARE(caixas.size(), 1);
+    QCOMPARE(caixas.first().kind, Boxes::Kind::Confirmar);
+    QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
+    QTRY_VERIFY(TelaVisivel() == nullptr);
+}
+
+QTEST_MAIN(TestEsperaServidor)
+#include "tst_esperaservidor.moc"
