@@ -30,8 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 #include <cstdio>
+#include <exception>
 
 TfrmPainelSenha* frmPainelSenha = nullptr;
 
@@ -294,7 +294,7 @@ void TfrmPainelSenha::ExecutarConsulta()
         imgSetaP->setVisible(false);
         throw Exception(TextoCampoAusente());
     }
-    MostrarConsulta(std::move(resultado.linhas), resultado.erroSeq);
+    MostrarConsulta(std::move(resultado));
 }
 
 void TfrmPainelSenha::ConsultarSemOperador()
@@ -330,7 +330,7 @@ void TfrmPainelSenha::ConsultarSemOperador()
         RegistrarEvento(linha);
     try {
         EsconderFaixa();
-        MostrarConsulta(std::move(resultado.linhas), resultado.erroSeq);
+        MostrarConsulta(std::move(resultado));
     } catch (const Exception& e) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
     } catch (const std::exception& e) {
@@ -338,10 +338,11 @@ void TfrmPainelSenha::ConsultarSemOperador()
     }
 }
 
-void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas, std::exception_ptr erroSeq)
+void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 {
+    const std::exception_ptr erroSeq = resultado.erroSeq;
     EntradaConsulta entrada;
-    entrada.linhas = std::move(linhas);
+    entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;

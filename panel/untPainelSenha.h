@@ -102,7 +102,7 @@ private:
     void TimerDisparou();
     void IniciarAlerta();
     void AjustarAreaRolagem();
-    void MostrarConsulta(std::vector<LinhaSenha> linhas, std::exception_ptr erroSeq);
+    void MostrarConsulta(ResultadoConsulta resultado);
     void IniciarAlertaSemOperador();
     void AvisarFalhaAlerta(const QString& sCausa);
     // The part of the window the controls are placed in: all of it, less the strip
