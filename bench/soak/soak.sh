@@ -381,7 +381,7 @@ echo "== soak run: $t_total s ($((t_total / 60)) min), seed $SEED"
 echo "calls made $made, shown $shown, superseded $superseded ($sup_outage across an outage), lost $lost"
 echo "display delay after the insert, outside outages: median $lat_med s, max $lat_max s"
 echo "outages survived: cuts $cuts_ok/$cuts, restarts $restarts_ok/$restarts (${DOWN} s down)," \
-     "panel log: $lost_lines lost / $back_lines restored connections${cut_fails:+, $cut_fails cut(s) not done}"
+     "panel log: $lost_lines lost / $back_lines restored connections$( ((cut_fails)) && echo ", $cut_fails cut(s) not done")"
 echo "panel process: ${growth:-not sampled}"
 echo "FIGURES: ${t_total}s made=$made shown=$shown superseded=$superseded lost=$lost" \
      "cuts=$cuts_ok/$cuts restarts=$restarts_ok/$restarts ${growth:+$(tr -d ',' <<<"$growth")}"
