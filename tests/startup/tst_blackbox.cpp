@@ -202,10 +202,16 @@ public:
         const QString id = boxWindow();
         if (id.isEmpty())
             return false;
-        xdotool(m_display, {QStringLiteral("key"), QStringLiteral("--window"), id, key});
         QElapsedTimer t;
         t.start();
+        qint64 enviada = -1;
         while (t.elapsed() < 15000) {
+            // A loaded machine may map the box before it takes keys: send again until
+            // it has gone.
+            if (enviada < 0 || t.elapsed() - enviada > 2000) {
+                xdotool(m_display, {QStringLiteral("key"), QStringLiteral("--window"), id, key});
+                enviada = t.elapsed();
+            }
             if (m_proc.state() == QProcess::NotRunning)
                 return true;
             const QString left = xdotool(m_display,
