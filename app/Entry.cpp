@@ -10,6 +10,7 @@
 #include "common/Registro.h"
 #include "common/TraducoesQt.h"
 #include "panel/untPainelSenha.h"
+#include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
 #include "platform/Paths.h"
 #include "platform/QuitOnSignal.h"
@@ -90,6 +91,7 @@ int terminar(int exitCode)
 
 int RunVornPainelSenha(int argc, char** argv)
 {
+    AjustarAlocador();
     TApplication app(argc, argv);
     // Qt's own texts (context menus, standard buttons) in Portuguese when available.
     InstalarTraducoesQt(app, Env::exeDir());
