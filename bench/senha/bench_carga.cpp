@@ -2,7 +2,7 @@
 // attachment and read-only read-committed transaction, poll their own store and panel
 // once a second with the panel's exact poll text while a writer records calls. Per N:
 // p50/p99 poll latency, missed seconds (a poll not finished within its second) and the
-// server process's CPU share, first with only the ascending key of SENHA, then with the
+// server process's CPU share (and this process's own), first with only the ascending key of SENHA, then with the
 // descending index. Loopback only; every run is bounded by --segundos.
 //
 //   bench_carga [--paineis 1,10,50,100,200] [--historico 100000] [--segundos 20]
@@ -11,13 +11,16 @@
 #include "support/FbFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -25,6 +28,19 @@ namespace
 using Relogio = std::chrono::steady_clock;
 
 constexpr int kPaineisPorLoja = 10;
+constexpr double kLenta = 50.0; // ms: the goal for the slowest polls
+
+double CpuProprioSegundos()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return -1;
+    return (f[11].toDouble() + f[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
 
 struct Painel {
     int32_t loja;
@@ -43,6 +59,8 @@ struct Resultado {
     int64_t perdidos = 0;
     int64_t chamadas = 0;
     double cpuServidor = 0; // percent of one core
+    double cpuCarga = 0;    // this process: the simulated panels and the writer
+    std::vector<int> lentasPorSegundo; // polls over kLenta that started in each second
     int erros = 0;
 };
 
@@ -52,6 +70,7 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
     r.paineis = n;
     std::mutex trava;
     std::vector<double> latencias;
+    std::vector<int> lentas(size_t(segundos) + 1, 0);
     std::atomic<int64_t> perdidos { 0 };
     std::atomic<int> erros { 0 };
     std::atomic<bool> parar { false };
@@ -74,6 +93,7 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
                 ++prontos;
                 esperarLargada();
                 std::vector<double> minhas;
+                std::vector<int> minhasLentas; // second of each slow poll
                 auto proxima
                     = inicio + std::chrono::milliseconds(QRandomGenerator::global()->bounded(1000));
                 while (proxima < fim) {
@@ -82,6 +102,9 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
                     poller.Consultar();
                     const auto t1 = Relogio::now();
                     minhas.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    if (minhas.back() > kLenta)
+                        minhasLentas.push_back(int(
+                            std::chrono::duration_cast<std::chrono::seconds>(t0 - inicio).count()));
                     // This second is lost when its poll ends after it; so is every later
                     // second that is over before the poll ends.
                     if (t1 > proxima + std::chrono::seconds(1))
@@ -94,6 +117,8 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
                 }
                 std::lock_guard g(trava);
                 latencias.insert(latencias.end(), minhas.begin(), minhas.end());
+                for (int k : minhasLentas)
+                    ++lentas[size_t(std::clamp(k, 0, segundos))];
             } catch (const std::exception&) {
                 ++erros;
                 if (!largada)
@@ -147,9 +172,11 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
 
     std::this_thread::sleep_until(inicio);
     const double cpu0 = Bench::CpuServidorSegundos();
+    const double proprio0 = CpuProprioSegundos();
     const auto t0 = Relogio::now();
     std::this_thread::sleep_until(fim);
     const double cpu1 = Bench::CpuServidorSegundos();
+    const double proprio1 = CpuProprioSegundos();
     const double decorrido = std::chrono::duration<double>(Relogio::now() - t0).count();
     parar = true;
     for (auto& t : threads)
@@ -164,6 +191,8 @@ Resultado Rodar(const FbFixture& fb, int n, int segundos, int64_t historico)
     r.chamadas = chamadas;
     r.erros = erros;
     r.cpuServidor = cpu0 >= 0 && cpu1 >= 0 ? 100.0 * (cpu1 - cpu0) / decorrido : -1;
+    r.cpuCarga = proprio0 >= 0 && proprio1 >= 0 ? 100.0 * (proprio1 - proprio0) / decorrido : -1;
+    r.lentasPorSegundo = lentas;
     return r;
 }
 
@@ -231,7 +260,8 @@ int main(int argc, char** argv)
             const Resultado r = Rodar(fb, n, segundos, historico);
             resultados.emplace_back(variante, r);
             out << QStringLiteral("(%1) N=%2: p50 %3 ms, p99 %4 ms, max %5 ms, polls %6, missed "
-                                  "seconds %7, calls written %8, server CPU %9 %, errors %10\n")
+                                  "seconds %7, calls written %8, server CPU %9 %, load CPU "
+                                  "%10 %, errors %11\n")
                        .arg(QChar(variante))
                        .arg(n)
                        .arg(r.p50, 0, 'f', 2)
@@ -241,7 +271,17 @@ int main(int argc, char** argv)
                        .arg(r.perdidos)
                        .arg(r.chamadas)
                        .arg(r.cpuServidor, 0, 'f', 1)
+                       .arg(r.cpuCarga, 0, 'f', 1)
                        .arg(r.erros);
+            // Where the slow tail lies: a start-up burst, or spread over the run.
+            QStringList lentas;
+            for (size_t k = 0; k < r.lentasPorSegundo.size(); ++k)
+                if (r.lentasPorSegundo[k] > 0)
+                    lentas << QStringLiteral("%1:%2").arg(k).arg(r.lentasPorSegundo[k]);
+            if (!lentas.isEmpty())
+                out << QStringLiteral("    polls over %1 ms by second of the run: %2\n")
+                           .arg(kLenta)
+                           .arg(lentas.join(QLatin1Char(' ')));
             out.flush();
         }
     };

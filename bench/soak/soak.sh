@@ -15,11 +15,12 @@
 #   T in seconds, or with a unit: 90s, 5m, 1h. Defaults: 30m, 45s, 5m, 5s, 30s.
 #   The same settings through the environment: VPS_SOAK_DURATION, VPS_SOAK_CUT_EVERY,
 #   VPS_SOAK_RESTART_EVERY, VPS_SOAK_DOWN, VPS_SOAK_WARMUP, VPS_SOAK_SEED, VPS_SOAK_KEEP.
+#   VPS_SOAK_MAX_GROWTH_KB: the anonymous memory growth that fails the run (1024).
 #   VPS_SOURCE_DIR / VPS_BINARY_DIR (default: this checkout and its build/).
 #
 # Exit: 0 passed; 1 a call lost, the panel died or opened a window, an outage not
-# survived, descriptors or threads grew; 77 skipped (no Xvfb, xdotool, isql-fb or no
-# database server started by tools/firebird-start.sh).
+# survived, descriptors or threads grew, anonymous memory grew 1 MB or more; 77 skipped
+# (no Xvfb, xdotool, isql-fb or no database server started by tools/firebird-start.sh).
 # Restarts the shared database server (only one started by tools/firebird-start.sh).
 set -uo pipefail
 export LC_ALL=C.UTF-8
@@ -29,6 +30,7 @@ SRC="${VPS_SOURCE_DIR:-$(cd "$here/../.." && pwd)}"
 BIN="${VPS_BINARY_DIR:-$SRC/build}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
 export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
+source "$SRC/tests/e2e/lib.sh"
 
 seconds_of() { # 90 | 90s | 5m | 1h -> seconds
   local v="$1"
@@ -66,6 +68,7 @@ RANDOM=$SEED
 # a tick is 1 s plus the poll; a newer call recorded within this much of an older one
 # may reach the panel's next tick together with it
 TICK_SLACK="${VPS_SOAK_TICK_SLACK:-1.5}"
+MAX_GROWTH_KB="${VPS_SOAK_MAX_GROWTH_KB:-1024}"
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail_early() { echo "FAIL: $*" >&2; exit 1; }
@@ -77,26 +80,20 @@ done
 chamar="$BIN/tools/chamar/vps_chamar"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail_early "build VornPainelSenha and vps_chamar in $BIN first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no database server on 127.0.0.1:3050"
-base="${VPS_TEST_FB_DIR:-/tmp/vps-firebird}"
-srvpid=$(cat "$base/server.pid" 2>/dev/null || true)
-[[ -n "$srvpid" && "$(readlink "/proc/$srvpid/exe" 2>/dev/null)" == */firebird ]] \
+our_server_pid >/dev/null \
   || skip "the database server was not started by tools/firebird-start.sh: it may not be restarted here"
 
 # ---- a private world
-mkdir -p "$base"; chmod 777 "$base" 2>/dev/null || true
-tmp=$(mktemp -d "$base/soak.XXXXXX"); chmod 777 "$tmp"
-dbdir="$tmp/banco"; inst="$tmp/inst"; run="$tmp/run"; pdv="$tmp/PDVZabrel"
+world soak || fail_early "no scratch folder under $base"
 out="$tmp/painel.out"        # the panel's output, each line stamped with its arrival
 calls="$tmp/chamadas"        # number, first try, try that succeeded, end
 events="$tmp/quedas"         # CUT t | RESTART down up
-samples="$tmp/amostras"      # t rss_kb fds threads
+samples="$tmp/amostras"      # t rss_kb fds threads anon_kb
 plog="$pdv/VornPainelSenha.log"
-mkdir -p "$run" "$pdv"; : >"$calls"; : >"$events"; : >"$samples"
-db="127.0.0.1:$dbdir/Zabrel.fdb"
+: >"$calls"; : >"$events"; : >"$samples"
 panel_pid=""; xvfb_pid=""; agitator_pid=""
 failures=()
 
-alive() { [[ -e "/proc/$1" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 cleanup() {
   [[ -n "$agitator_pid" ]] && kill "$agitator_pid" 2>/dev/null && wait "$agitator_pid" 2>/dev/null
   # whatever happened, the shared server is running again
@@ -108,7 +105,7 @@ cleanup() {
     kill -9 "$panel_pid" 2>/dev/null
   fi
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" <<<"DROP DATABASE;" >/dev/null 2>&1
+  drop_world_db
   [[ -n "$KEEP" ]] && echo "kept: $tmp" || rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -118,8 +115,7 @@ now() { echo "$EPOCHREALTIME"; }
 
 say "soak run: $DURATION s (warm-up $WARMUP s), cut every $CUT_EVERY s, restart every $RESTART_EVERY s ($DOWN s down), seed $SEED"
 say "database and installation in $tmp"
-bash "$SRC/tools/demo/create-demo-db.sh" "$dbdir" >/dev/null || fail_early "create-demo-db.sh failed"
-cmake --install "$BIN" --prefix "$inst" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail_early "cmake --install failed"; }
+why=$(install_world) || fail_early "$why"
 zw="$inst/ZabrelWin"
 printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n[BancoDados]\r\nSenha=%s\r\n' \
   "$dbdir" "$VPS_FB_PASSWORD" >"$zw/Zabrel.Ini"
@@ -141,14 +137,17 @@ call() { # records the next call, retrying while the server is away; appends to 
 }
 
 # ---- the panel's process
-sample() { # t rss_kb fds threads
-  local rss thr fds
+sample() { # t rss_kb fds threads anon_kb
+  local rss thr fds anon
   rss=$(awk '/^VmRSS:/{print $2}' "/proc/$panel_pid/status" 2>/dev/null)
+  # anonymous memory alone: the heap and stacks, without the pages of libraries and
+  # fonts read in on first use
+  anon=$(awk '/^RssAnon:/{print $2}' "/proc/$panel_pid/status" 2>/dev/null)
   thr=$(awk '/^Threads:/{print $2}' "/proc/$panel_pid/status" 2>/dev/null)
   # the client library opens its message file for an error text and closes it some
   # time later: it is no descriptor the panel holds
   fds=$(for f in /proc/"$panel_pid"/fd/*; do readlink "$f"; done 2>/dev/null | grep -vc '/firebird\.msg$')
-  echo "$(now) ${rss:-0} $fds ${thr:-0}"
+  echo "$(now) ${rss:-0} $fds ${thr:-0} ${anon:-0}"
 }
 fd_list() { # what each descriptor is, sockets and pipes without their inode
   for f in /proc/"$panel_pid"/fd/*; do readlink "$f"; done 2>/dev/null | sed 's/:\[[0-9]*\]$//' | sort | uniq -c
@@ -181,22 +180,6 @@ watch_panel() { # a box or a second window means someone would have to climb up
 }
 
 # ---- outages: run beside the calls, from $1 (epoch s) until $2
-stop_server() {
-  local p; p=$(cat "$base/server.pid" 2>/dev/null || true)
-  [[ -n "$p" && "$(readlink "/proc/$p/exe" 2>/dev/null)" == */firebird ]] || return 1
-  # a polite stop first; the server may wait for its attachments, so then a hard one
-  kill -TERM "$p"
-  for _ in $(seq 30); do alive "$p" || break; sleep 0.1; done
-  kill -KILL "$p" 2>/dev/null
-  for _ in $(seq 100); do alive "$p" || break; sleep 0.1; done
-  alive "$p" && return 1
-  for _ in $(seq 50); do ss -ltn 2>/dev/null | grep -q ':3050 ' || break; sleep 0.1; done
-  return 0
-}
-cut_attachments() {
-  ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" timeout 20 isql-fb -q "$db" >/dev/null 2>&1 \
-    <<<'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION; COMMIT;'
-}
 agitator() {
   local t0=$1 t_end=$2 next_cut next_restart t d u
   next_cut=$((t0 + CUT_EVERY)); next_restart=$((t0 + RESTART_EVERY))
@@ -226,13 +209,7 @@ agitator() {
 }
 
 # ---- Xvfb and the panel
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-[[ -s "$tmp/display" ]] || fail_early "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+start_xvfb || fail_early "Xvfb did not start"
 
 call || fail_early "the first call could not be recorded"
 t_begin=$SECONDS
@@ -369,11 +346,12 @@ cut_fails=$(grep -c '^CUTFAIL' "$events")
 
 growth=""
 if [[ -n "$first" && -n "$last" ]]; then
-  read -r _ rss0 fd0 th0 <<<"$first"; read -r _ rss1 fd1 th1 <<<"$last"
-  peak=$(awk 'NF == 4 && $2 > p {p = $2} END {print p + 0}' "$samples")
-  growth="RSS ${rss0} -> ${rss1} kB ($((rss1 - rss0)) kB, peak ${peak} kB), descriptors $fd0 -> $fd1, threads $th0 -> $th1"
+  read -r _ rss0 fd0 th0 an0 <<<"$first"; read -r _ rss1 fd1 th1 an1 <<<"$last"
+  peak=$(awk 'NF >= 4 && $2 > p {p = $2} END {print p + 0}' "$samples")
+  growth="RSS ${rss0} -> ${rss1} kB ($((rss1 - rss0)) kB, peak ${peak} kB; anonymous ${an0} -> ${an1} kB), descriptors $fd0 -> $fd1, threads $th0 -> $th1"
   ((fd1 <= fd0)) || failures+=("open descriptors grew from $fd0 to $fd1: $(diff "$tmp/fd-inicio" "$tmp/fd-fim" | grep '^[<>]' | tr '\n' ';')")
   ((th1 <= th0)) || failures+=("threads grew from $th0 to $th1")
+  ((an1 - an0 < MAX_GROWTH_KB)) || failures+=("anonymous memory grew by $((an1 - an0)) kB (from $an0 kB)")
 fi
 
 echo

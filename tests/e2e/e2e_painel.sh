@@ -10,6 +10,7 @@ set -uo pipefail
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
 export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
+source "$SRC/tests/e2e/lib.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; [[ -s "${log:-}" ]] && { echo "--- panel output:" >&2; cat "$log" >&2; }; exit 1; }
@@ -23,13 +24,9 @@ chamar="$BIN/tools/chamar/vps_chamar"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"
 
 # ---- a private world: database, installation, settings, current folder
-base="${VPS_TEST_FB_DIR:-/tmp/vps-firebird}"
-mkdir -p "$base"; chmod 777 "$base" 2>/dev/null || true
-tmp=$(mktemp -d "$base/e2e.XXXXXX"); chmod 777 "$tmp"
-dbdir="$tmp/banco"; inst="$tmp/inst"; run="$tmp/run"; shots="$tmp/telas"
-log="$tmp/painel.log"
-mkdir -p "$run" "$shots" "$tmp/PDVZabrel"
-db="127.0.0.1:$dbdir/Zabrel.fdb"
+world e2e || fail "no scratch folder under $base"
+shots="$tmp/telas"; log="$tmp/painel.log"
+mkdir -p "$shots"
 panel_pid=""; xvfb_pid=""; parec_pid=""
 
 cleanup() {
@@ -38,31 +35,24 @@ cleanup() {
     kill "$panel_pid" 2>/dev/null; sleep 0.5; kill -9 "$panel_pid" 2>/dev/null
   fi
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" <<<"DROP DATABASE;" >/dev/null 2>&1
+  drop_world_db
   [[ -n "${VPS_E2E_KEEP:-}" ]] && echo "kept: $tmp" || rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 step "database and installation in $tmp"
-bash "$SRC/tools/demo/create-demo-db.sh" "$dbdir" >/dev/null || fail "create-demo-db.sh failed"
-cmake --install "$BIN" --prefix "$inst" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install failed"; }
+why=$(install_world) || fail "$why"
 zw="$inst/ZabrelWin"
 for f in VornPainelSenha Zabrel.Ini.exemplo PainelSenha/Imagem/fundo.jpg PainelSenha/Alerta/chamada.wav; do
   [[ -s "$zw/$f" ]] || fail "installation lacks $f"
 done
 printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
-printf '[Configuracoes]\r\nPainel=1\r\nTerminal=7\r\n' >"$tmp/PDVZabrel/VornPainelSenha.Ini"
+printf '[Configuracoes]\r\nPainel=1\r\nTerminal=7\r\n' >"$pdv/VornPainelSenha.Ini"
 lock="$run/ATIVO_VornPainelSenha.007"
 
 # ---- display and sound
 step "Xvfb"
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-[[ -s "$tmp/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+start_xvfb || fail "Xvfb did not start"
 W=1366; H=768
 
 sound=0
@@ -74,14 +64,6 @@ else
 fi
 
 # ---- helpers
-shot() { import -window root "$1" 2>/dev/null; }
-# pixels that differ in the big number's area (the centre of the screen)
-centre_diff() {
-  convert "$1" -crop 800x400+283+180 +repage "$tmp/a.png" 2>/dev/null || { echo 0; return; }
-  convert "$2" -crop 800x400+283+180 +repage "$tmp/b.png" 2>/dev/null || { echo 0; return; }
-  local n; n=$(compare -metric AE -fuzz 8% "$tmp/a.png" "$tmp/b.png" null: 2>&1 | cut -d' ' -f1)
-  [[ "$n" =~ ^[0-9]+ ]] && echo "${BASH_REMATCH[0]}" || echo 0
-}
 # waits until the centre differs from $1 by many pixels; leaves the new shot in $2
 wait_centre_change() {
   for _ in $(seq 60); do
@@ -128,7 +110,7 @@ answer_boxes() {
 
 # ---- start
 step "panel starts"
-( cd "$run" && PDVZABREL_DIR="$tmp/PDVZabrel" VPS_TRACE_BOXES=1 QT_QPA_PLATFORM=xcb \
+( cd "$run" && PDVZABREL_DIR="$pdv" VPS_TRACE_BOXES=1 QT_QPA_PLATFORM=xcb \
     exec "$zw/VornPainelSenha" ) >"$log" 2>&1 &
 panel_pid=$!
 panel_win=""
@@ -165,9 +147,7 @@ if ((sound)); then
 fi
 
 step "database connection cut: error box, then recovery"
-ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" >/dev/null 2>&1 \
-  <<<'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION; COMMIT;' \
-  || fail "could not cut the panel's attachment"
+cut_attachments || fail "could not cut the panel's attachment"
 answer_boxes || fail "no error box after the connection was cut, or it did not close"
 grep -q '^BOX .*Erro: ' "$log" || fail "the database error was not reported"
 kill -0 "$panel_pid" 2>/dev/null || fail "panel ended after the database error"
@@ -176,15 +156,8 @@ shot "$shots/2-depois-erro.png"
 wait_centre_change "$shots/2-depois-erro.png" "$shots/3-nova.png" || fail "display did not come back after the error"
 
 step "database server stopped and restarted"
-srvpid=$(cat "$base/server.pid" 2>/dev/null || true)
-if [[ -n "$srvpid" && "$(readlink "/proc/$srvpid/exe" 2>/dev/null)" == */firebird ]]; then
-  # a polite stop first; the server may wait for its attachments, so then a hard one
-  alive() { [[ -e "/proc/$1" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
-  kill -TERM "$srvpid"
-  for _ in $(seq 30); do alive "$srvpid" || break; sleep 0.1; done
-  kill -KILL "$srvpid" 2>/dev/null
-  for _ in $(seq 100); do alive "$srvpid" || break; sleep 0.1; done
-  alive "$srvpid" && fail "the database server did not stop"
+if our_server_pid >/dev/null; then
+  stop_server || fail "the database server did not stop"
   b=$(wait_new_window) || fail "no error box while the database server was down"
   bash "$SRC/tools/firebird-start.sh" >/dev/null || fail "could not restart the database server"
   answer_boxes || fail "the error boxes did not close"

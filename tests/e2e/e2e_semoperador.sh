@@ -16,6 +16,7 @@ SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
 export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
 OUTAGE="${VPS_E2E_OUTAGE:-20}"
+source "$SRC/tests/e2e/lib.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() {
@@ -33,21 +34,15 @@ done
 chamar="$BIN/tools/chamar/vps_chamar"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail "build VornPainelSenha and vps_chamar first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"
-base="${VPS_TEST_FB_DIR:-/tmp/vps-firebird}"
-srvpid=$(cat "$base/server.pid" 2>/dev/null || true)
-[[ -n "$srvpid" && "$(readlink "/proc/$srvpid/exe" 2>/dev/null)" == */firebird ]] \
+our_server_pid >/dev/null \
   || skip "the database server was not started by tools/firebird-start.sh: it may not be stopped here"
 
 # ---- a private world
-mkdir -p "$base"; chmod 777 "$base" 2>/dev/null || true
-tmp=$(mktemp -d "$base/e2e-so.XXXXXX"); chmod 777 "$tmp"
-dbdir="$tmp/banco"; inst="$tmp/inst"; run="$tmp/run"; shots="$tmp/telas"
-out="$tmp/painel.out"; plog="$tmp/PDVZabrel/VornPainelSenha.log"
-mkdir -p "$run" "$shots" "$tmp/PDVZabrel"
-db="127.0.0.1:$dbdir/Zabrel.fdb"
+world e2e-so || fail "no scratch folder under $base"
+shots="$tmp/telas"; out="$tmp/painel.out"; plog="$pdv/VornPainelSenha.log"
+mkdir -p "$shots"
 panel_pid=""; xvfb_pid=""
 
-alive() { [[ -e "/proc/$1" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 server_up() {
   ss -ltn 2>/dev/null | grep -q ':3050 ' && return 0
   bash "$SRC/tools/firebird-start.sh" >/dev/null 2>&1
@@ -59,22 +54,11 @@ cleanup() {
     kill "$panel_pid" 2>/dev/null; sleep 0.5; kill -9 "$panel_pid" 2>/dev/null
   fi
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" <<<"DROP DATABASE;" >/dev/null 2>&1
+  drop_world_db
   [[ -n "${VPS_E2E_KEEP:-}" ]] && echo "kept: $tmp" || rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-stop_server() {
-  local p; p=$(cat "$base/server.pid" 2>/dev/null || true)
-  [[ -n "$p" && "$(readlink "/proc/$p/exe" 2>/dev/null)" == */firebird ]] || fail "no server of ours to stop"
-  # a polite stop first; the server may wait for its attachments, so then a hard one
-  kill -TERM "$p"
-  for _ in $(seq 30); do alive "$p" || break; sleep 0.1; done
-  kill -KILL "$p" 2>/dev/null
-  for _ in $(seq 100); do alive "$p" || break; sleep 0.1; done
-  alive "$p" && fail "the database server did not stop"
-  for _ in $(seq 50); do ss -ltn 2>/dev/null | grep -q ':3050 ' || break; sleep 0.1; done
-}
 start_server() { bash "$SRC/tools/firebird-start.sh" >/dev/null || fail "could not restart the database server"; }
 call() { # number name: retried while the server is still waking up
   for _ in $(seq 20); do
@@ -84,31 +68,17 @@ call() { # number name: retried while the server is still waking up
 }
 
 step "database and installation in $tmp"
-bash "$SRC/tools/demo/create-demo-db.sh" "$dbdir" >/dev/null || fail "create-demo-db.sh failed"
-cmake --install "$BIN" --prefix "$inst" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install failed"; }
+why=$(install_world) || fail "$why"
 zw="$inst/ZabrelWin"
 printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n[BancoDados]\r\nSenha=%s\r\n' \
   "$dbdir" "$VPS_FB_PASSWORD" >"$zw/Zabrel.Ini"
-printf '[Configuracoes]\r\nPainel=1\r\nTerminal=8\r\n[Recursos]\r\nSemOperador=1\r\n' >"$tmp/PDVZabrel/VornPainelSenha.Ini"
+printf '[Configuracoes]\r\nPainel=1\r\nTerminal=8\r\n[Recursos]\r\nSemOperador=1\r\n' >"$pdv/VornPainelSenha.Ini"
 call 101 "Maria"
 
 step "Xvfb"
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-[[ -s "$tmp/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+start_xvfb || fail "Xvfb did not start"
 
 # ---- what is on screen
-shot() { import -window root "$1" 2>/dev/null; }
-centre_diff() { # pixels that differ in the big number's area
-  convert "$1" -crop 800x400+283+180 +repage "$tmp/a.png" 2>/dev/null || { echo 0; return; }
-  convert "$2" -crop 800x400+283+180 +repage "$tmp/b.png" 2>/dev/null || { echo 0; return; }
-  local n; n=$(compare -metric AE -fuzz 8% "$tmp/a.png" "$tmp/b.png" null: 2>&1 | cut -d' ' -f1)
-  [[ "$n" =~ ^[0-9]+ ]] && echo "${BASH_REMATCH[0]}" || echo 0
-}
 # share (0..1) of the bottom rows painted in the strip's colour
 strip_share() {
   convert "$1" -crop 1366x6+0+762 +repage -fuzz 4% -fill white -opaque '#1E1E1E' \
@@ -160,9 +130,9 @@ wait_fresh() {
 
 # ---- 1. started before the database server
 step "1. the panel starts while the database server is stopped"
-stop_server
+stop_server || fail "the database server did not stop"
 t_down=$(now)
-( cd "$run" && PDVZABREL_DIR="$tmp/PDVZabrel" VPS_TRACE_BOXES=1 VPS_TRACE_TELA=1 QT_QPA_PLATFORM=xcb \
+( cd "$run" && PDVZABREL_DIR="$pdv" VPS_TRACE_BOXES=1 VPS_TRACE_TELA=1 QT_QPA_PLATFORM=xcb \
     exec "$zw/VornPainelSenha" ) >"$out" 2>&1 &
 panel_pid=$!
 t_start=$SECONDS
@@ -187,9 +157,7 @@ echo "panel shown $start_figure s after the server's return"
 # ---- 2. attachment cut by the server
 step "2. the panel's attachment is cut"
 shot "$shots/2-antes.png"
-ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" >/dev/null 2>&1 \
-  <<<'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION; COMMIT;' \
-  || fail "could not cut the panel's attachment"
+cut_attachments || fail "could not cut the panel's attachment"
 t_cut=$(now); n0=$(lines_out)
 call 202 "Joao"
 cut_figure=$(wait_tela '202\|0' "$n0" "$t_cut") || fail "the call after the cut was not displayed"
@@ -204,7 +172,7 @@ step "3. the database server stops for $OUTAGE s"
 shot "$shots/3-antes.png"
 strip_on "$shots/3-antes.png" && fail "the strip shows before the outage"
 n0=$(lines_out)
-stop_server
+stop_server || fail "the database server did not stop"
 t_down=$(now)
 only_one_window_for 3 "server down"
 shot "$shots/3-faixa.png"
