@@ -1,5 +1,6 @@
 #include "app/untMD.h"
 
+#include "common/CodigosErroBanco.h"
 #include "gui/Boxes.h"
 
 TMD::TMD(bool runStartup, QObject* parent)
@@ -141,9 +142,9 @@ uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t Compone
 
 uint8_t TMD::TratarErro(int32_t ErrCodigo, const QString& ErrMensagem)
 {
-    if (ErrCodigo == 335544665) // unique key
+    if (ErrCodigo == CodigoErroBanco::ViolacaoChaveUnica)
         return 2;
-    if (ErrCodigo == 335544466) // foreign key
+    if (ErrCodigo == CodigoErroBanco::ViolacaoChaveEstrangeira)
         return 3;
     Boxes::Plain(QStringLiteral("Erro: ") + QString::number(ErrCodigo) + QLatin1Char('\r') + ErrMensagem);
     return 4;

@@ -1,5 +1,6 @@
 #include "panel/TickLogic.h"
 
+#include "common/CodigosErroBanco.h"
 #include "common/untFuncoes.h"
 #include "panel/LeitorTga.h"
 
@@ -118,7 +119,7 @@ QImage CarregarFundo(const QString& caminho)
 
 std::optional<QString> TextoFalhaConsulta(int32_t codigo, const QString& mensagem)
 {
-    if (codigo == 335544665 || codigo == 335544466) // unique key, foreign key
+    if (CodigoErroBanco::ErroDeChave(codigo))
         return std::nullopt;
     return QStringLiteral("Erro: ") + QString::number(codigo) + QLatin1Char('\r') + mensagem;
 }

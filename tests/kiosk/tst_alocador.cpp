@@ -15,7 +15,8 @@
 // would be optimised away.
 void* volatile visto = nullptr;
 
-class TestAlocador : public QObject {
+class TestAlocador : public QObject
+{
     Q_OBJECT
 private slots:
     void largeBlocksStayOutOfTheHeap();

@@ -1,5 +1,7 @@
 #include "tools/chamar/Chamada.h"
 
+#include "common/CodigosErroBanco.h"
+
 #include <QRandomGenerator>
 #include <chrono>
 #include <thread>
@@ -7,8 +9,6 @@
 namespace Chamar {
 
 namespace {
-constexpr int32_t kViolacaoChaveUnica = 335544665; // isc_unique_key_violation
-constexpr int32_t kChaveDuplicada = 335544349;     // isc_no_dup
 // Callers that collide simply try again with a fresh snapshot; a short random pause
 // keeps two of them from colliding over and over.
 constexpr int kTentativas = 30;
@@ -80,7 +80,8 @@ Chamada Chamador::Chamar(const QString& numero, const QString& info)
         } catch (const EIBInterBaseError& e) {
             desfazerEmSilencio(m_tr);
             const bool colidiu =
-                e.IBErrorCode() == kViolacaoChaveUnica || e.IBErrorCode() == kChaveDuplicada;
+                e.IBErrorCode() == CodigoErroBanco::ViolacaoChaveUnica
+                    || e.IBErrorCode() == CodigoErroBanco::ChaveDuplicada;
             if (!colidiu || tentativa >= kTentativas)
                 throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(
