@@ -283,11 +283,12 @@ void TestSoundServerBackend::playTimes(const QString& file, int times, double to
     if (!recording)
         QSKIP("parec is missing: the sound itself was not checked");
     // Every play went through the whole file (none cut short at its end), and no play
-    // was added. A play may lose a 20 ms window at each edge to the measurement.
+    // was added. The measurement counts 20 ms windows: a play may lose or gain one at
+    // each edge (gained when a slow machine leaves a gap before the next play).
     const double expected = times * toneSeconds;
     QTRY_VERIFY2_WITH_TIMEOUT(recorder.audibleSeconds() >= expected - times * 0.04,
                               qPrintable(QString::number(recorder.audibleSeconds())), 5000);
-    QVERIFY2(recorder.audibleSeconds() <= expected + 0.1,
+    QVERIFY2(recorder.audibleSeconds() <= expected + times * 0.04,
              qPrintable(QString::number(recorder.audibleSeconds())));
 }
 
