@@ -57,6 +57,8 @@ wait_line() {
     kill -0 "$holder" 2>/dev/null || break
     sleep 0.1
   done
+  # the holder may have said it and ended between the look and the check above
+  tr -d '\r' <"$out" | grep -qx "$want" && return 0
   fail "holder never said $want; it said: $(tr -d '\r' <"$out" | tr '\n' ' ')"
 }
 start_holder() {
