@@ -159,6 +159,8 @@ void TMD::DataModuleCreate()
         throw EHalt{};
     }
     recursos = LerRecursos(sArquivoIni);
+    for (const QString& aviso : recursos.avisos)
+        RegistrarEvento(aviso);
 
     sSistema = QStringLiteral("VornPainelSenha");
 
