@@ -92,8 +92,9 @@ void AparenciaPainel::MostrarTexto(QLabel* l, const QString& texto, const Limite
         return;
     }
     Ultimo& u = m_ultimo[l];
-    const bool mesmo = u.bValido && u.texto == texto && u.caixa == l->size() && u.bSenha == (senha != nullptr)
-        && (!senha || MesmosLimites(u.senha, *senha));
+    // The big number's box follows its text: its limits say where it may go.
+    const bool mesmo = u.bValido && u.texto == texto && u.bSenha == (senha != nullptr)
+        && (senha ? MesmosLimites(u.senha, *senha) : u.caixa == l->size());
     if (!mesmo) {
         u.texto = texto;
         u.caixa = l->size();
