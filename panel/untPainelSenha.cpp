@@ -18,6 +18,7 @@
 #include "common/Recursos.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
+#include "panel/CacheTextoRotulo.h"
 #include "panel/FilaChamadas.h"
 #include "panel/FaixaStatus.h"
 #include "panel/MidiaSegura.h"
@@ -138,6 +139,8 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
+    // Before the highlight's filter, which then paints its block under the text.
+    m_cacheTextos = new CacheTextoRotulo(this);
     m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate(this);
@@ -448,6 +451,18 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
 {
     m_anuncio->setRecursos(r);
     m_aparencia->setRecursos(r.bEscala, r.bAjustar);
+    if (r.bEscala && !m_bTextosEmCache) {
+        // Scaled up, the big texts are drawn once per change, not at every repaint.
+        // The highlight's filter must run first: it is installed again after this one.
+        for (QLabel* l : {lblSenha1, lblInfAdicional, lblSenha2, lblSenha3, lblSenha4, lblSenha5,
+                          lblAnteriores, lblTraco})
+            m_cacheTextos->Observar(l);
+        for (QLabel* l : {lblSenha1, lblInfAdicional}) {
+            l->removeEventFilter(m_anuncio);
+            l->installEventFilter(m_anuncio);
+        }
+        m_bTextosEmCache = true;
+    }
     if (r.bUmaPorVez)
         m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
     else

@@ -16,6 +16,7 @@
 
 class AnuncioChamada;
 class AparenciaPainel;
+class CacheTextoRotulo;
 class FilaChamadas;
 struct Recursos;
 class QEventLoop;
@@ -149,6 +150,8 @@ private:
     std::unique_ptr<AparenciaPainel> m_aparencia;
     std::unique_ptr<FilaChamadas> m_fila;
     QTimer* m_tmrVez = nullptr;
+    CacheTextoRotulo* m_cacheTextos = nullptr;
+    bool m_bTextosEmCache = false;
     std::vector<LinhaSenha> m_ultimasLinhas; // the last poll's rows, for the next turn
 
     bool bSair = false;
