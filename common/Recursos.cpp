@@ -2,7 +2,8 @@
 
 #include "common/IniFile.h"
 
-namespace {
+namespace
+{
 
 const QString kSecao = QStringLiteral("Recursos");
 
@@ -14,12 +15,13 @@ bool Ligado(const QString& arquivo, const QString& chave, QStringList& avisos)
     if (v == QLatin1String("1"))
         return true;
     if (!v.isEmpty() && v != QLatin1String("0"))
-        avisos << QStringLiteral("Recursos: %1=%2 não é 0 nem 1; usando 0 (desligado)").arg(chave, v);
+        avisos
+            << QStringLiteral("Recursos: %1=%2 não é 0 nem 1; usando 0 (desligado)").arg(chave, v);
     return false;
 }
 
 int Inteiro(const QString& arquivo, const QString& chave, int padrao, int minimo, int maximo,
-            QStringList& avisos)
+    QStringList& avisos)
 {
     const QString v = IniFile::read(arquivo, kSecao, chave, QString());
     if (v.isEmpty())
@@ -49,8 +51,7 @@ Recursos LerRecursos(const QString& arquivoIni)
     r.bEscala = Ligado(arquivoIni, QStringLiteral("Escala"), r.avisos);
     r.bAjustar = Ligado(arquivoIni, QStringLiteral("Ajustar"), r.avisos);
     r.bUmaPorVez = Ligado(arquivoIni, QStringLiteral("UmaPorVez"), r.avisos);
-    r.iSegundosPorChamada
-        = Inteiro(arquivoIni, QStringLiteral("SegundosPorChamada"), kSegundosPorChamadaPadrao,
-                  kMinSegundosPorChamada, kMaxSegundosPorChamada, r.avisos);
+    r.iSegundosPorChamada = Inteiro(arquivoIni, QStringLiteral("SegundosPorChamada"),
+        kSegundosPorChamadaPadrao, kMinSegundosPorChamada, kMaxSegundosPorChamada, r.avisos);
     return r;
 }

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace
+{
 
 // The smallest font tried: below it nothing reads from across the room anyway.
 constexpr int kMenorFonte = 6;
@@ -19,8 +20,8 @@ const QString kAmostraAltura = QStringLiteral("ÁÃÂÀÉÊÍÓÔÕÚÜÇÑçgjp
 
 struct Metricas {
     int ascent = 0;
-    int topo = 0;        // highest row of any text, from the baseline (negative)
-    int base = 0;        // one past the lowest row, from the baseline
+    int topo = 0; // highest row of any text, from the baseline (negative)
+    int base = 0; // one past the lowest row, from the baseline
     int entreLinhas = 0; // baseline to baseline in a two-line label
 };
 
@@ -33,7 +34,8 @@ Metricas Medir(const QFont& fonte)
     m.topo = std::min(-fm.ascent(), tinta.top() - 1);
     m.base = std::max(fm.descent(), tinta.bottom() + 2);
     const QRect grande(0, 0, 1 << 20, 1 << 20);
-    m.entreLinhas = fm.boundingRect(grande, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X\nX")).height()
+    m.entreLinhas
+        = fm.boundingRect(grande, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X\nX")).height()
         - fm.boundingRect(grande, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X")).height();
     return m;
 }
@@ -94,8 +96,8 @@ QStringList DividirEmDuas(const QFont& fonte, const QString& texto)
     for (int i = 1; i + 1 < t.size(); ++i) {
         if (t[i] != QLatin1Char(' ') || t[i - 1] == QLatin1Char(' '))
             continue;
-        const int largura = std::max(fm.horizontalAdvance(t.left(i)),
-                                     fm.horizontalAdvance(t.mid(i + 1).trimmed()));
+        const int largura = std::max(
+            fm.horizontalAdvance(t.left(i)), fm.horizontalAdvance(t.mid(i + 1).trimmed()));
         if (melhor < 0 || largura < menorLargura) {
             melhor = i;
             menorLargura = largura;
@@ -103,7 +105,7 @@ QStringList DividirEmDuas(const QFont& fonte, const QString& texto)
     }
     if (melhor < 0)
         return {};
-    return {t.left(melhor).trimmed(), t.mid(melhor + 1).trimmed()};
+    return { t.left(melhor).trimmed(), t.mid(melhor + 1).trimmed() };
 }
 
 } // namespace
@@ -115,18 +117,18 @@ QString TextoEmUmaLinha(const QString& texto)
     return t.replace(quebras, QStringLiteral(" "));
 }
 
-TextoAjustado AjustarNaCaixa(const QString& texto, const FonteAjustada& projeto, QSize caixa,
-                             bool duasLinhas)
+TextoAjustado AjustarNaCaixa(
+    const QString& texto, const FonteAjustada& projeto, QSize caixa, bool duasLinhas)
 {
     const QString t = TextoEmUmaLinha(texto);
-    TextoAjustado r{t, projeto.fonte, projeto.margemTopo, 1};
+    TextoAjustado r { t, projeto.fonte, projeto.margemTopo, 1 };
     const int pd = projeto.fonte.pixelSize();
-    if (pd <= 0 || CabeNaLargura(projeto.fonte, {t}, caixa.width()))
+    if (pd <= 0 || CabeNaLargura(projeto.fonte, { t }, caixa.width()))
         return r;
 
     const Metricas mp = Medir(projeto.fonte);
-    const int umaLinha
-        = MaiorQueCabe(pd, [&](int px) { return CabeNaLargura(ComPixels(projeto.fonte, px), {t}, caixa.width()); });
+    const int umaLinha = MaiorQueCabe(pd,
+        [&](int px) { return CabeNaLargura(ComPixels(projeto.fonte, px), { t }, caixa.width()); });
 
     int duas = 0;
     QStringList partes;
@@ -166,18 +168,19 @@ int EsquerdaSenha(const LimitesSenha& limites, int largura)
     return CentrarSenha(limites.larguraJanela, largura, limites.larguraSeta).senhaLeft;
 }
 
-TextoAjustado AjustarSenhaGrande(const QString& texto, const FonteAjustada& projeto,
-                                 const LimitesSenha& limites)
+TextoAjustado AjustarSenhaGrande(
+    const QString& texto, const FonteAjustada& projeto, const LimitesSenha& limites)
 {
     const QString t = TextoEmUmaLinha(texto);
-    TextoAjustado r{t, projeto.fonte, projeto.margemTopo, 1};
+    TextoAjustado r { t, projeto.fonte, projeto.margemTopo, 1 };
     const int pd = projeto.fonte.pixelSize();
     if (pd <= 0 || t.trimmed().isEmpty())
         return r;
     const Metricas mp = Medir(projeto.fonte);
 
     auto margemDe = [&](const QFont& f) {
-        return f.pixelSize() == pd ? projeto.margemTopo : MargemCentrada(mp, projeto.margemTopo, Medir(f), 1);
+        return f.pixelSize() == pd ? projeto.margemTopo
+                                   : MargemCentrada(mp, projeto.margemTopo, Medir(f), 1);
     };
     auto cabe = [&](int px) {
         const QFont f = ComPixels(projeto.fonte, px);
@@ -206,7 +209,7 @@ TextoAjustado AjustarSenhaGrande(const QString& texto, const FonteAjustada& proj
 }
 
 QRect TintaNoRotulo(const QFont& fonte, int margemTopo, const QString& texto, QSize caixa,
-                    Qt::Alignment alinhamento)
+    Qt::Alignment alinhamento)
 {
     const QFontMetrics fm(fonte);
     const Metricas m = Medir(fonte);

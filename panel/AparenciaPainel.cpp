@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 bool MesmosLimites(const LimitesSenha& a, const LimitesSenha& b)
 {
@@ -22,7 +23,7 @@ AparenciaPainel::AparenciaPainel(QWidget* conteudo, const QHash<QString, QRect>&
     , m_projeto(projeto)
 {
     for (QLabel* l : conteudo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        m_fontes.insert(l, {l->font(), l->contentsMargins().top()});
+        m_fontes.insert(l, { l->font(), l->contentsMargins().top() });
     if (auto* s = conteudo->findChild<ZabrelOfficeImage*>(QStringLiteral("imgSetaG")))
         m_setaG = s->Picture();
     if (auto* s = conteudo->findChild<ZabrelOfficeImage*>(QStringLiteral("imgSetaP")))
@@ -57,14 +58,14 @@ bool AparenciaPainel::Preparar(QSize janela)
     auto escalar = [fator](const QImage& img, ZabrelOfficeImage* alvo, QSize tamanho) {
         if (!alvo || img.isNull())
             return;
-        alvo->setPicture(fator == 1.0 ? img
-                                      : img.scaled(tamanho, Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation));
+        alvo->setPicture(fator == 1.0
+                ? img
+                : img.scaled(tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     };
     escalar(m_setaG, m_conteudo->findChild<ZabrelOfficeImage*>(QStringLiteral("imgSetaG")),
-            QSize(Escalar(m_setaG.width(), fator), Escalar(m_setaG.height(), fator)));
+        QSize(Escalar(m_setaG.width(), fator), Escalar(m_setaG.height(), fator)));
     escalar(m_setaP, m_conteudo->findChild<ZabrelOfficeImage*>(QStringLiteral("imgSetaP")),
-            EscalarRetangulo(m_projeto.value(QStringLiteral("imgSetaP")), fator).size());
+        EscalarRetangulo(m_projeto.value(QStringLiteral("imgSetaP")), fator).size());
     return true;
 }
 
@@ -81,7 +82,7 @@ void AparenciaPainel::MostrarTexto(QLabel* l, const QString& texto, const Limite
     if (!m_bAjustar || texto.isEmpty()) {
         const auto f = m_fontes.constFind(l);
         if (m_bAjustar && f != m_fontes.constEnd())
-            Aplicar(l, {texto, f->fonte, f->margemTopo, 1});
+            Aplicar(l, { texto, f->fonte, f->margemTopo, 1 });
         else
             l->setText(texto);
         return;
@@ -102,7 +103,8 @@ void AparenciaPainel::MostrarTexto(QLabel* l, const QString& texto, const Limite
         if (senha)
             u.senha = *senha;
         u.resultado = senha ? AjustarSenhaGrande(texto, *f, *senha)
-                            : AjustarNaCaixa(texto, *f, l->size(), l->objectName() == QLatin1String("lblInfAdicional"));
+                            : AjustarNaCaixa(texto, *f, l->size(),
+                                l->objectName() == QLatin1String("lblInfAdicional"));
         u.bValido = true;
         ++m_iAjustes;
     }

@@ -15,7 +15,8 @@
 class QLabel;
 class QWidget;
 
-class AparenciaPainel {
+class AparenciaPainel
+{
 public:
     // `conteudo`: the parent of the panel's controls, its labels already in their
     // design fonts; `projeto`: each control's place at the design size, by name.
@@ -57,7 +58,7 @@ private:
     bool m_bEscala = false;
     bool m_bAjustar = false;
     double m_fator = 1.0;
-    QHash<const QLabel*, FonteAjustada> m_fontes;  // each label's font as designed (and scaled)
+    QHash<const QLabel*, FonteAjustada> m_fontes; // each label's font as designed (and scaled)
     QHash<const QLabel*, Ultimo> m_ultimo;
     QHash<const QLabel*, QString> m_recebido;
     QImage m_setaG;

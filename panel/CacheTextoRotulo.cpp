@@ -54,8 +54,7 @@ bool CacheTextoRotulo::eventFilter(QObject* alvo, QEvent* evento)
             alinhamento |= Qt::TextWordWrap;
         const int margem = l->margin();
         l->style()->drawItemText(&p, l->contentsRect().adjusted(margem, margem, -margem, -margem),
-                                 alinhamento, l->palette(), l->isEnabled(), l->text(),
-                                 l->foregroundRole());
+            alinhamento, l->palette(), l->isEnabled(), l->text(), l->foregroundRole());
         e.imagem = imagem;
         e.chave = chave;
         ++m_iDesenhos;

@@ -10,7 +10,8 @@
 
 class QLabel;
 
-class CacheTextoRotulo : public QObject {
+class CacheTextoRotulo : public QObject
+{
     Q_OBJECT
 public:
     explicit CacheTextoRotulo(QObject* parent = nullptr);

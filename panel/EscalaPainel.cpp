@@ -6,7 +6,7 @@
 double FatorEscala(QSize janela)
 {
     return std::min(double(janela.width()) / kTamanhoProjeto.width(),
-                    double(janela.height()) / kTamanhoProjeto.height());
+        double(janela.height()) / kTamanhoProjeto.height());
 }
 
 int Escalar(int medida, double fator)

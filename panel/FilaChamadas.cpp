@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr size_t kLinhasPoll = 5;
 constexpr size_t kHistorico = 10;
 
@@ -25,7 +26,10 @@ void FilaChamadas::Anotar(const std::vector<LinhaSenha>& linhas)
     // row under an older call in its turn shows what came before it. A call no longer
     // among the five but newer than their oldest was deleted: forgotten.
     const bool cheia = linhas.size() >= kLinhasPoll;
-    const int32_t menor = linhas.empty() ? 0 : std::min_element(linhas.begin(), linhas.end(), [](auto& a, auto& b) { return a.seq < b.seq; })->seq;
+    const int32_t menor
+        = linhas.empty() ? 0 : std::min_element(linhas.begin(), linhas.end(), [](auto& a, auto& b) {
+              return a.seq < b.seq;
+          })->seq;
     std::vector<LinhaSenha> historico = linhas;
     if (cheia)
         for (const LinhaSenha& h : m_historico)
@@ -42,7 +46,8 @@ void FilaChamadas::Anotar(const std::vector<LinhaSenha>& linhas)
         m_vistas.insert(l.seq);
         // Shown for the first time: a call of its own, unless it only came up from
         // below the five (the newest were deleted) or has no number to show.
-        const bool nova = !m_primeira && !Empty(l.senha) && (!m_anteriorCheia || l.seq > m_menorAnterior);
+        const bool nova
+            = !m_primeira && !Empty(l.senha) && (!m_anteriorCheia || l.seq > m_menorAnterior);
         if (nova)
             m_fila.insert(std::upper_bound(m_fila.begin(), m_fila.end(), l.seq), l.seq);
     }
@@ -53,8 +58,8 @@ void FilaChamadas::Anotar(const std::vector<LinhaSenha>& linhas)
     m_menorAnterior = menor;
 }
 
-FilaChamadas::Vez FilaChamadas::Consulta(const std::vector<LinhaSenha>& linhas, qint64 msAgora,
-                                         bool anuncioEmCurso)
+FilaChamadas::Vez FilaChamadas::Consulta(
+    const std::vector<LinhaSenha>& linhas, qint64 msAgora, bool anuncioEmCurso)
 {
     Anotar(linhas);
     Vez vez;
@@ -66,11 +71,12 @@ FilaChamadas::Vez FilaChamadas::Consulta(const std::vector<LinhaSenha>& linhas, 
 
     auto conhecida = [this](int32_t seq) {
         return std::any_of(m_historico.begin(), m_historico.end(),
-                           [seq](const LinhaSenha& h) { return h.seq == seq; });
+            [seq](const LinhaSenha& h) { return h.seq == seq; });
     };
     // A call deleted while it waited loses its turn.
-    m_fila.erase(std::remove_if(m_fila.begin(), m_fila.end(), [&](int32_t s) { return !conhecida(s); }),
-                 m_fila.end());
+    m_fila.erase(
+        std::remove_if(m_fila.begin(), m_fila.end(), [&](int32_t s) { return !conhecida(s); }),
+        m_fila.end());
 
     bool anunciar = false;
     if (m_atual) {

@@ -11,7 +11,8 @@
 #include <set>
 #include <vector>
 
-class FilaChamadas {
+class FilaChamadas
+{
 public:
     // `segundosPorChamada`: the shortest turn of a call.
     explicit FilaChamadas(int segundosPorChamada);
@@ -42,11 +43,11 @@ private:
 
     int m_msPorChamada;
     bool m_primeira = true;
-    std::set<int32_t> m_vistas;            // calls seen; a new one is announced once
-    std::vector<LinhaSenha> m_historico;   // known calls, newest first, at most ten
-    bool m_anteriorCheia = false;          // the previous poll had five rows
-    int32_t m_menorAnterior = 0;           // and this was its oldest SEN_SEQ
-    std::deque<int32_t> m_fila;            // SEN_SEQ of the calls waiting, oldest first
-    std::optional<int32_t> m_atual;        // the call in its turn
-    qint64 m_msInicio = 0;                 // when its turn began
+    std::set<int32_t> m_vistas; // calls seen; a new one is announced once
+    std::vector<LinhaSenha> m_historico; // known calls, newest first, at most ten
+    bool m_anteriorCheia = false; // the previous poll had five rows
+    int32_t m_menorAnterior = 0; // and this was its oldest SEN_SEQ
+    std::deque<int32_t> m_fila; // SEN_SEQ of the calls waiting, oldest first
+    std::optional<int32_t> m_atual; // the call in its turn
+    qint64 m_msInicio = 0; // when its turn began
 };

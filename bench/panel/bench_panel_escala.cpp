@@ -5,6 +5,7 @@
 //     row), through the window's poll and as the bare fit functions.
 // With --shots <folder> it writes the panel with long names and letter series at
 // 1366 x 768, 1920 x 1080 and 3840 x 2160 as PNG pictures.
+#include "FundoDemo.h"
 #include "common/Contexto.h"
 #include "common/Recursos.h"
 #include "controls/ZabrelOfficeImage.h"
@@ -12,20 +13,21 @@
 #include "panel/AparenciaPainel.h"
 #include "panel/PanelLayout.h"
 #include "panel/untPainelSenha.h"
-#include "FundoDemo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTextStream>
 #include <QTimer>
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class FonteDemo : public FonteConsulta {
+class FonteDemo : public FonteConsulta
+{
 public:
     ResultadoConsulta resposta;
     ResultadoConsulta Consultar(const QString&) override { return resposta; }
@@ -33,7 +35,7 @@ public:
     {
         resposta = {};
         for (const QString& s : senhas)
-            resposta.linhas.push_back({s, resposta.linhas.empty() ? nome : QString(), seq--});
+            resposta.linhas.push_back({ s, resposta.linhas.empty() ? nome : QString(), seq-- });
     }
 };
 
@@ -43,9 +45,9 @@ double Mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-const QStringList kNomes = {QStringLiteral("Maria da Conceição Aparecida dos Santos Gonçalves"),
-                            QStringLiteral("João D'Ávila"), QStringLiteral("Ana\nPaula Brandão"),
-                            QStringLiteral("Conceição Aparecida")};
+const QStringList kNomes = { QStringLiteral("Maria da Conceição Aparecida dos Santos Gonçalves"),
+    QStringLiteral("João D'Ávila"), QStringLiteral("Ana\nPaula Brandão"),
+    QStringLiteral("Conceição Aparecida") };
 
 } // namespace
 
@@ -62,10 +64,10 @@ int main(int argc, char** argv)
     r.bEscala = true;
     r.bAjustar = true;
 
-    for (const QSize tela : {QSize(3840, 2160), QSize(1920, 1080), QSize(1366, 768)}) {
+    for (const QSize tela : { QSize(3840, 2160), QSize(1920, 1080), QSize(1366, 768) }) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         FonteDemo fonte;
-        fonte.Mostrar(50, {"A-1234", "A-104", "1234567890", "318", "B-77"}, kNomes.front());
+        fonte.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
         TfrmPainelSenha w(fonte, {});
         w.setRecursos(r);
         w.imgBackground->setPicture(Fundo(QSize(1600, 900)));
@@ -102,15 +104,17 @@ int main(int argc, char** argv)
             }
             for (QLabel* l : rotulos)
                 l->show();
-            out << QStringLiteral("  of which without the texts: median %1 ms\n").arg(Mediana(pinturas), 0, 'f', 2);
+            out << QStringLiteral("  of which without the texts: median %1 ms\n")
+                       .arg(Mediana(pinturas), 0, 'f', 2);
 
             // One new call per poll: every slot's text changes, so each is fitted anew.
             std::vector<double> novas, iguais;
             for (int i = 0; i < 60; ++i) {
                 const QString n = QString::number(1000 + i);
-                fonte.Mostrar(100 + i, {"A-" + n, "A-" + QString::number(999 + i), "1234567" + n.right(3),
-                                        n, "B-" + n.right(2)},
-                              kNomes[i % kNomes.size()] + QString::number(i));
+                fonte.Mostrar(100 + i,
+                    { "A-" + n, "A-" + QString::number(999 + i), "1234567" + n.right(3), n,
+                        "B-" + n.right(2) },
+                    kNomes[i % kNomes.size()] + QString::number(i));
                 QElapsedTimer t;
                 t.start();
                 w.tmrConsultaTimer(w.tmrConsulta);
@@ -126,7 +130,8 @@ int main(int argc, char** argv)
                        .arg(Mediana(iguais), 0, 'f', 2);
 
             // The bare fit of the three kinds of text, at this size.
-            const FonteAjustada grande{w.lblSenha1->font(), w.lblSenha1->contentsMargins().top()};
+            const FonteAjustada grande { w.lblSenha1->font(),
+                w.lblSenha1->contentsMargins().top() };
             LimitesSenha lim;
             lim.larguraJanela = w.width();
             lim.alturaArea = w.height();
@@ -135,18 +140,27 @@ int main(int argc, char** argv)
             lim.alturaCaixa = w.lblSenha1->height();
             lim.obstaculo = w.lblAnteriores->geometry();
             const FonteAjustada nome = MontarFonteNaCaixa(
-                {QStringLiteral("Omnes Medium"), w.lblInfAdicional->height() * 216 / 190, true},
+                { QStringLiteral("Omnes Medium"), w.lblInfAdicional->height() * 216 / 190, true },
                 w.lblInfAdicional->height());
             const FonteAjustada linha = MontarFonteNaCaixa(
-                {QStringLiteral("Omnes Light"), w.lblSenha2->height() * 157 / 144, false}, w.lblSenha2->height());
+                { QStringLiteral("Omnes Light"), w.lblSenha2->height() * 157 / 144, false },
+                w.lblSenha2->height());
             for (const auto& [rotulo, funcao] :
-                 std::vector<std::pair<QString, std::function<void(int)>>>{
-                     {QStringLiteral("big number \"1234567890\""),
-                      [&](int i) { AjustarSenhaGrande(QStringLiteral("123456789") + QString::number(i % 10), grande, lim); }},
-                     {QStringLiteral("name of 50 characters"),
-                      [&](int i) { AjustarNaCaixa(kNomes.front() + QString::number(i % 10), nome, w.lblInfAdicional->size(), true); }},
-                     {QStringLiteral("row slot \"A-1234\""),
-                      [&](int i) { AjustarNaCaixa(QStringLiteral("A-123") + QString::number(i % 10), linha, w.lblSenha2->size(), false); }}}) {
+                std::vector<std::pair<QString, std::function<void(int)>>> {
+                    { QStringLiteral("big number \"1234567890\""),
+                        [&](int i) {
+                            AjustarSenhaGrande(
+                                QStringLiteral("123456789") + QString::number(i % 10), grande, lim);
+                        } },
+                    { QStringLiteral("name of 50 characters"),
+                        [&](int i) {
+                            AjustarNaCaixa(kNomes.front() + QString::number(i % 10), nome,
+                                w.lblInfAdicional->size(), true);
+                        } },
+                    { QStringLiteral("row slot \"A-1234\""), [&](int i) {
+                         AjustarNaCaixa(QStringLiteral("A-123") + QString::number(i % 10), linha,
+                             w.lblSenha2->size(), false);
+                     } } }) {
                 std::vector<double> v;
                 for (int i = 0; i < 200; ++i) {
                     QElapsedTimer t;
@@ -154,11 +168,13 @@ int main(int argc, char** argv)
                     funcao(i);
                     v.push_back(double(t.nsecsElapsed()) / 1e3);
                 }
-                out << QStringLiteral("fit of a %1: median %2 µs\n").arg(rotulo).arg(Mediana(v), 0, 'f', 0);
+                out << QStringLiteral("fit of a %1: median %2 µs\n")
+                           .arg(rotulo)
+                           .arg(Mediana(v), 0, 'f', 0);
             }
         }
         if (!pastaFotos.isEmpty()) {
-            fonte.Mostrar(50, {"A-1234", "A-104", "1234567890", "318", "B-77"}, kNomes.front());
+            fonte.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
             w.tmrConsultaTimer(w.tmrConsulta);
             w.tmrConsulta->stop();
             const QString arquivo = pastaFotos

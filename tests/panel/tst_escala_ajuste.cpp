@@ -9,17 +9,24 @@
 #include <QLabel>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // The panel's controls at the design size, by name.
 const QList<QPair<QString, QRect>> kProjeto = {
-    {"imgBackground", {0, 0, 1366, 768}},   {"lblSenha1", {499, 230, 633, 425}},
-    {"lblSenha2", {128, 616, 299, 144}},    {"lblSenha3", {435, 616, 299, 144}},
-    {"lblSenha4", {751, 616, 299, 144}},    {"lblInfAdicional", {14, 67, 1342, 190}},
-    {"imgSetaP", {53, 635, 58, 99}},        {"lblAnteriores", {53, 542, 311, 69}},
-    {"lblTraco", {14, 577, 1340, 60}},      {"imgSair1", {5, 3, 105, 96}},
-    {"imgSair2", {1247, 3, 105, 96}},       {"imgSetaG", {344, 239, 137, 293}},
-    {"lblSenha5", {1050, 616, 299, 144}},
+    { "imgBackground", { 0, 0, 1366, 768 } },
+    { "lblSenha1", { 499, 230, 633, 425 } },
+    { "lblSenha2", { 128, 616, 299, 144 } },
+    { "lblSenha3", { 435, 616, 299, 144 } },
+    { "lblSenha4", { 751, 616, 299, 144 } },
+    { "lblInfAdicional", { 14, 67, 1342, 190 } },
+    { "imgSetaP", { 53, 635, 58, 99 } },
+    { "lblAnteriores", { 53, 542, 311, 69 } },
+    { "lblTraco", { 14, 577, 1340, 60 } },
+    { "imgSair1", { 5, 3, 105, 96 } },
+    { "imgSair2", { 1247, 3, 105, 96 } },
+    { "imgSetaG", { 344, 239, 137, 293 } },
+    { "lblSenha5", { 1050, 616, 299, 144 } },
 };
 
 QRect Projeto(const QString& nome)
@@ -60,7 +67,8 @@ FonteAjustada FonteProjeto(const QString& nome)
 
 } // namespace
 
-class TstEscalaAjuste : public QObject {
+class TstEscalaAjuste : public QObject
+{
     Q_OBJECT
 private slots:
     void fator_data();
@@ -105,16 +113,19 @@ void TstEscalaAjuste::posicoesEscaladas_data()
     QTest::newRow("hd: slot 2") << hd << "lblSenha2" << QRect(180, 867, 420, 202);
     QTest::newRow("hd: exit right") << hd << "imgSair2" << QRect(1753, 4, 147, 135);
     QTest::newRow("hd: background") << hd << "imgBackground" << QRect(0, 0, 1920, 1080);
-    QTest::newRow("21:9: slot 2 in the centred design") << largo << "lblSenha2" << QRect(499, 866, 420, 203);
+    QTest::newRow("21:9: slot 2 in the centred design")
+        << largo << "lblSenha2" << QRect(499, 866, 420, 203);
     QTest::newRow("21:9: exit left in the corner") << largo << "imgSair1" << QRect(7, 4, 148, 135);
-    QTest::newRow("21:9: exit right in the corner") << largo << "imgSair2" << QRect(2393, 4, 147, 135);
+    QTest::newRow("21:9: exit right in the corner")
+        << largo << "imgSair2" << QRect(2393, 4, 147, 135);
 }
 
 void TstEscalaAjuste::posicoesEscaladas()
 {
     QFETCH(QSize, area);
     QFETCH(QString, nome);
-    QTEST(PosicionarEscalado(Projeto(nome), AncorasDoControle(nome), area, FatorEscala(area)), "esperado");
+    QTEST(PosicionarEscalado(Projeto(nome), AncorasDoControle(nome), area, FatorEscala(area)),
+        "esperado");
 }
 
 void TstEscalaAjuste::ancorasMantidas_data()
@@ -148,8 +159,9 @@ void TstEscalaAjuste::ancorasMantidas()
         QVERIFY2(std::abs(r.width() - projeto.width() * f) <= 1.0, qPrintable(nome));
         QVERIFY2(std::abs(r.height() - projeto.height() * f) <= 1.0, qPrintable(nome));
         if (a == Ancoras::EsquerdaBase || a == Ancoras::EsquerdaDireitaBase)
-            QVERIFY2(std::abs((area.height() - r.bottom() - 1) - (768 - projeto.bottom() - 1) * f) <= 2.0,
-                     qPrintable(nome));
+            QVERIFY2(std::abs((area.height() - r.bottom() - 1) - (768 - projeto.bottom() - 1) * f)
+                    <= 2.0,
+                qPrintable(nome));
         if (a == Ancoras::TopoDireita)
             QVERIFY(std::abs((area.width() - r.right() - 1) - 14 * f) <= 1.0);
         if (a == Ancoras::EsquerdaTopo)
@@ -158,7 +170,9 @@ void TstEscalaAjuste::ancorasMantidas()
     // The row spans the design's width, centred.
     const QRect s2 = PosicionarEscalado(Projeto("lblSenha2"), Ancoras::EsquerdaBase, area, f);
     const QRect s5 = PosicionarEscalado(Projeto("lblSenha5"), Ancoras::EsquerdaBase, area, f);
-    QVERIFY(std::abs((s2.left() + s5.right()) / 2.0 - (128 + 1348) / 2.0 * f - (area.width() - 1366 * f) / 2) <= 2.0);
+    QVERIFY(std::abs((s2.left() + s5.right()) / 2.0 - (128 + 1348) / 2.0 * f
+                - (area.width() - 1366 * f) / 2)
+        <= 2.0);
     const QRect s4 = PosicionarEscalado(Projeto("lblSenha4"), Ancoras::EsquerdaBase, area, f);
     QCOMPARE(s4.right() + 1, s5.left()); // neighbours in the design stay neighbours
 }
@@ -167,11 +181,16 @@ void TstEscalaAjuste::umaLinha_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("line feed") << "Ana\nPaula" << "Ana Paula";
-    QTest::newRow("CR LF") << "Ana\r\nPaula" << "Ana Paula";
-    QTest::newRow("tab") << "Ana\tPaula" << "Ana Paula";
-    QTest::newRow("blanks around kept") << "  Ana  " << "  Ana  ";
-    QTest::newRow("plain") << "João D'Ávila" << "João D'Ávila";
+    QTest::newRow("line feed") << "Ana\nPaula"
+                               << "Ana Paula";
+    QTest::newRow("CR LF") << "Ana\r\nPaula"
+                           << "Ana Paula";
+    QTest::newRow("tab") << "Ana\tPaula"
+                         << "Ana Paula";
+    QTest::newRow("blanks around kept") << "  Ana  "
+                                        << "  Ana  ";
+    QTest::newRow("plain") << "João D'Ávila"
+                           << "João D'Ávila";
 }
 
 void TstEscalaAjuste::umaLinha()
@@ -186,18 +205,28 @@ void TstEscalaAjuste::textoNaCaixa_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("linhas");
     QTest::addColumn<bool>("comoProjetado");
-    QTest::newRow("short name as designed") << "lblInfAdicional" << "MARIANA" << 1 << true;
-    QTest::newRow("PEDIDO as designed") << "lblInfAdicional" << "PEDIDO" << 1 << true;
-    QTest::newRow("accented name") << "lblInfAdicional" << "Conceição Aparecida" << 1 << false;
-    QTest::newRow("apostrophe") << "lblInfAdicional" << "Maria D'Ávila Gonçalves" << 1 << false;
+    QTest::newRow("short name as designed") << "lblInfAdicional"
+                                            << "MARIANA" << 1 << true;
+    QTest::newRow("PEDIDO as designed") << "lblInfAdicional"
+                                        << "PEDIDO" << 1 << true;
+    QTest::newRow("accented name") << "lblInfAdicional"
+                                   << "Conceição Aparecida" << 1 << false;
+    QTest::newRow("apostrophe") << "lblInfAdicional"
+                                << "Maria D'Ávila Gonçalves" << 1 << false;
     QTest::newRow("60 characters")
-        << "lblInfAdicional" << "Maria da Conceição Aparecida dos Santos Gonçalves de Araújo" << 2 << false;
+        << "lblInfAdicional"
+        << "Maria da Conceição Aparecida dos Santos Gonçalves de Araújo" << 2 << false;
     QTest::newRow("one long word") << "lblInfAdicional" << QString(40, QChar(u'Ç')) << 1 << false;
-    QTest::newRow("line break") << "lblInfAdicional" << "Ana\nPaula" << 1 << true;
-    QTest::newRow("slot: 3 signs") << "lblSenha2" << "318" << 1 << true;
-    QTest::newRow("slot: A-104") << "lblSenha2" << "A-104" << 1 << false;
-    QTest::newRow("slot: A-1234") << "lblSenha3" << "A-1234" << 1 << false;
-    QTest::newRow("slot: 10 signs") << "lblSenha5" << "1234567890" << 1 << false;
+    QTest::newRow("line break") << "lblInfAdicional"
+                                << "Ana\nPaula" << 1 << true;
+    QTest::newRow("slot: 3 signs") << "lblSenha2"
+                                   << "318" << 1 << true;
+    QTest::newRow("slot: A-104") << "lblSenha2"
+                                 << "A-104" << 1 << false;
+    QTest::newRow("slot: A-1234") << "lblSenha3"
+                                  << "A-1234" << 1 << false;
+    QTest::newRow("slot: 10 signs") << "lblSenha5"
+                                    << "1234567890" << 1 << false;
 }
 
 void TstEscalaAjuste::textoNaCaixa()
@@ -206,7 +235,8 @@ void TstEscalaAjuste::textoNaCaixa()
     QFETCH(QString, texto);
     const FonteAjustada projeto = FonteProjeto(rotulo);
     const QSize caixa = Projeto(rotulo).size();
-    const TextoAjustado r = AjustarNaCaixa(texto, projeto, caixa, rotulo == QLatin1String("lblInfAdicional"));
+    const TextoAjustado r
+        = AjustarNaCaixa(texto, projeto, caixa, rotulo == QLatin1String("lblInfAdicional"));
     QTEST(r.linhas, "linhas");
     QCOMPARE(r.texto.count(QLatin1Char('\n')), r.linhas - 1);
     QVERIFY(!r.texto.contains(QLatin1Char('\t')) && !r.texto.contains(QLatin1Char('\r')));
@@ -220,11 +250,16 @@ void TstEscalaAjuste::textoNaCaixa()
     const QRect tinta = TintaRenderizada(r, caixa, Qt::AlignHCenter | Qt::AlignTop);
     QVERIFY(!tinta.isEmpty());
     QVERIFY2(QRect(QPoint(1, 1), caixa - QSize(2, 2)).contains(tinta),
-             qPrintable(QStringLiteral("ink %1,%2 %3x%4 in %5x%6")
-                            .arg(tinta.x()).arg(tinta.y()).arg(tinta.width()).arg(tinta.height())
-                            .arg(caixa.width()).arg(caixa.height())));
+        qPrintable(QStringLiteral("ink %1,%2 %3x%4 in %5x%6")
+                       .arg(tinta.x())
+                       .arg(tinta.y())
+                       .arg(tinta.width())
+                       .arg(tinta.height())
+                       .arg(caixa.width())
+                       .arg(caixa.height())));
     // Not needlessly small: the fitted text uses most of the box's width, or of its height.
-    QVERIFY(comoProjetado || tinta.width() >= caixa.width() * 0.8 || tinta.height() >= caixa.height() * 0.6);
+    QVERIFY(comoProjetado || tinta.width() >= caixa.width() * 0.8
+        || tinta.height() >= caixa.height() * 0.6);
 }
 
 void TstEscalaAjuste::senhaGrande_data()
@@ -261,14 +296,16 @@ void TstEscalaAjuste::senhaGrande()
     const int largura = LarguraAutoAjuste(r.fonte, r.texto);
     const int esquerda = EsquerdaSenha(lim, largura);
     QVERIFY(esquerda >= 0 && esquerda + largura <= lim.larguraJanela);
-    const QRect tinta = TintaRenderizada(r, QSize(largura, lim.alturaCaixa), Qt::AlignLeft | Qt::AlignTop)
-                            .translated(esquerda, lim.topoCaixa);
+    const QRect tinta
+        = TintaRenderizada(r, QSize(largura, lim.alturaCaixa), Qt::AlignLeft | Qt::AlignTop)
+              .translated(esquerda, lim.topoCaixa);
     QVERIFY(!tinta.isEmpty());
     QVERIFY(QRect(0, 0, lim.larguraJanela, lim.alturaArea).contains(tinta));
     QVERIFY2(!tinta.intersects(lim.obstaculo), "over the heading");
     // Ink of the design's number: the fitted one is never taller.
-    const QRect projetada = TintaRenderizada({QStringLiteral("0123"), projeto.fonte, projeto.margemTopo, 1},
-                                             QSize(1000, lim.alturaCaixa), Qt::AlignLeft | Qt::AlignTop);
+    const QRect projetada
+        = TintaRenderizada({ QStringLiteral("0123"), projeto.fonte, projeto.margemTopo, 1 },
+            QSize(1000, lim.alturaCaixa), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(tinta.height() <= projetada.height() + 1);
 }
 

@@ -4,6 +4,7 @@
 // announced in turn, and the exit question that closes itself when nobody answers.
 #include "common/Contexto.h"
 #include "common/Recursos.h"
+#include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untConfirmar.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
@@ -13,7 +14,6 @@
 #include "platform/MediaPlayer.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
-#include "controls/ZabrelOfficeImage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,12 +23,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <optional>
 
-namespace {
+namespace
+{
 
-class FonteFalsa : public FonteConsulta {
+class FonteFalsa : public FonteConsulta
+{
 public:
     ResultadoConsulta resposta;
     int consultas = 0;
@@ -42,7 +43,7 @@ public:
     {
         resposta = {};
         for (const QString& s : senhas)
-            resposta.linhas.push_back({s, resposta.linhas.empty() ? nome : QString(), seq--});
+            resposta.linhas.push_back({ s, resposta.linhas.empty() ? nome : QString(), seq-- });
     }
 };
 
@@ -83,7 +84,8 @@ struct Relogio {
 
 } // namespace
 
-class TstPanelRecursos : public QObject {
+class TstPanelRecursos : public QObject
+{
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     QTemporaryDir m_dir;
@@ -130,10 +132,10 @@ void TstPanelRecursos::semChavesComoSempre()
 {
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
     FonteFalsa fonte;
-    fonte.Mostrar(10, {"A-1234", "2"}, QStringLiteral("Ana\nPaula"));
+    fonte.Mostrar(10, { "A-1234", "2" }, QStringLiteral("Ana\nPaula"));
     TfrmPainelSenha a(fonte, {});
     TfrmPainelSenha b(fonte, {});
-    b.setRecursos(Recursos{});
+    b.setRecursos(Recursos {});
     a.tmrConsultaTimer(a.tmrConsulta);
     b.tmrConsultaTimer(b.tmrConsulta);
     for (QWidget* c : a.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -163,7 +165,7 @@ void TstPanelRecursos::escalaNaTela()
 {
     QFETCH(QSize, tela);
     FonteFalsa fonte;
-    fonte.Mostrar(10, {"0123", "122", "121", "120", "119"}, QStringLiteral("MARIANA"));
+    fonte.Mostrar(10, { "0123", "122", "121", "120", "119" }, QStringLiteral("MARIANA"));
     Recursos r;
     r.bEscala = true;
 
@@ -184,8 +186,10 @@ void TstPanelRecursos::escalaNaTela()
     QCOMPARE(w.aparencia()->fator(), f);
 
     const QRect tinta = Tinta(w.lblSenha1, &w);
-    QVERIFY2(std::abs(tinta.height() - tintaProjeto.height() * f) <= tintaProjeto.height() * f * 0.02,
-             qPrintable(QStringLiteral("%1 vs %2 x %3").arg(tinta.height()).arg(tintaProjeto.height()).arg(f)));
+    QVERIFY2(
+        std::abs(tinta.height() - tintaProjeto.height() * f) <= tintaProjeto.height() * f * 0.02,
+        qPrintable(
+            QStringLiteral("%1 vs %2 x %3").arg(tinta.height()).arg(tintaProjeto.height()).arg(f)));
     QVERIFY(std::abs(tinta.width() - tintaProjeto.width() * f) <= tintaProjeto.width() * f * 0.02);
     // The pair (arrow, number) centred on the window, as the tick centres it.
     const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1->width(), w.imgSetaG->width());
@@ -198,7 +202,7 @@ void TstPanelRecursos::escalaNaTela()
     // The row spans the width, near the bottom edge as designed.
     QVERIFY(w.lblSenha2->x() <= w.width() * 0.1);
     QVERIFY(w.lblSenha5->geometry().right() >= w.width() * 0.98);
-    for (QLabel* s : {w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5}) {
+    for (QLabel* s : { w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5 }) {
         QVERIFY(std::abs((w.height() - s->geometry().bottom() - 1) - 8 * f) <= 2.0);
         const QRect t = Tinta(s, &w);
         QVERIFY2(Caixa(s, &w).contains(t), qPrintable(s->objectName()));
@@ -217,16 +221,14 @@ void TstPanelRecursos::textosCabem_data()
     QTest::addColumn<QSize>("tela");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QStringList>("senhas");
-    const QList<QSize> telas = {QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)};
-    const QStringList nomes = {QStringLiteral("Conceição Aparecida"),
-                               QStringLiteral("Maria D'Ávila Gonçalves"),
-                               QStringLiteral("Maria da Conceição Aparecida dos Santos Gonçalves de Araújo"),
-                               QStringLiteral("Ana\nPaula"),
-                               QStringLiteral("João\tPedro"),
-                               QString(60, QChar(u'W'))};
-    const QList<QStringList> senhas = {{"A-1234", "A-104", "A-103", "A-102", "A-101"},
-                                       {"1234567890", "9876543210", "0000000000", "7", "A-1"},
-                                       {"A-104", "A-1234", "1234567890", "WWWWWWWWWW", "318"}};
+    const QList<QSize> telas = { QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) };
+    const QStringList nomes = { QStringLiteral("Conceição Aparecida"),
+        QStringLiteral("Maria D'Ávila Gonçalves"),
+        QStringLiteral("Maria da Conceição Aparecida dos Santos Gonçalves de Araújo"),
+        QStringLiteral("Ana\nPaula"), QStringLiteral("João\tPedro"), QString(60, QChar(u'W')) };
+    const QList<QStringList> senhas = { { "A-1234", "A-104", "A-103", "A-102", "A-101" },
+        { "1234567890", "9876543210", "0000000000", "7", "A-1" },
+        { "A-104", "A-1234", "1234567890", "WWWWWWWWWW", "318" } };
     for (const QSize& t : telas)
         for (int n = 0; n < nomes.size(); ++n)
             QTest::addRow("%dx%d, name %d, numbers %d", t.width(), t.height(), n, n % 3)
@@ -254,10 +256,10 @@ void TstPanelRecursos::textosCabem()
 
     const QString linha = w.lblInfAdicional->text();
     QCOMPARE(QString(linha).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-             QString(nome).replace(QRegularExpression(QStringLiteral("[\\n\\t]")), QStringLiteral(" ")));
+        QString(nome).replace(QRegularExpression(QStringLiteral("[\\n\\t]")), QStringLiteral(" ")));
     const QRect janela(QPoint(), tela);
-    QList<QLabel*> rotulos = {w.lblInfAdicional, w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5,
-                              w.lblAnteriores};
+    QList<QLabel*> rotulos = { w.lblInfAdicional, w.lblSenha2, w.lblSenha3, w.lblSenha4,
+        w.lblSenha5, w.lblAnteriores };
     for (int i = 0; i < 4; ++i)
         QCOMPARE(rotulos[i + 1]->text(), senhas[i + 1]);
     for (QLabel* l : rotulos) {
@@ -267,17 +269,17 @@ void TstPanelRecursos::textosCabem()
         // Fitted texts keep a free pixel at every edge; the heading is drawn as designed.
         const QRect dentro = l == w.lblAnteriores ? caixa : caixa.adjusted(1, 1, -1, -1);
         QVERIFY2(dentro.contains(t) && janela.contains(caixa),
-                 qPrintable(l->objectName() + ": ink " + Descrever(t) + " box " + Descrever(caixa)));
+            qPrintable(l->objectName() + ": ink " + Descrever(t) + " box " + Descrever(caixa)));
         for (QLabel* outro : rotulos)
             if (outro != l && outro != w.lblAnteriores && l != w.lblAnteriores)
                 QVERIFY2(!caixa.intersects(Caixa(outro, &w)),
-                         qPrintable(l->objectName() + " over " + outro->objectName()));
+                    qPrintable(l->objectName() + " over " + outro->objectName()));
     }
     // The big number: whole, in the window, clear of the heading, the row and its name.
     QCOMPARE(w.lblSenha1->text(), senhas[0]);
     const QRect t1 = Tinta(w.lblSenha1, &w);
     QVERIFY2(Caixa(w.lblSenha1, &w).contains(t1) && janela.contains(Caixa(w.lblSenha1, &w)),
-             qPrintable("ink " + Descrever(t1) + " box " + Descrever(Caixa(w.lblSenha1, &w))));
+        qPrintable("ink " + Descrever(t1) + " box " + Descrever(Caixa(w.lblSenha1, &w))));
     for (QLabel* l : rotulos)
         QVERIFY2(!t1.intersects(Tinta(l, &w)), qPrintable("big number over " + l->objectName()));
     QVERIFY(!t1.intersects(Caixa(w.lblAnteriores, &w)));
@@ -289,7 +291,7 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
 {
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
     FonteFalsa fonte;
-    fonte.Mostrar(20, {"A-1234", "A-104"}, QStringLiteral("Conceição Aparecida"));
+    fonte.Mostrar(20, { "A-1234", "A-104" }, QStringLiteral("Conceição Aparecida"));
     TfrmPainelSenha w(fonte, {});
     Recursos r;
     r.bAjustar = true;
@@ -302,7 +304,7 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
         w.grab();
     }
     QCOMPARE(w.aparencia()->ajustesCalculados(), depoisDaPrimeira);
-    fonte.Mostrar(21, {"A-1235", "A-1234", "A-104"}, QStringLiteral("Ana"));
+    fonte.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
     w.tmrConsultaTimer(w.tmrConsulta);
     w.tmrConsulta->stop();
     QVERIFY(w.aparencia()->ajustesCalculados() > depoisDaPrimeira);
@@ -331,7 +333,7 @@ void TstPanelRecursos::rajadaDeCinco()
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
 
-    fonte.Mostrar(10, {"310", "309", "308", "307", "306"});
+    fonte.Mostrar(10, { "310", "309", "308", "307", "306" });
     w.tmrConsultaTimer(w.tmrConsulta);
     w.tmrConsulta->stop();
     QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
@@ -340,7 +342,7 @@ void TstPanelRecursos::rajadaDeCinco()
     QTRY_COMPARE(fim.count(), 1);
     fake->clearCalls();
 
-    fonte.Mostrar(15, {"315", "314", "313", "312", "311"});
+    fonte.Mostrar(15, { "315", "314", "313", "312", "311" });
     QStringList grandes, linhas;
     for (int vez = 0; vez < 10; ++vez) {
         if (vez % 2 == 0) {
@@ -351,8 +353,9 @@ void TstPanelRecursos::rajadaDeCinco()
         }
         if (grandes.isEmpty() || grandes.last() != w.lblSenha1->text()) {
             grandes << w.lblSenha1->text();
-            linhas << QStringList{w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
-                                  w.lblSenha5->text()}.join(QLatin1Char(' '));
+            linhas << QStringList { w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
+                w.lblSenha5->text() }
+                          .join(QLatin1Char(' '));
         }
         // Its chime ends, then its sentence.
         if (fake->isPlaying()) {
@@ -363,13 +366,13 @@ void TstPanelRecursos::rajadaDeCinco()
         locutor->terminar();
         relogio.agora = relogio.agora.addSecs(vez % 2 == 0 ? 1 : 3);
     }
-    QCOMPARE(grandes, (QStringList{"311", "312", "313", "314", "315"}));
+    QCOMPARE(grandes, (QStringList { "311", "312", "313", "314", "315" }));
     QCOMPARE(linhas.first(), QStringLiteral("310 309 308 307")); // the calls before it, as usual
     QCOMPARE(linhas.last(), QStringLiteral("314 313 312 311"));
     QCOMPARE(fake->playCount(), 5);
-    QCOMPARE(locutor->falas(), (QStringList{"Senha trezentos e onze", "Senha trezentos e doze",
-                                            "Senha trezentos e treze", "Senha trezentos e quatorze",
-                                            "Senha trezentos e quinze"}));
+    QCOMPARE(locutor->falas(),
+        (QStringList { "Senha trezentos e onze", "Senha trezentos e doze",
+            "Senha trezentos e treze", "Senha trezentos e quatorze", "Senha trezentos e quinze" }));
     QCOMPARE(w.fila()->Pendentes(), 0);
     // Later polls: nothing more.
     relogio.agora = relogio.agora.addSecs(10);
@@ -396,7 +399,7 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     Relogio relogio;
     relogio.Instalar();
     FonteFalsa fonte;
-    fonte.Mostrar(10, {"41"});
+    fonte.Mostrar(10, { "41" });
     TfrmPainelSenha w(fonte, {});
     w.setSemOperador(semOperador);
     w.tmrConsultaTimer(w.tmrConsulta);
@@ -408,7 +411,7 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     QString textoDurante;
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(frmConfirmar && frmConfirmar->isVisible());
-        fonte.Mostrar(11, {"42", "41"});
+        fonte.Mostrar(11, { "42", "41" });
         relogio.agora = relogio.agora.addSecs(29);
         QTest::qWait(600);
         QVERIFY(frmConfirmar); // 29 s: still asking
