@@ -4,10 +4,11 @@
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "database/ErrosBanco.h"
+#include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
-#include "platform/IBX.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>

@@ -13,7 +13,6 @@ namespace {
 constexpr int kIntervaloLimiteMs = 250;
 } // namespace
 
-TfrmConfirmar* frmConfirmar = nullptr;
 
 TfrmConfirmar::TfrmConfirmar(QWidget* parent)
     : ZabrelForm(parent)
@@ -93,10 +92,6 @@ bool Confirmar(const QString& sTexto, bool Expandido, int iSegundosLimite)
         return r->result == ModalResult::mrYes;
 
     const auto form = std::make_unique<TfrmConfirmar>();
-    frmConfirmar = form.get();
-    struct Clear {
-        ~Clear() { frmConfirmar = nullptr; }
-    } clear;
     form->Preparar(sTexto, Expandido);
     form->LimitarTempo(iSegundosLimite);
     return form->exec() == ModalResult::mrYes;

@@ -40,8 +40,6 @@ private:
     qint64 m_msLimite = 0;
 };
 
-// The confirmation window while Confirmar runs.
-extern TfrmConfirmar* frmConfirmar;
 
 // How long the panel without an operator leaves its exit question open.
 inline constexpr int kSegundosConfirmacaoSemOperador = 30;

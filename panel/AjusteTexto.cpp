@@ -1,6 +1,6 @@
 #include "panel/AjusteTexto.h"
 
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -14,10 +14,6 @@ namespace
 // The smallest font tried: below it nothing reads from across the room anyway.
 constexpr int kMenorFonte = 6;
 
-// What reaches highest and lowest in the texts the panel shows (as PanelLayout
-// measures its boxes).
-const QString kAmostraAltura = QStringLiteral("ÁÃÂÀÉÊÍÓÔÕÚÜÇÑçgjpqy|()");
-
 struct Metricas {
     int ascent = 0;
     int topo = 0; // highest row of any text, from the baseline (negative)
@@ -28,11 +24,11 @@ struct Metricas {
 Metricas Medir(const QFont& fonte)
 {
     const QFontMetrics fm(fonte);
-    const QRect tinta = fm.tightBoundingRect(kAmostraAltura);
+    const FaixaTexto faixa = FaixaDoTexto(fonte);
     Metricas m;
     m.ascent = fm.ascent();
-    m.topo = std::min(-fm.ascent(), tinta.top() - 1);
-    m.base = std::max(fm.descent(), tinta.bottom() + 2);
+    m.topo = faixa.topo;
+    m.base = faixa.base;
     const QRect grande(0, 0, 1 << 20, 1 << 20);
     m.entreLinhas
         = fm.boundingRect(grande, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X\nX")).height()

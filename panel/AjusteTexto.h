@@ -2,7 +2,7 @@
 // Texts that customers must read whole: the font at which a name or a number fits its
 // box, never larger than the design's. Worked out once per new text; the labels only
 // show the result.
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 
 #include <QFont>
 #include <QRect>

@@ -4,7 +4,7 @@
 // With both off it changes nothing: controls are placed by their anchors and texts
 // shown as they come.
 #include "panel/AjusteTexto.h"
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 
 #include <QHash>
 #include <QImage>

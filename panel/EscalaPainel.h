@@ -2,7 +2,7 @@
 // The panel's design drawn larger or smaller, for a screen of any size: every box,
 // font and picture grows by one factor, the design stays centred in the window, and
 // the anchors keep their intent (the row at the bottom, the exit areas in the corners).
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 
 #include <QRect>
 #include <QSize>

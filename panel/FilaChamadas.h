@@ -2,7 +2,7 @@
 // Calls that come in a rush, one at a time: each new call gets its turn as the big
 // number, oldest first, for at least a set time, and the panel ends on the newest.
 // Decides only what to show and when to announce; the window shows and plays.
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <QtGlobal>
 #include <cstdint>

@@ -22,8 +22,8 @@
 #include "panel/FilaChamadas.h"
 #include "panel/FaixaStatus.h"
 #include "panel/MidiaSegura.h"
-#include "panel/PanelLayout.h"
-#include "panel/TickLogic.h"
+#include "panel/LayoutPainel.h"
+#include "panel/DecisaoConsulta.h"
 #include "platform/AvisoServico.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
@@ -309,7 +309,8 @@ void TfrmPainelSenha::ExecutarConsulta()
     if (!resultado.ok) {
         // The engine refused the poll: its error box, then the tick ends on the
         // missing column, with the arrows hidden and the other slots as they were.
-        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+        if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
+                                                   resultado.mensagemErro))
             Boxes::Plain(*texto);
         MostrarTexto(lblInfAdicional, QString());
         imgSetaG->setVisible(false);
@@ -431,6 +432,9 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     TracarTela();
 }
 
+// ---- display features of [Recursos]: the window only hands its labels, sizes and
+// polls to AparenciaPainel and FilaChamadas and shows what they decide.
+
 void TfrmPainelSenha::MostrarTexto(QLabel* l, const QString& texto)
 {
     if (l != lblSenha1 || !m_aparencia->ajustar()) {
@@ -494,6 +498,8 @@ void TfrmPainelSenha::VezDaFila()
         RegistrarEvento(QStringLiteral("Erro na exibição: ") + QString::fromUtf8(e.what()));
     }
 }
+
+// ---- end of the [Recursos] display features
 
 void TfrmPainelSenha::IniciarAlerta()
 {

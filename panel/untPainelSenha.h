@@ -147,12 +147,15 @@ private:
     QSize m_tamanhoPosicionado;               // window size the controls are placed for
     QEventLoop* m_loopModal = nullptr;
     AnuncioChamada* m_anuncio = nullptr;
+    // ---- display features of [Recursos] (scaled layout, fitted texts, calls in turn):
+    // decided in AparenciaPainel and FilaChamadas, only wired here
     std::unique_ptr<AparenciaPainel> m_aparencia;
     std::unique_ptr<FilaChamadas> m_fila;
     QTimer* m_tmrVez = nullptr;
     CacheTextoRotulo* m_cacheTextos = nullptr;
     bool m_bTextosEmCache = false;
     std::vector<LinhaSenha> m_ultimasLinhas; // the last poll's rows, for the next turn
+    // ---- end of the [Recursos] display features
 
     bool bSair = false;
     QString sAlerta;

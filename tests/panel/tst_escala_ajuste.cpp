@@ -3,7 +3,7 @@
 // rendering of a label that uses the result.
 #include "panel/AjusteTexto.h"
 #include "panel/EscalaPainel.h"
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 
 #include <QApplication>
 #include <QLabel>

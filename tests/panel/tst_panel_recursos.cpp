@@ -5,6 +5,7 @@
 #include "common/Contexto.h"
 #include "common/Recursos.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "dialogs/DialogDriver.h"
 #include "dialogs/untConfirmar.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
@@ -410,19 +411,20 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     bool respondeu = false;
     QString textoDurante;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(frmConfirmar && frmConfirmar->isVisible());
+        QTRY_VERIFY(janelaViva<TfrmConfirmar>() && janelaViva<TfrmConfirmar>()->isVisible());
+        const QPointer<TfrmConfirmar> pergunta = janelaViva<TfrmConfirmar>();
         fonte.Mostrar(11, { "42", "41" });
         relogio.agora = relogio.agora.addSecs(29);
         QTest::qWait(600);
-        QVERIFY(frmConfirmar); // 29 s: still asking
+        QVERIFY(pergunta && pergunta->isVisible()); // 29 s: still asking
         QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("42")); // the poll goes on behind it
         relogio.agora = relogio.agora.addSecs(1);
         if (semOperador) {
-            QTRY_VERIFY_WITH_TIMEOUT(!frmConfirmar->isVisible(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(!pergunta || !pergunta->isVisible(), 2000);
         } else {
             QTest::qWait(600);
-            QVERIFY(frmConfirmar);
-            frmConfirmar->reject(); // the operator closes it
+            QVERIFY(pergunta && pergunta->isVisible());
+            pergunta->reject(); // the operator closes it
         }
         respondeu = true;
     });
