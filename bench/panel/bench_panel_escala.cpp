@@ -11,7 +11,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/AjusteTexto.h"
 #include "panel/AparenciaPainel.h"
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 #include "panel/untPainelSenha.h"
 
 #include <QApplication>

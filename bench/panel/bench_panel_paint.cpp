@@ -24,6 +24,7 @@
 #include <QRadialGradient>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <ibase.h>
 #include <iberror.h>
 
 

@@ -8,6 +8,7 @@
 #include "common/Registro.h"
 #include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
+#include "dialogs/untConfirmar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -301,6 +302,8 @@ void TestEsperaServidor::gestoEncerraEspera()
     QCOMPARE(caixas.size(), 1);
     QCOMPARE(caixas.first().kind, Boxes::Kind::Confirmar);
     QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
+    // Nobody may be there to answer: left alone, it closes as "Cancelar".
+    QCOMPARE(caixas.first().segundosLimite, kSegundosConfirmacaoSemOperador);
     QTRY_VERIFY(TelaVisivel() == nullptr);
 }
 
