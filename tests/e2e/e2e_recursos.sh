@@ -57,6 +57,7 @@ sql() { ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" timeout 30 isql-fb -q "$
 
 step "database and installation in $tmp"
 why=$(install_world) || fail "$why"
+zw="$inst/ZabrelWin"
 printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
 printf '[Configuracoes]\r\nPainel=1\r\nTerminal=9\r\n[Recursos]\r\nSemOperador=1\r\nEscala=1\r\nAjustar=1\r\nUmaPorVez=1\r\nSegundosPorChamada=2\r\n' \
   >"$pdv/VornPainelSenha.Ini"
@@ -133,10 +134,12 @@ for tela in "${telas[@]}"; do
   wait_tela '1234' "$n0" || fail "the call 1234 was not displayed"
   sleep 1
   shot "$shots/$tela-1-chamada.png"
-  # right of the centre there is the number alone (its arrow stands left of it); above
-  # the row of previous calls
+  # right of the centre, below the name line ("PEDIDO" for a call without a name) and
+  # above the row of previous calls, there is the number alone (its arrow stands left
+  # of it)
+  y0=$(awk -v f="$f" 'BEGIN { printf "%d", 262 * f }'); y1=$(awk -v f="$f" 'BEGIN { printf "%d", 612 * f }')
   read -r iw ih ix iy < <(ink_box "$shots/$tela-0-vazio.png" "$shots/$tela-1-chamada.png" \
-                            $((W / 2)) 0 $((W / 2)) "$(awk -v f="$f" 'BEGIN { printf "%d", 612 * f }')")
+                            $((W / 2)) "$y0" $((W / 2)) $((y1 - y0)))
   ((ih > 0)) || fail "no ink of the big number on the $tela screenshot"
   echo "big number ink ${iw}x${ih} at +$ix+$iy"
   if [[ -z "$ref_ink" ]]; then
