@@ -95,12 +95,20 @@ ink_box() {
   if [[ "$peak" == 0 || ! "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then echo "0 0 0 0"; return; fi
   echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} $((BASH_REMATCH[3] + $3)) $((BASH_REMATCH[4] + $4))"
 }
-# counts the chimes in a raw recording (s16le mono, 8 kHz): runs of 20 ms windows
-# above the threshold, apart by at least 300 ms of quiet
+# counts the chimes in a raw recording (s16le mono, 8 kHz) by 20 ms windows: a sound
+# is what lies between 300 ms of quiet (peak below 1000), and it is a chime when it
+# gets loud (peak above 5000); the fading tail of an earlier sound is none, and a short
+# gap of a busy sound server does not split one
 count_chimes() {
   od -An -v -td2 -w2 "$1" | awk '
     { s = $1 < 0 ? -$1 : $1; if (s > peak) peak = s; n++
-      if (n == 160) { on = peak > 1000; if (on && quiet >= 15) count++; quiet = on ? 0 : quiet + 1; peak = 0; n = 0 } }
+      if (n == 160) {
+        if (peak > 1000) {
+          if (quiet >= 15) armed = 1
+          quiet = 0
+          if (armed && peak > 5000) { count++; armed = 0 }
+        } else quiet++
+        peak = 0; n = 0 } }
     BEGIN { quiet = 1000 } END { print count + 0 }'
 }
 
@@ -151,7 +159,7 @@ for tela in "${telas[@]}"; do
   fi
 
   # ---- five calls in one transaction: each in turn, oldest first, one chime each
-  sleep 2 # the first call's chime has ended
+  sleep 3 # the first call's chime has ended
   if ((sound)); then
     parec -d nullsink.monitor --format=s16le --rate=8000 --channels=1 --raw >"$tmp/som.raw" 2>/dev/null &
     parec_pid=$!
