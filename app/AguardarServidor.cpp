@@ -61,9 +61,11 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
     for (int tentativa = 1;; ++tentativa) {
         try {
             abrir();
-            if (tela)
+            if (tela) {
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
                                 + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
+                AvisarServicoEstado(QStringLiteral("Iniciando"));
+            }
             return;
         } catch (const EIBInterBaseError& e) {
             if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))

@@ -9,6 +9,7 @@
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/TraducoesQt.h"
+#include "common/Versao.h"
 #include "panel/untPainelSenha.h"
 #include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
@@ -100,8 +101,9 @@ int RunVornPainelSenha(int argc, char** argv)
     Boxes::InstalarCaixasReais();
     installBoxTrace();
     AbrirArquivoRegistro(PanelLogFile());
-    RegistrarEvento(QStringLiteral("Início: %1 (processo %2, pasta %3)")
-                        .arg(Env::exeFilePath())
+    AvisarServicoEstado(QStringLiteral("Iniciando"));
+    RegistrarEvento(QStringLiteral("Início: %1, %2 (processo %3, pasta %4)")
+                        .arg(TextoVersao(QStringLiteral("VornPainelSenha")), Env::exeFilePath())
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
 

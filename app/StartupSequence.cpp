@@ -14,11 +14,13 @@
 #include "common/IntegerText.h"
 #include "common/Recursos.h"
 #include "common/Registro.h"
+#include "common/SystemError.h"
 #include "common/untFuncoes.h"
 #include "dialogs/untConfigTerminal.h"
 #include "dialogs/untMensagem.h"
 #include "panel/TickLogic.h"
 #include "platform/Paths.h"
+#include "platform/SoundServerBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,52 +59,16 @@ bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep)
     return Right(pasta, sPathExe.size()) == sPathExe;
 }
 
-QString CompletarPathDB(const QString& sPathDB)
-{
-    // A folder written the POSIX way gets a "/" so that the server sees one kind of
-    // separator; everything else follows the family's rule and gets "\".
-    if (sPathDB.contains(QLatin1Char('/')) && !sPathDB.contains(QLatin1Char('\\'))) {
-        if (Right(sPathDB, 1) != QLatin1String("/"))
-            return sPathDB + QLatin1Char('/');
-        return sPathDB;
-    }
-    if (Right(sPathDB, 1) != QLatin1String("\\"))
-        return sPathDB + QLatin1Char('\\');
-    return sPathDB;
-}
-
-QString NomeBancoDados(const QString& sServidor, const QString& sPathDB)
-{
-    return sServidor + QLatin1Char(':') + CompletarPathDB(sPathDB) + QStringLiteral("Zabrel.fdb");
-}
-
-CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
-{
-    CredenciaisBanco c{QStringLiteral("SYSDBA"), QStringLiteral("tarnvesel"),
-                       QByteArrayLiteral("WINDOWS-1252")};
-    // Silent on purpose: the three reads of the sequence already warn about a
-    // missing file.
-    if (!QFileInfo::exists(sArquivoZabrelIni))
-        return c;
-    const QString secao = QStringLiteral("BancoDados");
-    c.usuario = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Usuario"), c.usuario);
-    c.senha = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Senha"), c.senha);
-    c.codePage = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("CodePage"),
-                               QString::fromLatin1(c.codePage))
-                     .toLatin1();
-    return c;
-}
-
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
                           const CredenciaisBanco& credenciais, const Recursos& recursos)
 {
     return QStringLiteral("Configuração: loja %1, painel %2, terminal %3, banco %4, usuário %5, "
-                          "página de código %6, sem operador: %7")
+                          "página de código %6, %7")
         .arg(iLoja)
         .arg(iPainel)
         .arg(iTerminal)
         .arg(sBanco, credenciais.usuario, QString::fromLatin1(credenciais.codePage),
-             recursos.bSemOperador ? QStringLiteral("sim") : QStringLiteral("não"));
+             TextoRecursos(recursos));
 }
 
 } // namespace Startup
@@ -137,8 +103,22 @@ void TMD::DataModuleCreate()
     // copied from Windows it may be ZABREL.INI or zabrel.ini
     const QString sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
     const QString sSecao = QStringLiteral("Configuracoes");
-    iLojaPadrao = StrToInt(LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
-                                    QStringLiteral("1")));
+    // A missing file warns in its boxes below; an unreadable one (no right to read
+    // it) would give the defaults without a word: both are written down first.
+    const int iErroZabrelIni = FileReadError(sZabrelIni);
+    if (iErroZabrelIni != 0)
+        RegistrarEvento(TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni)
+                        + QStringLiteral("; valem os valores padrão (loja 1, servidor e pasta vazios)"));
+    const QString sLoja = LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
+                                   QStringLiteral("1"));
+    try {
+        iLojaPadrao = StrToInt(sLoja);
+    } catch (const EConvertError&) {
+        RegistrarEvento(QStringLiteral("Chave LojaPadrao da seção [%1] de %2 não é um número "
+                                       "inteiro: '%3'")
+                            .arg(sSecao, sZabrelIni, sLoja));
+        throw;
+    }
     const QString sServidor = LeIniStr(sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
     QString sPathDB = LeIniStr(sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
 
@@ -146,6 +126,8 @@ void TMD::DataModuleCreate()
         bConfigurar = true;
         VerificarCriarDir(PanelSettingsDir());
     } else {
+        if (const int iErro = FileReadError(sArquivoIni); iErro != 0)
+            RegistrarEvento(TextoArquivoIlegivel(sArquivoIni, iErro));
         iPNL_CODIGO = ToInt16(
             StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
         iTerminal = ToInt16(
@@ -159,11 +141,14 @@ void TMD::DataModuleCreate()
         throw EHalt{};
     }
     recursos = LerRecursos(sArquivoIni);
+    for (const QString& aviso : AvisosRecursos(sArquivoIni))
+        RegistrarEvento(aviso);
 
     sSistema = QStringLiteral("VornPainelSenha");
 
     if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
-        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified());
+        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified()
+                        + QStringLiteral(" Motivo: ") + MotivoFalhaTrava(ArqTravamento));
         Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
         throw EHalt{};
     }
@@ -176,6 +161,9 @@ void TMD::DataModuleCreate()
     ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
     RegistrarEvento(TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName,
                                       credenciais, recursos));
+    if (!HasAudioOutput())
+        RegistrarEvento(QStringLiteral("Nenhum dispositivo de som encontrado: o alerta sonoro e a "
+                                       "voz não serão ouvidos"));
     ibdConexao->setCodePage(credenciais.codePage);
     ibdConexao->Params.clear();
     ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
@@ -230,6 +218,16 @@ bool TMD::CarregarConfig()
     sPNL_CORFONTETEXTO = dtsConsulta->FieldAsString(QStringLiteral("PNL_CORFONTETEXTO"));
     if (Empty(sPNL_CORFONTETEXTO))
         sPNL_CORFONTETEXTO = ColorToString(0xFFFFFF);
+    try {
+        StringToColor(sPNL_CORFONTETEXTO);
+    } catch (const EConvertError& e) {
+        // The panel stops on it when it paints its texts; the log says where it came from.
+        RegistrarEvento(QStringLiteral("Cor PNL_CORFONTETEXTO inválida no cadastro do painel "
+                                       "(CADPAINELSENHA, loja %1, painel %2): %3")
+                            .arg(iLojaPadrao)
+                            .arg(iPNL_CODIGO)
+                            .arg(e.Message()));
+    }
 
     if (dtsConsulta->FieldAsString(QStringLiteral("PNL_ATIVO")) == QLatin1String("S"))
         return true;

@@ -3,6 +3,7 @@
 // feature is off unless its key holds exactly "1", so a file without the section keeps
 // the panel as it always was.
 #include <QString>
+#include <QStringList>
 
 struct Recursos {
     bool bSemOperador = false;   // SemOperador=1: no boxes while running, heals itself
@@ -13,3 +14,13 @@ struct Recursos {
 
 // Reads the section silently: a missing file or key gives the defaults.
 Recursos LerRecursos(const QString& arquivoIni);
+
+// One log line for each value of the section that means nothing (a switch other
+// than empty, "0" or "1"; seconds that are not a whole number from 1 to 60), naming
+// the key, the value, the file and the value used instead. Empty when all is well.
+QStringList AvisosRecursos(const QString& arquivoIni);
+
+// The log's account of the features in use: every key of the section with the
+// value taken, e.g. "sem operador: sim, voz: não, destaque: sim, segundos de
+// destaque: 5".
+QString TextoRecursos(const Recursos& recursos);

@@ -277,11 +277,19 @@ void TfrmPainelSenha::TimerDisparou()
 {
     // The error box is modal inside the tick: the timer stays off until it closes.
     ReligarTimer religar(tmrConsulta);
-    if (m_bSemOperador)
+    bool bRespondeu = false;
+    if (m_bSemOperador) {
         ConsultarSemOperador();
-    else
-        Guarded([this] { ExecutarConsulta(); });
-    // The GUI thread got through a whole tick: the service manager's watchdog is fed.
+        bRespondeu = !m_conexao.Perdida();
+    } else {
+        Guarded([this, &bRespondeu] {
+            ExecutarConsulta();
+            bRespondeu = true;
+        });
+    }
+    // The GUI thread got through a whole tick: the service manager's watchdog is fed,
+    // and its state says whether the calls shown are current.
+    AvisarServicoConsulta(bRespondeu);
     AvisarServicoVivo();
 }
 
