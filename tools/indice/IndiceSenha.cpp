@@ -143,6 +143,9 @@ bool ServeConsulta(const IndiceTabela& indice)
 int Executar(const Opcoes& o, QTextStream& out, QTextStream& err)
 {
     const QString prefixo = QStringLiteral("vps_indice: ");
+    // Which database was checked is part of every answer: "nada a fazer" on the wrong
+    // one would mislead.
+    out << OpcoesComuns::TextoBanco(o) << Qt::endl;
     Banco banco(o);
     try {
         banco.Conectar();
