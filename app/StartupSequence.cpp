@@ -5,6 +5,7 @@
 #include "app/AguardarServidor.h"
 #include "app/untMD.h"
 #include "app/AvisoIndice.h"
+#include "app/ErroAbertura.h"
 #include "platform/untTravamento.h"
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
@@ -15,6 +16,7 @@
 #include "common/Recursos.h"
 #include "common/Registro.h"
 #include "common/SystemError.h"
+#include "common/ZabrelIni.h"
 #include "common/untFuncoes.h"
 #include "dialogs/untConfigTerminal.h"
 #include "dialogs/untMensagem.h"
@@ -168,8 +170,32 @@ void TMD::DataModuleCreate()
     ibdConexao->Params.clear();
     ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
     ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
-    AbrirBancoAguardando([this] { ibdConexao->Open(); }, sServidor, ibdConexao->DatabaseName,
-                         recursos.bSemOperador);
+    // Without its settings file, or with a database file that does not exist, the
+    // name is wrong and waiting cannot help: such a failure is not handed to the wait
+    // as an engine error, so it comes to the box below at once.
+    const bool bNomeIncerto = iErroZabrelIni != 0;
+    try {
+        AbrirBancoAguardando(
+            [this, bNomeIncerto] {
+                try {
+                    ibdConexao->Open();
+                } catch (const EIBInterBaseError& e) {
+                    if (bNomeIncerto || ArquivoBancoInexistente(e.IBErrorCode(), e.Message()))
+                        throw EIBClientError(e.Message(), e.SQLCode(), e.IBErrorCode());
+                    throw;
+                }
+            },
+            sServidor, ibdConexao->DatabaseName, recursos.bSemOperador);
+    } catch (const EIBError& e) {
+        // The same box, with a sentence in Portuguese before the engine's text.
+        QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
+        if (bNomeIncerto)
+            texto = TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni) + QLatin1Char('.')
+                + QLatin1Char('\n') + texto;
+        RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
+                            .arg(ibdConexao->DatabaseName, texto.simplified()));
+        throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
+    }
 
     if (!CarregarConfig())
         throw EHalt{};
