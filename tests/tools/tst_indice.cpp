@@ -86,6 +86,15 @@ void TstIndice::opcoes_data()
         << QStringList { "--banco" } << "falta o valor" << false << 1 << 1;
     QTest::newRow("missing password file") << QStringList { "--senha-arquivo", "/nonexistent/x" }
                                            << "arquivo de senha" << false << 1 << 1;
+    QTest::newRow("--senha names the variable")
+        << QStringList { "--senha", "x" } << "VPS_FB_PASSWORD" << false << 1 << 1;
+    QTest::newRow("misspelt option names the right one")
+        << QStringList { "--crair" } << "quis dizer --criar?" << false << 1 << 1;
+    QTest::newRow("value after = names the spaced form")
+        << QStringList { "--painel=2" } << "--painel 2" << false << 1 << 1;
+    QTest::newRow("version") << QStringList { "--versao" } << "" << false << 1 << 1;
+    QTest::newRow("folder without Zabrel.Ini")
+        << QStringList { "--pasta", "/nonexistent" } << "Zabrel.Ini não encontrado" << false << 1 << 1;
 }
 
 void TstIndice::opcoes()

@@ -116,7 +116,7 @@ QString CompletarComZabrelIni(Conexao& o, const QString& pastaPrograma)
         return QString();
     const QString pasta = o.pasta.isEmpty() ? pastaPrograma : o.pasta;
     if (pasta.isEmpty())
-        return QStringLiteral("nenhum banco de dados: use --banco, VPS_BANCO ou --pasta");
+        return QString();
     const ConfigZabrel c = LerConfigZabrel(pasta);
     if (c.erroLeitura != 0)
         return TextoArquivoIlegivel(c.arquivo, c.erroLeitura)
