@@ -5,6 +5,7 @@
 #define VPS_TEM_ERROS_BANCO 1
 #endif
 
+#include <ibase.h>
 #include <iberror.h>
 
 bool ArquivoBancoInexistente(int32_t iCodigo, const QString& sMensagem)
