@@ -5,7 +5,6 @@
 #include "common/IntegerText.h"
 #include "common/Exceptions.h"
 #include "common/SystemError.h"
-#include "common/untFuncoes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +15,11 @@ QString CompletarPathDB(const QString& sPathDB)
     // A folder written the POSIX way gets a "/" so that the server sees one kind of
     // separator; everything else follows the family's rule and gets "\".
     if (sPathDB.contains(QLatin1Char('/')) && !sPathDB.contains(QLatin1Char('\\'))) {
-        if (Right(sPathDB, 1) != QLatin1String("/"))
+        if (!sPathDB.endsWith(QLatin1Char('/')))
             return sPathDB + QLatin1Char('/');
         return sPathDB;
     }
-    if (Right(sPathDB, 1) != QLatin1String("\\"))
+    if (!sPathDB.endsWith(QLatin1Char('\\')))
         return sPathDB + QLatin1Char('\\');
     return sPathDB;
 }
