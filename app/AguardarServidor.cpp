@@ -1,5 +1,7 @@
 #include "app/AguardarServidor.h"
 
+#include "database/ErrosBanco.h"
+
 #include "app/EsperaServidor.h"
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
@@ -7,7 +9,7 @@
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
-#include "platform/IBX.h"
+#include "database/IBX.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>
@@ -68,7 +70,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
             }
             return;
         } catch (const EIBInterBaseError& e) {
-            if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))
+            if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode(), e.Message()))
                 throw;
             const QString motivo = e.Message().simplified();
             if (!tela) {

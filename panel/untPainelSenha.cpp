@@ -19,8 +19,8 @@
 #include "panel/AnuncioChamada.h"
 #include "panel/FaixaStatus.h"
 #include "panel/MidiaSegura.h"
-#include "panel/PanelLayout.h"
-#include "panel/TickLogic.h"
+#include "panel/LayoutPainel.h"
+#include "panel/DecisaoConsulta.h"
 #include "platform/AvisoServico.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
@@ -303,7 +303,8 @@ void TfrmPainelSenha::ExecutarConsulta()
     if (!resultado.ok) {
         // The engine refused the poll: its error box, then the tick ends on the
         // missing column, with the arrows hidden and the other slots as they were.
-        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+        if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
+                                                   resultado.mensagemErro))
             Boxes::Plain(*texto);
         lblInfAdicional->setText(QString());
         imgSetaG->setVisible(false);

@@ -3,6 +3,7 @@
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 #include "app/ErroAbertura.h"
+#include "database/ErrosBanco.h"
 #include "common/Versao.h"
 
 #include <csignal>
@@ -677,10 +678,14 @@ void TestBlackBox::installerMistakes_data()
         "de trava ");
     const QString login = QStringLiteral("Error|")
         + FraseFalhaAbertura(335544472 /* isc_login */, QString()) + QLatin1Char('\n');
-    const QString inexistente = QStringLiteral("Error|")
-        + FraseFalhaAbertura(335544344 /* isc_io_error */,
-                             QStringLiteral("No such file or directory"))
-        + QLatin1Char('\n');
+    // The engine's text for a file the server does not find, as the client gives it.
+    const QString semArquivo = QStringLiteral(
+        "I/O error during \"open\" operation for file \"/nao/existe/Zabrel.fdb\"\r\n"
+        "Error while trying to open file\r\nNo such file or directory");
+    const QString fraseSemArquivo =
+        TextoFalhaAbertura(335544344 /* isc_io_error */, semArquivo).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(fraseSemArquivo.contains(QStringLiteral("Zabrel.Ini")));
+    const QString inexistente = QStringLiteral("Error|") + fraseSemArquivo + QLatin1Char('\n');
     const QString semIni = QString::fromUtf8("Warning|Arquivo Inexistente: \n");
 
     for (bool so : {false, true}) {
@@ -709,7 +714,7 @@ void TestBlackBox::installerMistakes_data()
         QTest::newRow(qPrintable("database file missing" + modo))
             << "no-database-file" << so << QStringList{inexistente} << 1
             << QStringList{QString::fromUtf8("O banco de dados 127.0.0.1:/nao/existe/Zabrel.fdb não abriu: ")
-                           + FraseFalhaAbertura(335544344, QStringLiteral("No such file or directory"))};
+                           + fraseSemArquivo};
         QTest::newRow(qPrintable("LojaPadrao not a number" + modo))
             << "store-letters" << so << QStringList{QStringLiteral("Error|'1a' is not a valid integer value.")}
             << 1

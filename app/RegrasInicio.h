@@ -11,7 +11,7 @@
 
 struct Recursos;
 
-namespace Startup {
+namespace Inicio {
 
 // Texts shown by the start-up sequence and the registration load.
 extern const QString kTituloAtencao;
@@ -39,7 +39,7 @@ using ::NomeBancoDados;
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
                           const CredenciaisBanco& credenciais, const Recursos& recursos);
 
-} // namespace Startup
+} // namespace Inicio
 
 // The registration query of a store and panel: eight lines joined by CR.
 QString CarregarConfigSQL(int32_t loja, int16_t painel);
