@@ -115,3 +115,9 @@ QString FraseFalhaAbertura(int32_t codigo, const QString& mensagem)
         return QStringLiteral("O arquivo do banco de dados não existe no servidor.");
     return FraseErroBanco(codigo);
 }
+
+QString ComFraseFalhaAbertura(int32_t codigo, const QString& mensagem)
+{
+    const QString frase = FraseFalhaAbertura(codigo, mensagem);
+    return frase.isEmpty() ? mensagem : frase + QLatin1Char('\n') + mensagem;
+}

@@ -52,3 +52,6 @@ QString FraseErroBanco(int32_t codigo);
 // The sentence for a failed attach: "O arquivo do banco de dados não existe no
 // servidor." for a missing file, else FraseErroBanco.
 QString FraseFalhaAbertura(int32_t codigo, const QString& mensagem);
+// FraseFalhaAbertura, a line break, then the engine's own text; the engine's text
+// alone when there is no sentence.
+QString ComFraseFalhaAbertura(int32_t codigo, const QString& mensagem);

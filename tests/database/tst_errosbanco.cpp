@@ -145,7 +145,9 @@ void TestErrosBanco::falhasReais()
     FbFixture fb;
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     TIBDatabase db;
-    db.DatabaseName = banco.arg(fb.filePath(), TestEnv::fbHost());
+    db.DatabaseName = QString(banco)
+                          .replace(QLatin1String("%1"), fb.filePath())
+                          .replace(QLatin1String("%2"), TestEnv::fbHost());
     db.Params = {QStringLiteral("user_name=") + TestEnv::fbUser(),
                  QStringLiteral("password=") + (senha.isEmpty() ? TestEnv::fbPassword() : senha)};
     try {

@@ -408,7 +408,10 @@ void TstChamar::exitCodesAndMessages()
 
     s = rodar({"--banco", "127.0.0.1:/nonexistent/Zabrel.fdb"});
     QCOMPARE(s.codigo, 1);
-    QVERIFY2(s.texto.contains("não foi possível conectar"), qPrintable(s.texto));
+    QVERIFY2(s.texto.contains(QString::fromUtf8(
+                 "não foi possível conectar ao banco 127.0.0.1:/nonexistent/Zabrel.fdb: O arquivo "
+                 "do banco de dados não existe no servidor. I/O error during")),
+             qPrintable(s.texto));
 
     s = rodar({"--banco", semSenha.databaseName()},
               {{"VPS_FB_PASSWORD", opcoesPara(semSenha).senhaBanco}});
@@ -418,6 +421,8 @@ void TstChamar::exitCodesAndMessages()
     s = rodar({"--banco", semSenha.databaseName()}, {{"VPS_FB_PASSWORD", segredo}});
     QCOMPARE(s.codigo, 1);
     QVERIFY2(!s.texto.contains(segredo), qPrintable(s.texto));
+    QVERIFY2(s.texto.contains(QString::fromUtf8("Usuário ou senha do banco de dados incorretos.")),
+             qPrintable(s.texto));
 }
 
 // The installed tool beside a shop's Zabrel.Ini: it names the database it acts on

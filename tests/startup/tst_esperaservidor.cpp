@@ -195,21 +195,27 @@ void TestEsperaServidor::levantaSemEsperar_data()
 {
     QTest::addColumn<bool>("semOperador");
     QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
     QTest::newRow("with an operator the network error is raised")
-        << false << int(isc_network_error);
-    QTest::newRow("a refused login needs a person") << true << int(isc_login);
+        << false << int(isc_network_error) << QStringLiteral("falhou");
+    QTest::newRow("a refused login needs a person") << true << int(isc_login) << QStringLiteral("falhou");
+    QTest::newRow("a database file that does not exist is a wrong name")
+        << true << int(isc_io_error)
+        << QStringLiteral("I/O error during \"open\" operation for file \"/srv/Zabrel.fdb\"\r\n"
+                          "Error while trying to open file\r\nNo such file or directory");
 }
 
 void TestEsperaServidor::levantaSemEsperar()
 {
     QFETCH(bool, semOperador);
     QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
     int tentativas = 0;
     try {
         AbrirBancoAguardando(
             [&] {
                 ++tentativas;
-                throw EIBInterBaseError(QStringLiteral("falhou"), -902, codigo);
+                throw EIBInterBaseError(mensagem, -902, codigo);
             },
             QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), semOperador);
         QFAIL("nothing was raised");

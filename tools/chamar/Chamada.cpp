@@ -132,7 +132,8 @@ QString DescreverErro(const EIBError& e, const QString& banco, bool aoConectar)
 {
     const QString motivo = e.Message().simplified();
     if (aoConectar)
-        return QStringLiteral("não foi possível conectar ao banco %1: %2").arg(banco, motivo);
+        return QStringLiteral("não foi possível conectar ao banco %1: %2")
+            .arg(banco, ComFraseFalhaAbertura(e.IBErrorCode(), e.Message()).simplified());
     if (motivo.contains(QLatin1String("Table unknown"), Qt::CaseInsensitive))
         return QStringLiteral("a tabela SENHA não existe no banco %1 (%2)").arg(banco, motivo);
     return QStringLiteral("erro do banco %1: %2").arg(banco, motivo);

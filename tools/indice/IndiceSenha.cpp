@@ -2,6 +2,7 @@
 
 #include "app/AvisoIndice.h"
 #include "panel/DecisaoConsulta.h"
+#include "database/ErrosBanco.h"
 #include "database/IBX.h"
 
 #include <map>
@@ -151,7 +152,8 @@ int Executar(const Opcoes& o, QTextStream& out, QTextStream& err)
         banco.Conectar();
     } catch (const EIBError& e) {
         err << prefixo
-            << QStringLiteral("não foi possível conectar ao banco %1: %2").arg(o.banco, Motivo(e))
+            << QStringLiteral("não foi possível conectar ao banco %1: %2")
+                   .arg(o.banco, ComFraseFalhaAbertura(e.IBErrorCode(), e.Message()).simplified())
             << Qt::endl;
         return kErroConexao;
     }
