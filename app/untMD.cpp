@@ -309,7 +309,7 @@ void TMD::DataModuleDestroy()
 bool TMD::CarregarConfig()
 {
     std::unique_ptr<TDataSet> dtsConsulta;
-    Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, 1);
+    Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, SeletorTransacao::Auxiliar);
 
     if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {
         RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);
