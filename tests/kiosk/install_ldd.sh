@@ -68,6 +68,7 @@ owner() {
   dpkg -S "$alt" 2>/dev/null | head -1 | cut -d: -f1
 }
 
+declare -A owners=()
 status=0
 while IFS= read -r f; do
   [[ "$(head -c4 "$f" | od -An -c | tr -d ' ')" == '177ELF' ]] || continue
@@ -76,9 +77,13 @@ while IFS= read -r f; do
     echo "FAIL: $f: $(grep 'not found' <<<"$out" | tr -s ' \t' ' ')" >&2; status=1; continue
   fi
   for lib in $(awk '/=> \//{print $3}' <<<"$out"); do
-    pkg=$(owner "$(readlink -f "$lib")")
-    [[ -n "$pkg" ]] || pkg=$(owner "$lib")
-    pkg=${pkg%%:*}
+    # The programs share most of their libraries, and dpkg -S is slow: each is asked once.
+    if [[ -z "${owners[$lib]+x}" ]]; then
+      pkg=$(owner "$(readlink -f "$lib")")
+      [[ -n "$pkg" ]] || pkg=$(owner "$lib")
+      owners[$lib]=${pkg%%:*}
+    fi
+    pkg=${owners[$lib]}
     if [[ -z "$pkg" ]]; then
       echo "FAIL: $f needs $lib, which no package holds" >&2; status=1
     elif [[ -z "${closure[$pkg]:-}" ]]; then

@@ -480,11 +480,17 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(8)), 30000);
     QVERIFY(first.running());
 
+    // The file is created first and its line written right after.
     QFile lock(inst.lockFile(8));
-    QVERIFY(lock.open(QIODevice::ReadOnly));
-    const QByteArray content = lock.readAll();
-    lock.close();
-    QVERIFY(content.startsWith("VornPainelSenha 8 ATIVADO EM "));
+    const auto conteudo = [&lock] {
+        if (!lock.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray c = lock.readAll();
+        lock.close();
+        return c;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(conteudo().startsWith("VornPainelSenha 8 ATIVADO EM "), 10000);
+    const QByteArray content = conteudo();
 
     Run second(inst, m_display);
     QVERIFY2(second.nextBox(), second.otherOutput.constData());
@@ -497,9 +503,7 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QCOMPARE(second.finish(), 0);
 
     QVERIFY(first.running());
-    QVERIFY(lock.open(QIODevice::ReadOnly));
-    QCOMPARE(lock.readAll(), content);
-    lock.close();
+    QCOMPARE(conteudo(), content);
     QVERIFY(first.boxes.isEmpty());
 
     // Staff close the panel with the two-corner gesture: the process ends at once and
