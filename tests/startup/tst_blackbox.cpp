@@ -301,6 +301,8 @@ private slots:
     void installerMistakes_data();
     void installerMistakes();
     void versionWithoutWindow();
+    void displayAwaited();
+    void noDisplayVariable();
 
 private:
     QProcess m_xvfb;
@@ -833,6 +835,77 @@ void TestBlackBox::versionWithoutWindow()
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
              TextoVersao(QStringLiteral("VornPainelSenha")));
+}
+
+namespace {
+
+// A display number that no X server uses: neither its socket nor its lock file exists.
+QString freeDisplay()
+{
+    for (int n = 150; n < 250; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return QString();
+}
+
+} // namespace
+
+// A kiosk service started before its X server: the panel waits for the display
+// (Qt would abort without it, and the service manager restart it over and over),
+// says so in the log, and comes up once the server is there.
+void TestBlackBox::displayAwaited()
+{
+    const QString display = freeDisplay();
+    QVERIFY(!display.isEmpty());
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 13);
+    Run run(inst, display);
+    const QString espera = QStringLiteral("Aguardando a tela %1: o servidor gráfico não responde").arg(display);
+    QTRY_VERIFY_WITH_TIMEOUT(inst.log().contains(espera), 15000);
+    QTest::qWait(1500);
+    QVERIFY2(run.running(), run.otherOutput.constData());
+    QVERIFY(inst.lockFiles().isEmpty());
+
+    QProcess xvfb; // says the display's number once it takes connections
+    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                        QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    QVERIFY(xvfb.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 15000);
+    const QString janela = run.waitForWindow();
+    QVERIFY2(!janela.isEmpty(), run.otherOutput.constData());
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    QCOMPARE(run.finish(), 0);
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    QVERIFY(run.boxes.isEmpty());
+    const QStringList log = inst.log();
+    QVERIFY2(anyLineStartsWith(log, QStringLiteral("Tela %1 disponível após ").arg(display)),
+             qPrintable(log.join('\n')));
+    QVERIFY(anyLineStartsWith(log, QStringLiteral("Configuração: loja 1, painel 1, terminal 13,")));
+    QCOMPARE(log.last(), QStringLiteral("Fim (código de saída 0)"));
+}
+
+// Without DISPLAY at all the environment cannot change by waiting: the panel says
+// what the session must hand to the service, and a stop request ends it in order.
+void TestBlackBox::noDisplayVariable()
+{
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 14);
+    Run run(inst, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineStartsWith(inst.log(), QStringLiteral("Sem tela: a variável DISPLAY não está definida")),
+                             15000);
+    QVERIFY(run.running());
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    QCOMPARE(run.finish(), 0);
+    QVERIFY(run.boxes.isEmpty());
+    QCOMPARE(inst.log().last(), QStringLiteral("Fim (código de saída 0)"));
 }
 
 QTEST_GUILESS_MAIN(TestBlackBox)
