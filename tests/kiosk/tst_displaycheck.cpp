@@ -12,7 +12,8 @@
 
 Q_DECLARE_METATYPE(DisplayState)
 
-namespace {
+namespace
+{
 
 // A display number whose socket file does not exist.
 int numeroLivre()
@@ -25,7 +26,8 @@ int numeroLivre()
 
 } // namespace
 
-class TestDisplayCheck : public QObject {
+class TestDisplayCheck : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -47,7 +49,7 @@ void TestDisplayCheck::initTestCase()
     // Only the socket file is listened on: the abstract name stays free, as with a
     // server started with "-nolisten abstract".
     m_caminho = QFile::encodeName(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_numero));
-    sockaddr_un a{};
+    sockaddr_un a {};
     a.sun_family = AF_UNIX;
     std::memcpy(a.sun_path, m_caminho.constData(), size_t(m_caminho.size()));
     m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -71,6 +73,7 @@ void TestDisplayCheck::estado_data()
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<DisplayState>("esperado");
     using D = DisplayState;
+    // clang-format off
     QTest::newRow("server there") << "" << ":%1" << "" << D::Reachable;
     QTest::newRow("server there, screen named") << "xcb" << ":%1.0" << "" << D::Reachable;
     QTest::newRow("server there, unix: form") << "" << "unix:%1" << "" << D::Reachable;
@@ -78,12 +81,13 @@ void TestDisplayCheck::estado_data()
     QTest::newRow("no DISPLAY") << "" << "" << "" << D::NotSet;
     QTest::newRow("no DISPLAY, X asked for by name") << "xcb" << "" << "" << D::NotSet;
     QTest::newRow("offscreen") << "offscreen" << "" << "" << D::NotChecked;
-    QTest::newRow("offscreen with options") << "offscreen:configfile=/x.json" << ":%2" << ""
-                                            << D::NotChecked;
+    QTest::newRow("offscreen with options")
+        << "offscreen:configfile=/x.json" << ":%2" << "" << D::NotChecked;
     QTest::newRow("Wayland session") << "" << "" << "wayland-0" << D::NotChecked;
-    QTest::newRow("X asked for in a Wayland session") << "xcb" << ":%2" << "wayland-0"
-                                                      << D::NotAnswering;
+    QTest::newRow("X asked for in a Wayland session")
+        << "xcb" << ":%2" << "wayland-0" << D::NotAnswering;
     QTest::newRow("remote server") << "" << "painel2:0" << "" << D::NotChecked;
+    // clang-format on
 }
 
 void TestDisplayCheck::estado()
