@@ -1,0 +1,15 @@
+#include "saude/ResidentMemory.h"
+
+#include <windows.h>
+
+#include <psapi.h>
+
+std::optional<qint64> ResidentMemoryBytes()
+{
+    // The working set is what Windows keeps of the process in physical memory.
+    PROCESS_MEMORY_COUNTERS c{};
+    c.cb = sizeof(c);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c)))
+        return std::nullopt;
+    return qint64(c.WorkingSetSize);
+}
