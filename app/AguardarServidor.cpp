@@ -4,6 +4,7 @@
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
@@ -61,9 +62,11 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
     for (int tentativa = 1;; ++tentativa) {
         try {
             abrir();
-            if (tela)
+            if (tela) {
+                SaudePainel().DefinirEstado(EstadoPainel::Iniciando);
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
                                 + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
+            }
             return;
         } catch (const EIBInterBaseError& e) {
             if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))
@@ -74,6 +77,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela = std::make_unique<TfrmAguardandoServidor>();
                 tela->Preparar(sServidor, sBanco);
                 tela->show();
+                SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
                                 + QStringLiteral(": ") + motivo);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));

@@ -5,6 +5,7 @@
 #include "app/AguardarServidor.h"
 #include "app/untMD.h"
 #include "app/AvisoIndice.h"
+#include "app/StatusPainel.h"
 #include "platform/untTravamento.h"
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
@@ -169,6 +170,9 @@ void TMD::DataModuleCreate()
     }
 
     sPathDB = CompletarPathDB(sPathDB);
+    IniciarStatusPainel(recursos.sStatus,
+                        {QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
+                         sPathDB + QStringLiteral("Zabrel.fdb")});
     if (ibdConexao->Connected())
         ibdConexao->Close();
     const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);

@@ -24,5 +24,6 @@ Recursos LerRecursos(const QString& arquivoIni)
                       .toInt(&ok);
     if (ok && s >= 1 && s <= 60)
         r.iDestaqueSegundos = s;
+    r.sStatus = IniFile::read(arquivoIni, kSecao, QStringLiteral("Status"), QString()).trimmed();
     return r;
 }

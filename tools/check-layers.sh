@@ -2,17 +2,19 @@
 # The libraries form layers: a folder may include only from its own layer and the
 # ones below it. Prints every include that reaches up, and fails when there is one.
 #   base: common | platform (database, platform) | gui: gui, controls, dialogs |
-#   panel | start-up: app
+#   panel | start-up: app. The status endpoint (saude) stands beside them: it builds on
+#   common only, and only the start-up starts it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 declare -A allowed=(
   [common]="common"
+  [saude]="common saude"
   [platform]="common platform"
   [gui]="common gui"
   [controls]="common gui controls"
   [dialogs]="common gui controls dialogs"
   [panel]="common platform gui controls dialogs panel"
-  [app]="common platform gui controls dialogs panel app"
+  [app]="common platform gui controls dialogs panel saude app"
 )
 bad=0
 for folder in "${!allowed[@]}"; do
