@@ -157,7 +157,8 @@ void TstServidorStatus::enderecos()
 
 void TstServidorStatus::respostas()
 {
-    // Both paths, from the same registry the panel writes.
+    // Both paths, from the same registry the panel writes (once it has shown a new call).
+    QTRY_VERIFY(SaudePainel().Foto().chamadasExibidas > 0);
     const QString antes = SenhaExibida();
     const RespostaHttp m = EmOutraLinha([p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics")); });
     QCOMPARE(m.status, 200);
