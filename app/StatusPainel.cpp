@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 std::unique_ptr<ServidorStatus>& Servidor()
 {
     static std::unique_ptr<ServidorStatus> s;

@@ -4,17 +4,22 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr qint64 kMsFatia = 10000; // six slots make the minute
 } // namespace
 
 const char* NomeEstado(EstadoPainel e)
 {
     switch (e) {
-    case EstadoPainel::Iniciando: return "iniciando";
-    case EstadoPainel::AguardandoServidor: return "aguardando_servidor";
-    case EstadoPainel::Exibindo: return "exibindo";
-    case EstadoPainel::ConexaoPerdida: return "conexao_perdida";
+    case EstadoPainel::Iniciando:
+        return "iniciando";
+    case EstadoPainel::AguardandoServidor:
+        return "aguardando_servidor";
+    case EstadoPainel::Exibindo:
+        return "exibindo";
+    case EstadoPainel::ConexaoPerdida:
+        return "conexao_perdida";
     }
     return "?";
 }
@@ -22,10 +27,14 @@ const char* NomeEstado(EstadoPainel e)
 const char* NomeFalha(FalhaConsulta f)
 {
     switch (f) {
-    case FalhaConsulta::Nenhuma: return "nenhuma";
-    case FalhaConsulta::ErroBanco: return "erro_banco";
-    case FalhaConsulta::LinkPerdido: return "link_perdido";
-    case FalhaConsulta::PrazoEsgotado: return "prazo_esgotado";
+    case FalhaConsulta::Nenhuma:
+        return "nenhuma";
+    case FalhaConsulta::ErroBanco:
+        return "erro_banco";
+    case FalhaConsulta::LinkPerdido:
+        return "link_perdido";
+    case FalhaConsulta::PrazoEsgotado:
+        return "prazo_esgotado";
     }
     return "?";
 }
@@ -65,8 +74,8 @@ void Saude::RegistrarConsulta(qint64 iDuracaoMs, FalhaConsulta falha)
 {
     const qint64 agora = AgoraMonotonico();
     const double segundos = double(std::max<qint64>(iDuracaoMs, 0)) / 1000.0;
-    const auto limite = std::lower_bound(kLimitesDuracaoConsulta.begin(),
-                                         kLimitesDuracaoConsulta.end(), segundos);
+    const auto limite = std::lower_bound(
+        kLimitesDuracaoConsulta.begin(), kLimitesDuracaoConsulta.end(), segundos);
     std::lock_guard trava(m_trava);
     ++m_dados.consultas;
     ++m_dados.duracoes[size_t(limite - kLimitesDuracaoConsulta.begin())];
@@ -107,7 +116,7 @@ void Saude::AnotarTravamentoGui(qint64 iMs)
     std::lock_guard trava(m_trava);
     Fatia& f = m_travamentos[size_t(numero % qint64(m_travamentos.size()))];
     if (f.numero != numero)
-        f = Fatia{numero, 0};
+        f = Fatia { numero, 0 };
     f.maximoMs = std::max(f.maximoMs, std::max<qint64>(iMs, 0));
     m_travamentoMedido = true;
 }

@@ -13,32 +13,31 @@
 
 // What the panel is doing, as a monitoring system sees it.
 enum class EstadoPainel {
-    Iniciando,          // start-up: settings, lock, database, registration
+    Iniciando, // start-up: settings, lock, database, registration
     AguardandoServidor, // the waiting display: the database server is not there yet
-    Exibindo,           // the poll answers and the calls are on screen
-    ConexaoPerdida,     // the poll fails: the last calls stay, the strip says so
+    Exibindo, // the poll answers and the calls are on screen
+    ConexaoPerdida, // the poll fails: the last calls stay, the strip says so
 };
-inline constexpr std::array<EstadoPainel, 4> kEstadosPainel = {
-    EstadoPainel::Iniciando, EstadoPainel::AguardandoServidor, EstadoPainel::Exibindo,
-    EstadoPainel::ConexaoPerdida};
+inline constexpr std::array<EstadoPainel, 4> kEstadosPainel = { EstadoPainel::Iniciando,
+    EstadoPainel::AguardandoServidor, EstadoPainel::Exibindo, EstadoPainel::ConexaoPerdida };
 // The state's name in the metrics and in the JSON ("exibindo", …).
 const char* NomeEstado(EstadoPainel e);
 
 // Why a poll did not answer.
 enum class FalhaConsulta {
     Nenhuma,
-    ErroBanco,     // the engine refused the statement (or any other error)
-    LinkPerdido,   // the connection to the server is gone
+    ErroBanco, // the engine refused the statement (or any other error)
+    LinkPerdido, // the connection to the server is gone
     PrazoEsgotado, // the answer did not come in time
 };
-inline constexpr std::array<FalhaConsulta, 3> kFalhasConsulta = {
-    FalhaConsulta::ErroBanco, FalhaConsulta::LinkPerdido, FalhaConsulta::PrazoEsgotado};
+inline constexpr std::array<FalhaConsulta, 3> kFalhasConsulta
+    = { FalhaConsulta::ErroBanco, FalhaConsulta::LinkPerdido, FalhaConsulta::PrazoEsgotado };
 // The failure's name in the metrics and in the JSON ("erro_banco", …).
 const char* NomeFalha(FalhaConsulta f);
 
 // Upper bounds (seconds) of the poll duration histogram's buckets; +Inf follows.
-inline constexpr std::array<double, 11> kLimitesDuracaoConsulta = {
-    0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1.0, 2.5, 5.0, 10.0};
+inline constexpr std::array<double, 11> kLimitesDuracaoConsulta
+    = { 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1.0, 2.5, 5.0, 10.0 };
 
 // Who the panel is: set once the start-up knows it.
 struct IdentidadeSaude {
@@ -47,7 +46,7 @@ struct IdentidadeSaude {
     qint64 painel = 0;
     qint64 terminal = 0;
     QString servidor; // database server name, as configured
-    QString banco;    // database file, without the server
+    QString banco; // database file, without the server
 };
 
 // Everything the endpoint shows, at one moment.
@@ -58,9 +57,9 @@ struct FotoSaude {
     // Since the last poll that answered; since the start while none has.
     double segundosDesdeConsultaBoa = 0;
     quint64 consultas = 0; // every poll, answered or not
-    std::array<quint64, kFalhasConsulta.size()> falhas{}; // in kFalhasConsulta order
+    std::array<quint64, kFalhasConsulta.size()> falhas {}; // in kFalhasConsulta order
     // Polls per bucket (not cumulative); the last one counts those above every limit.
-    std::array<quint64, kLimitesDuracaoConsulta.size() + 1> duracoes{};
+    std::array<quint64, kLimitesDuracaoConsulta.size() + 1> duracoes {};
     double somaDuracoesSegundos = 0;
     quint64 chamadasExibidas = 0; // new calls shown since the start
     // Seconds since 1970 (UTC) when the last new call came on screen; 0: none yet.
@@ -75,7 +74,8 @@ struct FotoSaude {
     bool faixaVisivel = false;
 };
 
-class Saude {
+class Saude
+{
 public:
     // Milliseconds of a steady clock and of the wall clock (since 1970, UTC); empty
     // means the real ones. Tests pass their own.
@@ -111,7 +111,7 @@ private:
         qint64 numero = -1;
         qint64 maximoMs = 0;
     };
-    std::array<Fatia, 6> m_travamentos{};
+    std::array<Fatia, 6> m_travamentos {};
     bool m_travamentoMedido = false;
 };
 

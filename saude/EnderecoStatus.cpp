@@ -1,6 +1,7 @@
 #include "saude/EnderecoStatus.h"
 
-namespace {
+namespace
+{
 
 std::optional<quint16> Porta(const QString& s)
 {
@@ -23,7 +24,7 @@ std::optional<EnderecoStatus> LerEnderecoStatus(const QString& sValor)
 {
     const QString v = sValor.trimmed();
     if (const auto p = Porta(v))
-        return EnderecoStatus{QHostAddress(QHostAddress::LocalHost), *p};
+        return EnderecoStatus { QHostAddress(QHostAddress::LocalHost), *p };
 
     QString host;
     QString porta;
@@ -46,14 +47,14 @@ std::optional<EnderecoStatus> LerEnderecoStatus(const QString& sValor)
     if (!p)
         return std::nullopt;
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return EnderecoStatus{QHostAddress(QHostAddress::LocalHost), *p};
+        return EnderecoStatus { QHostAddress(QHostAddress::LocalHost), *p };
     QHostAddress a;
     // setAddress also takes forms such as "1" or "0x7f.1"; only the usual ones pass
     if (!a.setAddress(host) || host.contains(QLatin1Char('%')))
         return std::nullopt;
     if (a.protocol() == QAbstractSocket::IPv4Protocol && host.count(QLatin1Char('.')) != 3)
         return std::nullopt;
-    return EnderecoStatus{a, *p};
+    return EnderecoStatus { a, *p };
 }
 
 QString TextoEndereco(const EnderecoStatus& e)

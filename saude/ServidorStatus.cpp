@@ -15,14 +15,19 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // A client connection that can tell whether the HTTP server still listens to it (the
 // server drops every connection of a socket it could not parse, and leaves it open).
-class SocketStatus : public QTcpSocket {
+class SocketStatus : public QTcpSocket
+{
 public:
     using QTcpSocket::QTcpSocket;
-    bool Ouvido() const { return isSignalConnected(QMetaMethod::fromSignal(&QTcpSocket::readyRead)); }
+    bool Ouvido() const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(&QTcpSocket::readyRead));
+    }
 };
 
 void Fechar(QTcpSocket* s)
@@ -33,7 +38,8 @@ void Fechar(QTcpSocket* s)
 
 // Keeps one connection within its limits. A child of the socket, so it lives exactly
 // as long as the socket, whatever happens to the socket's signals.
-class GuardaConexao : public QObject {
+class GuardaConexao : public QObject
+{
 public:
     GuardaConexao(SocketStatus* socket, int& abertas)
         : QObject(socket)
@@ -79,7 +85,8 @@ private:
     qint64 m_bytes = 0;
 };
 
-class OuvinteStatus : public QTcpServer {
+class OuvinteStatus : public QTcpServer
+{
 public:
     using QTcpServer::QTcpServer;
 
@@ -107,7 +114,8 @@ private:
 
 } // namespace
 
-class EndpointSaude : public QAbstractHttpServer {
+class EndpointSaude : public QAbstractHttpServer
+{
 public:
     explicit EndpointSaude(Saude& saude)
         : m_saude(saude)
@@ -133,19 +141,19 @@ protected:
         QHttpServerResponder r = makeResponder(pedido, socket);
         if (pedido.method() != QHttpServerRequest::Method::Get) {
             r.write(QByteArrayLiteral("Somente GET.\n"),
-                    {{"Content-Type", "text/plain; charset=utf-8"}, {"Allow", "GET"}},
-                    QHttpServerResponder::StatusCode::MethodNotAllowed);
+                { { "Content-Type", "text/plain; charset=utf-8" }, { "Allow", "GET" } },
+                QHttpServerResponder::StatusCode::MethodNotAllowed);
             return true;
         }
         const QString caminho = pedido.url().path();
         if (caminho == QLatin1String("/metrics")) {
-            r.write(TextoMetricas(Foto()), {{"Content-Type", kTipoMetricas}});
+            r.write(TextoMetricas(Foto()), { { "Content-Type", kTipoMetricas } });
         } else if (caminho == QLatin1String("/saude")) {
-            r.write(JsonSaude(Foto()), {{"Content-Type", "application/json"}});
+            r.write(JsonSaude(Foto()), { { "Content-Type", "application/json" } });
         } else {
             r.write(QByteArrayLiteral("Caminhos: /metrics e /saude.\n"),
-                    {{"Content-Type", "text/plain; charset=utf-8"}},
-                    QHttpServerResponder::StatusCode::NotFound);
+                { { "Content-Type", "text/plain; charset=utf-8" } },
+                QHttpServerResponder::StatusCode::NotFound);
         }
         return true;
     }
@@ -216,20 +224,20 @@ std::unique_ptr<ServidorStatus> IniciarStatusConfigurado(const QString& sConfig,
     const QString semEndpoint = QStringLiteral("; o painel segue sem o endereço de status");
     const std::optional<EnderecoStatus> e = LerEnderecoStatus(sConfig);
     if (!e) {
-        RegistrarEvento(QStringLiteral("Status: endereço inválido em [Recursos] Status (\"%1\")")
-                            .arg(sConfig)
-                        + semEndpoint);
+        RegistrarEvento(
+            QStringLiteral("Status: endereço inválido em [Recursos] Status (\"%1\")").arg(sConfig)
+            + semEndpoint);
         return nullptr;
     }
     auto servidor = std::make_unique<ServidorStatus>(saude);
     QString erro;
     if (!servidor->Iniciar(*e, &erro)) {
-        RegistrarEvento(QStringLiteral("Status: não foi possível ouvir em %1 (%2)")
-                            .arg(TextoEndereco(*e), erro)
-                        + semEndpoint);
+        RegistrarEvento(
+            QStringLiteral("Status: não foi possível ouvir em %1 (%2)").arg(TextoEndereco(*e), erro)
+            + semEndpoint);
         return nullptr;
     }
-    RegistrarEvento(QStringLiteral("Status: ouvindo em http://%1/metrics e /saude")
-                        .arg(TextoEndereco(*e)));
+    RegistrarEvento(
+        QStringLiteral("Status: ouvindo em http://%1/metrics e /saude").arg(TextoEndereco(*e)));
     return servidor;
 }

@@ -21,7 +21,8 @@ inline constexpr int kMaxBytesPedido = 8 * 1024;
 inline constexpr int kPrazoPedidoMs = 5000;
 inline constexpr int kMaxConexoes = 32;
 
-class ServidorStatus {
+class ServidorStatus
+{
 public:
     explicit ServidorStatus(Saude& saude);
     ~ServidorStatus(); // closes every connection and ends the thread

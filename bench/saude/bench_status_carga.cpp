@@ -21,16 +21,19 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class FonteContando : public FonteConsulta {
+class FonteContando : public FonteConsulta
+{
 public:
     ResultadoConsulta Consultar(const QString&) override
     {
         ++m_seq;
         ResultadoConsulta r;
         for (int k = 0; k < 5; ++k)
-            r.linhas.push_back({QString::number(m_seq - k), QStringLiteral("CLIENTE"), m_seq - k});
+            r.linhas.push_back(
+                { QString::number(m_seq - k), QStringLiteral("CLIENTE"), m_seq - k });
         return r;
     }
 
@@ -79,8 +82,7 @@ Atrasos Medir(int segundos)
 void Imprimir(const char* fase, const Atrasos& a)
 {
     std::printf("%-34s ticks %6zu  late p50 %6.2f ms  p99 %6.2f ms  p99.9 %6.2f ms  max %7.2f ms\n",
-                fase, a.ms.size(), a.Percentil(0.5), a.Percentil(0.99), a.Percentil(0.999),
-                a.Maximo());
+        fase, a.ms.size(), a.Percentil(0.5), a.Percentil(0.99), a.Percentil(0.999), a.Maximo());
 }
 
 } // namespace
@@ -106,7 +108,7 @@ int main(int argc, char** argv)
 
     ServidorStatus servidor(SaudePainel());
     QString erro;
-    if (!servidor.Iniciar({QHostAddress(QHostAddress::LocalHost), 0}, &erro)) {
+    if (!servidor.Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }, &erro)) {
         std::fprintf(stderr, "endpoint: %s\n", qPrintable(erro));
         return 1;
     }
@@ -114,9 +116,9 @@ int main(int argc, char** argv)
 
     Imprimir("quiet", Medir(segundos));
 
-    std::atomic<bool> fim{false};
-    std::atomic<int> respondidos{0};
-    std::atomic<qint64> usTotal{0};
+    std::atomic<bool> fim { false };
+    std::atomic<int> respondidos { 0 };
+    std::atomic<qint64> usTotal { 0 };
     std::thread cliente([&] {
         const auto passo = std::chrono::microseconds(1000000 / porSegundo);
         auto proximo = std::chrono::steady_clock::now();
@@ -150,6 +152,6 @@ int main(int argc, char** argv)
     Imprimir(fase, comCarga);
     const int n = respondidos;
     std::printf("answered %d requests in %d s (%.1f per second), %.2f ms each on average\n", n,
-                segundos, double(n) / segundos, n ? double(usTotal) / n / 1000.0 : 0.0);
+        segundos, double(n) / segundos, n ? double(usTotal) / n / 1000.0 : 0.0);
     return 0;
 }

@@ -15,7 +15,8 @@
 
 Q_DECLARE_METATYPE(FotoSaude)
 
-namespace {
+namespace
+{
 
 // One sample line: name{labels} value.
 struct Amostra {
@@ -33,9 +34,9 @@ QList<Amostra> Amostras(const QByteArray& texto)
             continue;
         const auto m = linha.match(QString::fromUtf8(l));
         if (m.hasMatch())
-            r.append({m.captured(1), m.captured(2), m.captured(3)});
+            r.append({ m.captured(1), m.captured(2), m.captured(3) });
         else
-            r.append({QStringLiteral("<ilegível>"), QString::fromUtf8(l), QString()});
+            r.append({ QStringLiteral("<ilegível>"), QString::fromUtf8(l), QString() });
     }
     return r;
 }
@@ -52,14 +53,15 @@ QString Valor(const QByteArray& texto, const QString& nome, const QString& rotul
 FotoSaude Base()
 {
     FotoSaude f;
-    f.identidade = {QStringLiteral("1.0"), 7, 2, 3, QStringLiteral("dbserver"),
-                    QStringLiteral("C:\\Zabrel\\Zabrel.fdb")};
+    f.identidade = { QStringLiteral("1.0"), 7, 2, 3, QStringLiteral("dbserver"),
+        QStringLiteral("C:\\Zabrel\\Zabrel.fdb") };
     return f;
 }
 
 } // namespace
 
-class TstSaude : public QObject {
+class TstSaude : public QObject
+{
     Q_OBJECT
 private slots:
     void metricas_data();
@@ -90,7 +92,7 @@ void TstSaude::metricas_data()
     exibindo.houveConsultaBoa = true;
     exibindo.segundosDesdeConsultaBoa = 0.25;
     exibindo.consultas = 3600;
-    exibindo.duracoes = {3000, 500, 90, 5, 3, 1, 1, 0, 0, 0, 0, 0};
+    exibindo.duracoes = { 3000, 500, 90, 5, 3, 1, 1, 0, 0, 0, 0, 0 };
     exibindo.somaDuracoesSegundos = 14.375;
     exibindo.chamadasExibidas = 12;
     exibindo.ultimaChamadaEpoca = 1715000000.123;
@@ -102,7 +104,7 @@ void TstSaude::metricas_data()
     FotoSaude perdida = exibindo;
     perdida.estado = EstadoPainel::ConexaoPerdida;
     perdida.segundosDesdeConsultaBoa = 190;
-    perdida.falhas = {1, 185, 4};
+    perdida.falhas = { 1, 185, 4 };
     perdida.duracoes.back() = 4; // four polls over every limit
     perdida.problemasAlerta = 2;
     perdida.textoFaixa = QStringLiteral("Sem conexão com o servidor");
@@ -127,13 +129,13 @@ void TstSaude::metricas()
     const QString promtool = QStandardPaths::findExecutable(QStringLiteral("promtool"));
     QVERIFY2(!promtool.isEmpty(), "promtool (Debian package prometheus) is missing");
     QProcess p;
-    p.start(promtool, {QStringLiteral("check"), QStringLiteral("metrics")});
+    p.start(promtool, { QStringLiteral("check"), QStringLiteral("metrics") });
     QVERIFY(p.waitForStarted());
     p.write(texto);
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitCode() == 0, (p.readAllStandardOutput() + p.readAllStandardError() + "\n" + texto)
-                                    .constData());
+    QVERIFY2(p.exitCode() == 0,
+        (p.readAllStandardOutput() + p.readAllStandardError() + "\n" + texto).constData());
 
     // Every sample belongs to a family announced with HELP and TYPE before it.
     QSet<QString> anunciadas;
@@ -152,55 +154,55 @@ void TstSaude::metricas()
     for (EstadoPainel e : kEstadosPainel) {
         const QString nome = QLatin1String(NomeEstado(e));
         QCOMPARE(Valor(texto, QStringLiteral("vornpainel_estado"),
-                       QStringLiteral("estado=\"%1\"").arg(nome)),
-                 nome == estado ? QStringLiteral("1") : QStringLiteral("0"));
+                     QStringLiteral("estado=\"%1\"").arg(nome)),
+            nome == estado ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // Counters, the histogram (cumulative, +Inf = count) and the times.
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consultas_total")),
-             QString::number(foto.consultas));
+        QString::number(foto.consultas));
     for (size_t k = 0; k < kFalhasConsulta.size(); ++k)
-        QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consultas_falhas_total"),
-                       QStringLiteral("tipo=\"%1\"").arg(QLatin1String(NomeFalha(kFalhasConsulta[k])))),
-                 QString::number(foto.falhas[k]));
+        QCOMPARE(
+            Valor(texto, QStringLiteral("vornpainel_consultas_falhas_total"),
+                QStringLiteral("tipo=\"%1\"").arg(QLatin1String(NomeFalha(kFalhasConsulta[k])))),
+            QString::number(foto.falhas[k]));
     quint64 acumulado = 0;
     for (size_t k = 0; k < kLimitesDuracaoConsulta.size(); ++k) {
         acumulado += foto.duracoes[k];
         QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consulta_duracao_seconds_bucket"),
-                       QStringLiteral("le=\"%1\"").arg(kLimitesDuracaoConsulta[k])),
-                 QString::number(acumulado));
+                     QStringLiteral("le=\"%1\"").arg(kLimitesDuracaoConsulta[k])),
+            QString::number(acumulado));
     }
     acumulado += foto.duracoes.back();
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consulta_duracao_seconds_bucket"),
-                   QStringLiteral("le=\"+Inf\"")),
-             QString::number(acumulado));
+                 QStringLiteral("le=\"+Inf\"")),
+        QString::number(acumulado));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consulta_duracao_seconds_count")),
-             QString::number(acumulado));
+        QString::number(acumulado));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consulta_duracao_seconds_sum")).toDouble(),
-             foto.somaDuracoesSegundos);
+        foto.somaDuracoesSegundos);
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_consulta_boa_idade_seconds")).toDouble(),
-             foto.segundosDesdeConsultaBoa);
+        foto.segundosDesdeConsultaBoa);
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamadas_exibidas_total")),
-             QString::number(foto.chamadasExibidas));
+        QString::number(foto.chamadasExibidas));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_ultima_chamada_timestamp_seconds")).toDouble(),
-             foto.ultimaChamadaEpoca);
+        foto.ultimaChamadaEpoca);
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_alerta_problemas_total")),
-             QString::number(foto.problemasAlerta));
+        QString::number(foto.problemasAlerta));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_tempo_ativo_seconds")).toDouble(),
-             foto.segundosAtivo);
+        foto.segundosAtivo);
 
     // What is not known is left out rather than shown as zero.
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_memoria_residente_bytes")),
-             foto.memoriaResidenteBytes ? QString::number(*foto.memoriaResidenteBytes)
-                                        : QStringLiteral("<ausente>"));
+        foto.memoriaResidenteBytes ? QString::number(*foto.memoriaResidenteBytes)
+                                   : QStringLiteral("<ausente>"));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_travamento_gui_maximo_seconds")).toDouble(),
-             foto.travamentoGuiSegundos.value_or(0));
+        foto.travamentoGuiSegundos.value_or(0));
 
     // The identity, escaped as the format says.
     const IdentidadeSaude& id = foto.identidade;
-    const QString info = QStringLiteral(
-                             "versao=\"%1\",loja=\"%2\",painel=\"%3\",terminal=\"%4\","
-                             "servidor=\"%5\",banco=\"%6\"")
+    const QString info = QStringLiteral("versao=\"%1\",loja=\"%2\",painel=\"%3\",terminal=\"%4\","
+                                        "servidor=\"%5\",banco=\"%6\"")
                              .arg(EscaparRotulo(id.versao))
                              .arg(id.loja)
                              .arg(id.painel)
@@ -219,7 +221,7 @@ void TstSaude::json()
     f.estado = EstadoPainel::ConexaoPerdida;
     f.consultas = 10;
     f.somaDuracoesSegundos = 0.5;
-    f.falhas = {0, 3, 1};
+    f.falhas = { 0, 3, 1 };
     f.chamadasExibidas = 2;
     f.ultimaChamadaEpoca = 1715000000.5;
     f.textoFaixa = QStringLiteral("Sem conexão com o servidor – tentando novamente");
@@ -235,30 +237,42 @@ void TstSaude::json()
     QCOMPARE(o.value(QLatin1String("banco")).toString(), f.identidade.banco);
     QCOMPARE(o.value(QLatin1String("consultas")).toInt(), 10);
     QCOMPARE(o.value(QLatin1String("duracao_media_consulta_segundos")).toDouble(), 0.05);
-    QCOMPARE(o.value(QLatin1String("consultas_falhas")).toObject().value(QLatin1String("link_perdido")).toInt(),
-             3);
+    QCOMPARE(o.value(QLatin1String("consultas_falhas"))
+                 .toObject()
+                 .value(QLatin1String("link_perdido"))
+                 .toInt(),
+        3);
     QCOMPARE(o.value(QLatin1String("chamadas_exibidas")).toInt(), 2);
     QCOMPARE(o.value(QLatin1String("ultima_chamada")).toString(),
-             QStringLiteral("2024-05-06T12:53:20Z"));
+        QStringLiteral("2024-05-06T12:53:20Z"));
     QCOMPARE(o.value(QLatin1String("faixa")).toString(), f.textoFaixa);
     QCOMPARE(o.value(QLatin1String("faixa_visivel")).toBool(), true);
     QCOMPARE(o.value(QLatin1String("memoria_residente_bytes")).toInt(), 1024);
     QVERIFY(o.value(QLatin1String("travamento_gui_maximo_segundos")).isNull());
 
     // No call yet: no time either.
-    QVERIFY(QJsonDocument::fromJson(JsonSaude(Base())).object().value(QLatin1String("ultima_chamada")).isNull());
+    QVERIFY(QJsonDocument::fromJson(JsonSaude(Base()))
+                .object()
+                .value(QLatin1String("ultima_chamada"))
+                .isNull());
 }
 
 void TstSaude::escaparRotulo_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("escrito");
-    QTest::newRow("número") << "12" << "12";
-    QTest::newRow("barra invertida") << "C:\\Zabrel\\" << "C:\\\\Zabrel\\\\";
-    QTest::newRow("aspas") << "a\"b" << "a\\\"b";
-    QTest::newRow("quebra de linha") << "a\nb" << "a\\nb";
-    QTest::newRow("acento e retorno ficam") << "Gestão\r" << "Gestão\r";
-    QTest::newRow("sequência já escrita") << "\\n" << "\\\\n";
+    QTest::newRow("número") << "12"
+                            << "12";
+    QTest::newRow("barra invertida") << "C:\\Zabrel\\"
+                                     << "C:\\\\Zabrel\\\\";
+    QTest::newRow("aspas") << "a\"b"
+                           << "a\\\"b";
+    QTest::newRow("quebra de linha") << "a\nb"
+                                     << "a\\nb";
+    QTest::newRow("acento e retorno ficam") << "Gestão\r"
+                                            << "Gestão\r";
+    QTest::newRow("sequência já escrita") << "\\n"
+                                          << "\\\\n";
 }
 
 void TstSaude::escaparRotulo()
@@ -280,8 +294,8 @@ void TstSaude::registroConta()
     QCOMPARE(f.segundosDesdeConsultaBoa, 30.0); // since the start while none answered
     QCOMPARE(f.segundosAtivo, 30.0);
 
-    s.RegistrarConsulta(5, FalhaConsulta::Nenhuma);     // on a limit: in its bucket
-    s.RegistrarConsulta(6, FalhaConsulta::Nenhuma);     // just above it
+    s.RegistrarConsulta(5, FalhaConsulta::Nenhuma); // on a limit: in its bucket
+    s.RegistrarConsulta(6, FalhaConsulta::Nenhuma); // just above it
     s.RegistrarConsulta(12000, FalhaConsulta::PrazoEsgotado); // above every limit
     ms += 2000;
     s.RegistrarConsulta(-3, FalhaConsulta::LinkPerdido); // a clock step back counts as 0
@@ -346,7 +360,7 @@ void TstSaude::registroEntreLinhas()
 {
     Saude s;
     constexpr int kVezes = 20000;
-    std::atomic<bool> fim{false};
+    std::atomic<bool> fim { false };
     std::thread escritor([&] {
         for (int i = 0; i < kVezes; ++i) {
             s.RegistrarConsulta(1, i % 2 ? FalhaConsulta::Nenhuma : FalhaConsulta::LinkPerdido);

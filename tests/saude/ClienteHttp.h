@@ -15,10 +15,12 @@ struct RespostaHttp {
     qint64 ms = 0; // from the first byte written to the end
 };
 
-namespace ClienteHttp {
+namespace ClienteHttp
+{
 
 // Reads one answer (head, then a body of Content-Length) until `msLimite` has passed.
-inline void LerResposta(QTcpSocket& s, RespostaHttp& r, const QElapsedTimer& relogio, qint64 msLimite)
+inline void LerResposta(
+    QTcpSocket& s, RespostaHttp& r, const QElapsedTimer& relogio, qint64 msLimite)
 {
     QByteArray dados;
     qint64 tamanhoCorpo = -1;
@@ -52,8 +54,8 @@ inline void LerResposta(QTcpSocket& s, RespostaHttp& r, const QElapsedTimer& rel
 // Writes `pedido` and reads the answer. With `gotejarMs` > 0 the request never ends:
 // after `pedido` one more header line goes out every `gotejarMs` until the server
 // closes or `msLimite` passes.
-inline RespostaHttp Trocar(quint16 porta, const QByteArray& pedido, qint64 msLimite = 15000,
-                           int gotejarMs = 0)
+inline RespostaHttp Trocar(
+    quint16 porta, const QByteArray& pedido, qint64 msLimite = 15000, int gotejarMs = 0)
 {
     RespostaHttp r;
     QTcpSocket s;
@@ -67,7 +69,7 @@ inline RespostaHttp Trocar(quint16 porta, const QByteArray& pedido, qint64 msLim
          k += 64 * 1024) {
         s.write(pedido.mid(k, 64 * 1024));
         while (s.bytesToWrite() > 0 && s.state() == QAbstractSocket::ConnectedState
-               && relogio.elapsed() < msLimite)
+            && relogio.elapsed() < msLimite)
             s.waitForBytesWritten(100);
     }
     if (gotejarMs > 0) {

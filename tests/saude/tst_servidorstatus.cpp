@@ -17,22 +17,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <future>
 #include <memory>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // Every poll brings a newer call.
-class FonteContando : public FonteConsulta {
+class FonteContando : public FonteConsulta
+{
 public:
     ResultadoConsulta Consultar(const QString&) override
     {
         ++m_seq;
         ResultadoConsulta r;
         for (int k = 0; k < 5; ++k)
-            r.linhas.push_back({QString::number(m_seq - k), QString(), m_seq - k});
+            r.linhas.push_back({ QString::number(m_seq - k), QString(), m_seq - k });
         return r;
     }
 
@@ -41,14 +42,13 @@ private:
 };
 
 // Runs `f` in a thread of its own and waits for it with the GUI thread's loop running.
-template <typename F>
-auto EmOutraLinha(F f, int msLimite = 30000) -> decltype(f())
+template <typename F> auto EmOutraLinha(F f, int msLimite = 30000) -> decltype(f())
 {
     auto futuro = std::async(std::launch::async, std::move(f));
     QElapsedTimer t;
     t.start();
     while (futuro.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
-           && t.elapsed() < msLimite)
+        && t.elapsed() < msLimite)
         QTest::qWait(20);
     return futuro.get();
 }
@@ -63,7 +63,8 @@ QByteArray Pedido(const QByteArray& metodo, const QByteArray& caminho, const QBy
 
 } // namespace
 
-class TstServidorStatus : public QObject {
+class TstServidorStatus : public QObject
+{
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     FonteContando m_fonte;
@@ -107,12 +108,12 @@ void TstServidorStatus::initTestCase()
     m_painel->show();
     m_painel->FormShow();
 
-    SaudePainel().DefinirIdentidade({QStringLiteral("1.0"), 1, 1, 1, QStringLiteral("localhost"),
-                                     QStringLiteral("/tmp/Zabrel.fdb")});
+    SaudePainel().DefinirIdentidade({ QStringLiteral("1.0"), 1, 1, 1, QStringLiteral("localhost"),
+        QStringLiteral("/tmp/Zabrel.fdb") });
     m_servidor = std::make_unique<ServidorStatus>(SaudePainel());
     QString erro;
-    QVERIFY2(m_servidor->Iniciar({QHostAddress(QHostAddress::LocalHost), 0}, &erro),
-             qPrintable(erro));
+    QVERIFY2(
+        m_servidor->Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }, &erro), qPrintable(erro));
     m_porta = m_servidor->Porta();
     QVERIFY(m_porta != 0);
     QTRY_VERIFY(!SenhaExibida().isEmpty());
@@ -129,22 +130,38 @@ void TstServidorStatus::enderecos_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("lido"); // empty: refused
-    QTest::newRow("porta só") << "9464" << "127.0.0.1:9464";
-    QTest::newRow("porta com brancos") << " 9464 " << "127.0.0.1:9464";
-    QTest::newRow("IPv4") << "192.168.0.10:9100" << "192.168.0.10:9100";
-    QTest::newRow("todas as interfaces") << "0.0.0.0:9464" << "0.0.0.0:9464";
-    QTest::newRow("localhost") << "LocalHost:9464" << "127.0.0.1:9464";
-    QTest::newRow("IPv6") << "[::1]:9464" << "[::1]:9464";
-    QTest::newRow("IPv6 sem colchetes") << "::1:9464" << "";
-    QTest::newRow("colchetes em IPv4") << "[127.0.0.1]:9464" << "";
-    QTest::newRow("porta 0") << "0" << "";
-    QTest::newRow("porta grande") << "127.0.0.1:65536" << "";
-    QTest::newRow("porta com sinal") << "+9464" << "";
-    QTest::newRow("sem porta") << "127.0.0.1" << "";
-    QTest::newRow("porta vazia") << "127.0.0.1:" << "";
-    QTest::newRow("nome") << "painel.loja:9464" << "";
-    QTest::newRow("IPv4 abreviado") << "127.1:9464" << "";
-    QTest::newRow("texto") << "sim" << "";
+    QTest::newRow("porta só") << "9464"
+                              << "127.0.0.1:9464";
+    QTest::newRow("porta com brancos") << " 9464 "
+                                       << "127.0.0.1:9464";
+    QTest::newRow("IPv4") << "192.168.0.10:9100"
+                          << "192.168.0.10:9100";
+    QTest::newRow("todas as interfaces") << "0.0.0.0:9464"
+                                         << "0.0.0.0:9464";
+    QTest::newRow("localhost") << "LocalHost:9464"
+                               << "127.0.0.1:9464";
+    QTest::newRow("IPv6") << "[::1]:9464"
+                          << "[::1]:9464";
+    QTest::newRow("IPv6 sem colchetes") << "::1:9464"
+                                        << "";
+    QTest::newRow("colchetes em IPv4") << "[127.0.0.1]:9464"
+                                       << "";
+    QTest::newRow("porta 0") << "0"
+                             << "";
+    QTest::newRow("porta grande") << "127.0.0.1:65536"
+                                  << "";
+    QTest::newRow("porta com sinal") << "+9464"
+                                     << "";
+    QTest::newRow("sem porta") << "127.0.0.1"
+                               << "";
+    QTest::newRow("porta vazia") << "127.0.0.1:"
+                                 << "";
+    QTest::newRow("nome") << "painel.loja:9464"
+                          << "";
+    QTest::newRow("IPv4 abreviado") << "127.1:9464"
+                                    << "";
+    QTest::newRow("texto") << "sim"
+                           << "";
 }
 
 void TstServidorStatus::enderecos()
@@ -160,14 +177,17 @@ void TstServidorStatus::respostas()
     // Both paths, from the same registry the panel writes (once it has shown a new call).
     QTRY_VERIFY(SaudePainel().Foto().chamadasExibidas > 0);
     const QString antes = SenhaExibida();
-    const RespostaHttp m = EmOutraLinha([p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics")); });
+    const RespostaHttp m = EmOutraLinha(
+        [p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics")); });
     QCOMPARE(m.status, 200);
-    QVERIFY2(m.cabecalhos.contains("Content-Type: text/plain; version=0.0.4"), m.cabecalhos.constData());
+    QVERIFY2(
+        m.cabecalhos.contains("Content-Type: text/plain; version=0.0.4"), m.cabecalhos.constData());
     QVERIFY(m.corpo.contains("# TYPE vornpainel_chamadas_exibidas_total counter"));
     QVERIFY(m.corpo.contains("vornpainel_estado{estado=\"exibindo\"} 1"));
     QVERIFY(m.corpo.contains("vornpainel_memoria_residente_bytes "));
 
-    const RespostaHttp j = EmOutraLinha([p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/saude?x=1")); });
+    const RespostaHttp j = EmOutraLinha(
+        [p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/saude?x=1")); });
     QCOMPARE(j.status, 200);
     QVERIFY(j.cabecalhos.contains("Content-Type: application/json"));
     const QJsonObject o = QJsonDocument::fromJson(j.corpo).object();
@@ -204,27 +224,37 @@ void TstServidorStatus::pedidosRuins_data()
 {
     QTest::addColumn<QByteArray>("pedido");
     QTest::addColumn<int>("gotejarMs");
-    QTest::addColumn<int>("status");     // 0: closed without an answer
+    QTest::addColumn<int>("status"); // 0: closed without an answer
     QTest::addColumn<QByteArray>("cabecalho");
     QTest::addColumn<bool>("semEsperarPrazo"); // refused before the request deadline
 
     const QByteArray mega(1024 * 1024, 'a');
-    QTest::newRow("POST") << Pedido("POST", "/metrics", "a=1") << 0 << 405 << QByteArray("Allow: GET") << true;
-    QTest::newRow("PUT") << Pedido("PUT", "/saude", "{}") << 0 << 405 << QByteArray("Allow: GET") << true;
-    QTest::newRow("DELETE") << Pedido("DELETE", "/metrics") << 0 << 405 << QByteArray("Allow: GET") << true;
-    QTest::newRow("HEAD") << Pedido("HEAD", "/metrics") << 0 << 405 << QByteArray("Allow: GET") << true;
-    QTest::newRow("caminho desconhecido") << ClienteHttp::Get("/") << 0 << 404 << QByteArray() << true;
-    QTest::newRow("caminho abaixo") << ClienteHttp::Get("/metrics/x") << 0 << 404 << QByteArray() << true;
-    QTest::newRow("caminho que sobe") << ClienteHttp::Get("/../../etc/passwd") << 0 << 404 << QByteArray() << true;
+    QTest::newRow("POST") << Pedido("POST", "/metrics", "a=1") << 0 << 405
+                          << QByteArray("Allow: GET") << true;
+    QTest::newRow("PUT") << Pedido("PUT", "/saude", "{}") << 0 << 405 << QByteArray("Allow: GET")
+                         << true;
+    QTest::newRow("DELETE") << Pedido("DELETE", "/metrics") << 0 << 405 << QByteArray("Allow: GET")
+                            << true;
+    QTest::newRow("HEAD") << Pedido("HEAD", "/metrics") << 0 << 405 << QByteArray("Allow: GET")
+                          << true;
+    QTest::newRow("caminho desconhecido")
+        << ClienteHttp::Get("/") << 0 << 404 << QByteArray() << true;
+    QTest::newRow("caminho abaixo")
+        << ClienteHttp::Get("/metrics/x") << 0 << 404 << QByteArray() << true;
+    QTest::newRow("caminho que sobe")
+        << ClienteHttp::Get("/../../etc/passwd") << 0 << 404 << QByteArray() << true;
     QTest::newRow("malformado") << QByteArray("BLAH\r\n\r\n") << 0 << 0 << QByteArray() << true;
-    QTest::newRow("versão estranha") << QByteArray("GET /metrics HTTP/9\r\n\r\n") << 0 << 0 << QByteArray() << true;
+    QTest::newRow("versão estranha")
+        << QByteArray("GET /metrics HTTP/9\r\n\r\n") << 0 << 0 << QByteArray() << true;
     QTest::newRow("cabeçalho de 1 MB")
-        << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\nX-Grande: " + mega + "\r\n\r\n") << 0 << 0
-        << QByteArray() << true;
-    QTest::newRow("endereço de 1 MB") << ClienteHttp::Get("/" + mega) << 0 << 0 << QByteArray() << true;
-    QTest::newRow("corpo de 1 MB") << Pedido("POST", "/metrics", mega) << 0 << 0 << QByteArray() << true;
-    QTest::newRow("pedido sem fim") << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\n") << 300 << 0
-                                    << QByteArray() << false;
+        << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\nX-Grande: " + mega + "\r\n\r\n") << 0
+        << 0 << QByteArray() << true;
+    QTest::newRow("endereço de 1 MB")
+        << ClienteHttp::Get("/" + mega) << 0 << 0 << QByteArray() << true;
+    QTest::newRow("corpo de 1 MB")
+        << Pedido("POST", "/metrics", mega) << 0 << 0 << QByteArray() << true;
+    QTest::newRow("pedido sem fim")
+        << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\n") << 300 << 0 << QByteArray() << false;
     QTest::newRow("conexão calada") << QByteArray() << 0 << 0 << QByteArray() << false;
 }
 
@@ -252,8 +282,10 @@ void TstServidorStatus::pedidosRuins()
     }
     // The panel went on polling and showing, and the endpoint still answers.
     QTRY_VERIFY_WITH_TIMEOUT(SenhaExibida() != antes, 5000);
-    QCOMPARE(EmOutraLinha([p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics")); }).status,
-             200);
+    QCOMPARE(EmOutraLinha([p = m_porta] {
+        return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics"));
+    }).status,
+        200);
 }
 
 void TstServidorStatus::quinhentasConexoes()
@@ -303,8 +335,10 @@ void TstServidorStatus::quinhentasConexoes()
     QVERIFY2(c.conectadas > 0 && c.respondidas > 0, qPrintable(QString::number(c.respondidas)));
     QCOMPARE(c.penduradas, 0);
     QTRY_VERIFY_WITH_TIMEOUT(SenhaExibida() != antes, 5000);
-    QCOMPARE(EmOutraLinha([p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/saude")); }).status,
-             200);
+    QCOMPARE(EmOutraLinha([p = m_porta] {
+        return ClienteHttp::Trocar(p, ClienteHttp::Get("/saude"));
+    }).status,
+        200);
 }
 
 void TstServidorStatus::enderecoOcupado()
@@ -313,7 +347,7 @@ void TstServidorStatus::enderecoOcupado()
     QVERIFY(ocupante.listen(QHostAddress::LocalHost, 0));
     ServidorStatus s(SaudePainel());
     QString erro;
-    QVERIFY(!s.Iniciar({QHostAddress(QHostAddress::LocalHost), ocupante.serverPort()}, &erro));
+    QVERIFY(!s.Iniciar({ QHostAddress(QHostAddress::LocalHost), ocupante.serverPort() }, &erro));
     QVERIFY(!erro.isEmpty());
     QCOMPARE(s.Porta(), quint16(0));
 }
@@ -328,7 +362,8 @@ void TstServidorStatus::configuracao_data()
     QTest::newRow("inválido") << "nove mil" << false
                               << "Status: endereço inválido em [Recursos] Status (\"nove mil\"); o "
                                  "painel segue sem o endereço de status";
-    QTest::newRow("ocupado") << "OCUPADO" << false << "Status: não foi possível ouvir em 127.0.0.1:";
+    QTest::newRow("ocupado") << "OCUPADO" << false
+                             << "Status: não foi possível ouvir em 127.0.0.1:";
     QTest::newRow("livre") << "LIVRE" << true << "Status: ouvindo em http://127.0.0.1:";
 }
 
@@ -361,8 +396,10 @@ void TstServidorStatus::configuracao()
     if (!linha.isEmpty())
         QVERIFY2(linhas[0].contains(linha), qPrintable(linhas[0]));
     if (ouve)
-        QCOMPARE(EmOutraLinha([p = s->Porta()] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics")); }).status,
-                 200);
+        QCOMPARE(EmOutraLinha([p = s->Porta()] {
+            return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics"));
+        }).status,
+            200);
 }
 
 QTEST_MAIN(TstServidorStatus)
