@@ -1,25 +1,23 @@
 #include "app/FonteConsultaMD.h"
 
 #include "app/untMD.h"
-#include "platform/IBX.h"
-
-namespace {
-constexpr uint8_t kSemTransacaoPropria = 3; // the connection's default transaction
-}
+#include "database/ErrosBanco.h"
+#include "database/IBX.h"
 
 ResultadoConsulta FonteConsultaMD::Consultar(const QString& sSQL)
 {
     ResultadoConsulta r;
-    const std::unique_ptr<TDataSet> d = m_md.CriarDataSet(sSQL, kSemTransacaoPropria);
-    auto* query = static_cast<TIBQuery*>(d.get());
+    // on the main transaction, which the start-up left read-only read-committed
+    const std::unique_ptr<TIBQuery> d = m_md.CriarDataSet(sSQL, SeletorTransacao::DaConexao);
     try {
-        query->Open();
-        query->Last();
-        query->First();
+        d->Open(); // reads every row into memory
     } catch (const EIBInterBaseError& e) {
         r.ok = false;
         r.codigoErro = e.IBErrorCode();
         r.mensagemErro = e.Message();
+        r.bErroDeChave = ErroDeChave(r.codigoErro);
+        const TipoErroBanco tipo = ClassificarErroBanco(r.codigoErro);
+        r.bLinkPerdido = tipo == TipoErroBanco::LinkPerdido || tipo == TipoErroBanco::Passageira;
         return r;
     }
     while (!d->Eof() && r.linhas.size() < 5) {

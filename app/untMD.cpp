@@ -1,7 +1,31 @@
+// The data module: its creation handler (the start-up sequence), the registration
+// load, the database operations and its destruction handler.
 #include "app/untMD.h"
 
-#include "common/CodigosErroBanco.h"
+#include "app/AguardarServidor.h"
+#include "app/AvisoIndice.h"
+#include "app/RegrasInicio.h"
+#include "app/StatusPainel.h"
+#include "common/Caminhos.h"
+#include "common/ColorText.h"
+#include "common/Environment.h"
+#include "common/Exceptions.h"
+#include "common/IniFile.h"
+#include "common/IntegerText.h"
+#include "common/Recursos.h"
+#include "common/Registro.h"
+#include "common/untFuncoes.h"
+#include "database/ErrosBanco.h"
+#include "dialogs/untConfigTerminal.h"
+#include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
+#include "panel/DecisaoConsulta.h"
+#include "platform/Paths.h"
+#include "platform/untTravamento.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 TMD::TMD(bool runStartup, QObject* parent)
     : QObject(parent)
@@ -63,8 +87,8 @@ namespace {
 TIBTransaction* selected(TMD* md, uint8_t ComponenteTransacao)
 {
     switch (ComponenteTransacao) {
-    case 0: return md->ibtPrincipal;
-    case 1: return md->ibtAux;
+    case SeletorTransacao::Principal: return md->ibtPrincipal;
+    case SeletorTransacao::Auxiliar: return md->ibtAux;
     default: return nullptr;
     }
 }
@@ -92,7 +116,7 @@ void TMD::ConfirmarTransacao(uint8_t ComponenteTransacao)
         t->Commit();
 }
 
-std::unique_ptr<TDataSet> TMD::CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao)
+std::unique_ptr<TIBQuery> TMD::CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao)
 {
     auto query = std::make_unique<TIBQuery>();
     query->setDatabase(ibdConexao);
@@ -107,13 +131,12 @@ std::unique_ptr<TDataSet> TMD::CriarDataSet(const QString& sSQL, uint8_t Compone
 uint8_t TMD::Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
                        uint8_t ComponenteTransacao)
 {
-    Obj = CriarDataSet(sSQL, ComponenteTransacao);
-    uint8_t result = 1;
+    std::unique_ptr<TIBQuery> novo = CriarDataSet(sSQL, ComponenteTransacao);
+    TIBQuery* query = novo.get();
+    Obj = std::move(novo);
+    uint8_t result = ResultadoMD::Ok;
     try {
-        auto* query = static_cast<TIBQuery*>(Obj.get());
-        query->Open();
-        query->Last();
-        query->First();
+        query->Open(); // reads every row into memory
     } catch (const EIBInterBaseError& e) {
         result = TratarErro(e.IBErrorCode(), e.Message());
     }
@@ -127,25 +150,147 @@ uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t Compone
         return 3;
     }
     if (Transacao == 1 || Transacao == 3)
-        IniciarTransacao(0);
-    const std::unique_ptr<TDataSet> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
-    uint8_t result = 1;
+        IniciarTransacao(SeletorTransacao::Principal);
+    const std::unique_ptr<TIBQuery> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
+    uint8_t result = ResultadoMD::Ok;
     try {
-        static_cast<TIBQuery*>(dataSet.get())->ExecSQL();
+        dataSet->ExecSQL();
     } catch (const EIBInterBaseError& e) {
         result = TratarErro(e.IBErrorCode(), e.Message());
     }
-    if (result == 1 && (Transacao == 2 || Transacao == 3))
-        ConfirmarTransacao(0);
+    if (result == ResultadoMD::Ok && (Transacao == 2 || Transacao == 3))
+        ConfirmarTransacao(SeletorTransacao::Principal);
     return result;
 }
 
 uint8_t TMD::TratarErro(int32_t ErrCodigo, const QString& ErrMensagem)
 {
     if (ErrCodigo == CodigoErroBanco::ViolacaoChaveUnica)
-        return 2;
+        return ResultadoMD::ChaveUnica;
     if (ErrCodigo == CodigoErroBanco::ViolacaoChaveEstrangeira)
-        return 3;
-    Boxes::Plain(QStringLiteral("Erro: ") + QString::number(ErrCodigo) + QLatin1Char('\r') + ErrMensagem);
-    return 4;
+        return ResultadoMD::ChaveEstrangeira;
+    Boxes::Plain(TextoErroBanco(ErrCodigo, ErrMensagem));
+    return ResultadoMD::Erro;
+}
+
+using namespace Inicio;
+
+void TMD::DataModuleCreate()
+{
+    const QString sArquivoIni = PanelSettingsFile();
+    bool bConfigurar = false;
+
+    if (!IgnorarVerificacaoPasta(Env::arguments())
+        && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgPastaInvalida);
+        Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
+        throw EHalt{};
+    }
+
+    // copied from Windows it may be ZABREL.INI or zabrel.ini
+    const QString sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
+    const QString sSecao = QStringLiteral("Configuracoes");
+    iLojaPadrao = StrToInt(LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
+                                    QStringLiteral("1")));
+    const QString sServidor = LeIniStr(sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
+    QString sPathDB = LeIniStr(sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
+
+    if (!QFileInfo::exists(sArquivoIni)) {
+        bConfigurar = true;
+        VerificarCriarDir(PanelSettingsDir());
+    } else {
+        iPNL_CODIGO = ToInt16(
+            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
+        iTerminal = ToInt16(
+            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Terminal"), QString()), 0));
+        if (iPNL_CODIGO < 1 || iTerminal < 1)
+            bConfigurar = true;
+    }
+
+    if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal)) {
+        RegistrarEvento(QStringLiteral("Configuração do terminal fechada sem salvar"));
+        throw EHalt{};
+    }
+    recursos = LerRecursos(sArquivoIni);
+
+    sSistema = QStringLiteral("VornPainelSenha");
+
+    if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified());
+        Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
+        throw EHalt{};
+    }
+
+    sPathDB = CompletarPathDB(sPathDB);
+    IniciarStatusPainel(recursos.sStatus,
+                        {QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
+                         sPathDB + QStringLiteral("Zabrel.fdb")});
+    if (ibdConexao->Connected())
+        ibdConexao->Close();
+    const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
+    OcultarNoRegistro(credenciais.senha);
+    ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
+    RegistrarEvento(TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName,
+                                      credenciais, recursos));
+    ibdConexao->setCodePage(credenciais.codePage);
+    ibdConexao->Params.clear();
+    ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
+    ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
+    AbrirBancoAguardando([this] { ibdConexao->Open(); }, sServidor, ibdConexao->DatabaseName,
+                         recursos.bSemOperador);
+
+    if (!CarregarConfig())
+        throw EHalt{};
+    SomenteLeitura();
+    VerificarPlanoConsulta(*ibdConexao, MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO));
+}
+
+void TMD::SomenteLeitura()
+{
+    // From here on the panel only reads. An open auxiliary snapshot or a read-write
+    // poll transaction would keep the server from collecting old record versions of
+    // the whole database for as long as the panel runs (weeks): end the one and make
+    // the other read-only read-committed, which the server counts as committed from
+    // its start. The poll still sees every call committed before it.
+    for (TIBTransaction* t : {ibtAux, ibtPrincipal}) {
+        try {
+            if (t->InTransaction())
+                t->Commit();
+        } catch (const EIBError&) {
+            // A connection lost right now is reported by the first poll, as before.
+        }
+    }
+    if (!ibtPrincipal->Params.contains(QStringLiteral("read")))
+        ibtPrincipal->Params.append(QStringLiteral("read"));
+}
+
+void TMD::DataModuleDestroy()
+{
+    DestravarJanela(iTerminal, sSistema, ArqTravamento);
+}
+
+bool TMD::CarregarConfig()
+{
+    std::unique_ptr<TDataSet> dtsConsulta;
+    Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, SeletorTransacao::Auxiliar);
+
+    if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);
+        Mensagem(kTituloAtencao, kMsgNaoCadastrado, true, true, true);
+        return false;
+    }
+
+    sPNL_IMAGEM = dtsConsulta->FieldAsString(QStringLiteral("PNL_IMAGEM"));
+    sPNL_ALERTA = dtsConsulta->FieldAsString(QStringLiteral("PNL_ALERTA"));
+    iPNL_QTDEALERTA = dtsConsulta->FieldAsInteger(QStringLiteral("PNL_QTDEALERTA"));
+    sPNL_CORFONTETEXTO = dtsConsulta->FieldAsString(QStringLiteral("PNL_CORFONTETEXTO"));
+    if (Empty(sPNL_CORFONTETEXTO))
+        sPNL_CORFONTETEXTO = ColorToString(0xFFFFFF);
+
+    if (dtsConsulta->FieldAsString(QStringLiteral("PNL_ATIVO")) == QLatin1String("S"))
+        return true;
+
+    RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgDesabilitado);
+    Mensagem(kTituloAtencao, kMsgDesabilitado, true, true, true);
+    return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the panel needs from outside: the rows of its poll and the panel's
 // registration. The start-up hands both over; tests hand over their own.
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,6 +18,8 @@ struct ResultadoConsulta {
     // When !ok: the engine's error code and message.
     int32_t codigoErro = 0;
     QString mensagemErro;
+    bool bErroDeChave = false; // a unique or foreign key code (reported without a box)
+    bool bLinkPerdido = false; // the server or the connection is gone (counted apart)
 };
 
 // Runs the poll query. An engine error comes back as a failed result; any other

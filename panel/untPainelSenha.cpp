@@ -20,8 +20,8 @@
 #include "panel/AnuncioChamada.h"
 #include "panel/FaixaStatus.h"
 #include "panel/MidiaSegura.h"
-#include "panel/PanelLayout.h"
-#include "panel/TickLogic.h"
+#include "panel/LayoutPainel.h"
+#include "panel/DecisaoConsulta.h"
 #include "platform/AvisoServico.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
@@ -58,12 +58,6 @@ public:
 private:
     QTimer* m_timer;
 };
-
-// How the health registry counts a poll the engine refused.
-FalhaConsulta FalhaDoErroBanco(int32_t /*iCodigo*/)
-{
-    return FalhaConsulta::ErroBanco; // PENDING: link lost from the one classification of codes
-}
 
 void PintarTexto(QLabel* l, const QColor& cor)
 {
@@ -305,7 +299,8 @@ void TfrmPainelSenha::ExecutarConsulta()
     if (!resultado.ok) {
         // The engine refused the poll: its error box, then the tick ends on the
         // missing column, with the arrows hidden and the other slots as they were.
-        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+        if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
+                                                   resultado.mensagemErro))
             Boxes::Plain(*texto);
         lblInfAdicional->setText(QString());
         imgSetaG->setVisible(false);
@@ -363,7 +358,9 @@ ResultadoConsulta TfrmPainelSenha::ConsultarFonte()
     duracao.start();
     try {
         ResultadoConsulta r = m_fonte->Consultar(sSQLConsulta);
-        const FalhaConsulta falha = r.ok ? FalhaConsulta::Nenhuma : FalhaDoErroBanco(r.codigoErro);
+        const FalhaConsulta falha = r.ok  ? FalhaConsulta::Nenhuma
+            : r.bLinkPerdido              ? FalhaConsulta::LinkPerdido
+                                          : FalhaConsulta::ErroBanco;
         SaudePainel().RegistrarConsulta(duracao.elapsed(), falha);
         SaudePainel().DefinirEstado(r.ok ? EstadoPainel::Exibindo : EstadoPainel::ConexaoPerdida);
         return r;

@@ -4,7 +4,7 @@
 // the resident memory after 100 and after 10,000 ticks.
 #include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"

@@ -2,7 +2,7 @@
 
 #include "app/FonteConsultaMD.h"
 #include "app/untMD.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 
 #include <QApplication>

@@ -176,7 +176,7 @@ why=$(wait_query vornpainel_chamadas_exibidas_total "$((c0 + 2))" 15) || fail "$
 echo "calls counter: $c0 -> $((c0 + 2))"
 
 step "the link is cut: conexao_perdida, and back"
-f0=$(query 'sum(vornpainel_consultas_falhas_total)')
+f0=$(query 'vornpainel_consultas_falhas_total{tipo="link_perdido"}')
 n0=$(lines_out)
 relay_down
 why=$(wait_query 'vornpainel_estado{estado="conexao_perdida"}' 1 20) || fail "$why"
@@ -184,15 +184,15 @@ wait_tela '.*\|1' "$n0" 5 || fail "no status strip during the outage"
 saude=$(curl -sS --max-time 5 "$endpoint/saude")
 grep -q '"faixa_visivel": true' <<<"$saude" || fail "/saude does not show the strip: $saude"
 grep -q '"faixa": "Sem conexão com o servidor' <<<"$saude" || fail "/saude lacks the strip's text: $saude"
-f1=$(query 'sum(vornpainel_consultas_falhas_total)')
-awk -v a="$f0" -v b="$f1" 'BEGIN{exit !(b > a)}' || fail "no failed polls counted ($f0 -> $f1)"
+f1=$(query 'vornpainel_consultas_falhas_total{tipo="link_perdido"}')
+awk -v a="$f0" -v b="$f1" 'BEGIN{exit !(b > a)}' || fail "no poll counted as link lost ($f0 -> $f1)"
 relay_up || fail "the relay did not start again"
 n1=$(lines_out)
 call 104 "Rita"
 wait_tela '104\|0' "$n1" 20 || fail "call 104 not shown after the link's return"
 why=$(wait_query 'vornpainel_estado{estado="exibindo"}' 1 15) || fail "$why"
 why=$(wait_query 'vornpainel_estado{estado="conexao_perdida"}' 0 5) || fail "$why"
-echo "failed polls: $f0 -> $f1; polls by kind: $(curl -s "$endpoint/metrics" | grep '^vornpainel_consultas_falhas_total' | tr '\n' ' ')"
+echo "polls failed with the link lost: $f0 -> $f1; polls by kind: $(curl -s "$endpoint/metrics" | grep '^vornpainel_consultas_falhas_total' | tr '\n' ' ')"
 
 step "bad requests while the panel shows calls"
 code() { curl -s -o /dev/null -w '%{http_code}' --max-time 10 "$@"; }
