@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-std::optional<qint64> ResidentMemoryBytes()
+std::optional<std::int64_t> ResidentMemoryBytes()
 {
     // Linux: the second field of /proc/self/statm is the resident size in pages.
     // Elsewhere the file does not exist and nothing is reported.
@@ -17,5 +17,5 @@ std::optional<qint64> ResidentMemoryBytes()
     const long pagina = sysconf(_SC_PAGESIZE);
     if (lidos != 2 || pagina <= 0)
         return std::nullopt;
-    return qint64(residente) * pagina;
+    return std::int64_t(residente) * pagina;
 }

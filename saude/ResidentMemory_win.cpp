@@ -5,12 +5,12 @@
 #include <psapi.h> // after windows.h, whose types it uses
 // clang-format on
 
-std::optional<qint64> ResidentMemoryBytes()
+std::optional<std::int64_t> ResidentMemoryBytes()
 {
     // The working set is what Windows keeps of the process in physical memory.
     PROCESS_MEMORY_COUNTERS c {};
     c.cb = sizeof(c);
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c)))
         return std::nullopt;
-    return qint64(c.WorkingSetSize);
+    return std::int64_t(c.WorkingSetSize);
 }
