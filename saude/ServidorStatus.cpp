@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 namespace
 {
@@ -41,12 +42,14 @@ void Fechar(QTcpSocket* s)
 class GuardaConexao : public QObject
 {
 public:
-    GuardaConexao(SocketStatus* socket, int& abertas)
+    // `abertas` counts the connections alive; shared, since the sockets may outlive
+    // the listener's members while it is destroyed.
+    GuardaConexao(SocketStatus* socket, std::shared_ptr<int> abertas)
         : QObject(socket)
         , m_socket(socket)
-        , m_abertas(abertas)
+        , m_abertas(std::move(abertas))
     {
-        ++m_abertas;
+        ++*m_abertas;
         m_prazo.setSingleShot(true);
         m_prazo.setInterval(kPrazoPedidoMs);
         connect(&m_prazo, &QTimer::timeout, this, [this] { Fechar(m_socket); });
@@ -59,7 +62,7 @@ public:
             m_prazo.start();
         });
     }
-    ~GuardaConexao() override { --m_abertas; }
+    ~GuardaConexao() override { --*m_abertas; }
 
 private:
     void Chegou()
@@ -80,7 +83,7 @@ private:
     }
 
     SocketStatus* m_socket;
-    int& m_abertas;
+    std::shared_ptr<int> m_abertas;
     QTimer m_prazo;
     qint64 m_bytes = 0;
 };
@@ -98,7 +101,7 @@ protected:
             delete s;
             return;
         }
-        if (m_abertas >= kMaxConexoes) {
+        if (*m_abertas >= kMaxConexoes) {
             Fechar(s);
             return;
         }
@@ -109,7 +112,7 @@ protected:
     }
 
 private:
-    int m_abertas = 0;
+    std::shared_ptr<int> m_abertas = std::make_shared<int>(0);
 };
 
 } // namespace
