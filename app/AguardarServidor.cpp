@@ -6,6 +6,7 @@
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
@@ -64,6 +65,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
         try {
             abrir();
             if (tela) {
+                SaudePainel().DefinirEstado(EstadoPainel::Iniciando);
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
                                 + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
                 AvisarServicoEstado(QStringLiteral("Iniciando"));
@@ -78,6 +80,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela = std::make_unique<TfrmAguardandoServidor>();
                 tela->Preparar(sServidor, sBanco);
                 tela->show();
+                SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
                                 + QStringLiteral(": ") + motivo);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));

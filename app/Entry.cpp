@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/FonteConsultaMD.h"
+#include "app/StatusPainel.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
 #include "gui/Boxes.h"
@@ -69,6 +70,7 @@ bool anyWindowLeft()
 
 int terminar(int exitCode)
 {
+    EncerrarStatusPainel();
     AvisarServicoParando();
     RegistrarEvento(QStringLiteral("Fim (código de saída %1)").arg(exitCode));
     return exitCode;

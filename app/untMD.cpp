@@ -6,6 +6,7 @@
 #include "app/AvisoIndice.h"
 #include "app/ErroAbertura.h"
 #include "app/RegrasInicio.h"
+#include "app/StatusPainel.h"
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
@@ -244,6 +245,9 @@ void TMD::DataModuleCreate()
     }
 
     sPathDB = CompletarPathDB(sPathDB);
+    IniciarStatusPainel(recursos.sStatus,
+                        {QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
+                         sPathDB + QStringLiteral("Zabrel.fdb")});
     if (ibdConexao->Connected())
         ibdConexao->Close();
     const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);

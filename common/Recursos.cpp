@@ -33,6 +33,7 @@ Recursos LerRecursos(const QString& arquivoIni)
     const int s = IniFile::read(arquivoIni, kSecao, kDestaqueSegundos, QString()).toInt(&ok);
     if (ok && s >= 1 && s <= 60)
         r.iDestaqueSegundos = s;
+    r.sStatus = IniFile::read(arquivoIni, kSecao, QStringLiteral("Status"), QString()).trimmed();
     return r;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Optional features of one panel, section [Recursos] of its own settings file. Every
-// feature is off unless its key holds exactly "1", so a file without the section keeps
-// the panel as it always was.
+// switch is off unless its key holds exactly "1" (and the status endpoint unless it is
+// given an address), so a file without the section keeps the panel as it always was.
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +10,9 @@ struct Recursos {
     bool bVoz = false;           // Voz=1: speaks each new call
     bool bDestaque = false;      // Destaque=1: the new call stands out for a while
     int iDestaqueSegundos = 5;   // DestaqueSegundos: 1 to 60, default 5
+    // Status=ADDRESS:PORT (or a bare port): where the status endpoint listens; empty:
+    // nothing listens. Checked where the endpoint starts.
+    QString sStatus;
 };
 
 // Reads the section silently: a missing file or key gives the defaults.

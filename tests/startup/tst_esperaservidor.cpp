@@ -6,6 +6,7 @@
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "database/IBX.h"
 
@@ -160,18 +161,24 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     int tentativas = 0;
     QList<qint64> momentos;
     QStringList textosNaSegunda;
+    EstadoPainel estadoNaSegunda = EstadoPainel::Exibindo;
     QElapsedTimer relogio;
     relogio.start();
     AbrirBancoAguardando(
         [&] {
             momentos << relogio.elapsed();
-            if (++tentativas == 2 && TelaVisivel())
+            if (++tentativas == 2 && TelaVisivel()) {
                 textosNaSegunda = TelaVisivel()->Textos();
+                estadoNaSegunda = SaudePainel().Foto().estado;
+            }
             if (tentativas < 3)
                 throw kRede;
         },
         QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), true);
     QCOMPARE(tentativas, 3);
+    // The status endpoint tells the wait apart, and its end.
+    QCOMPARE(estadoNaSegunda, EstadoPainel::AguardandoServidor);
+    QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Iniciando);
     QCOMPARE(textosNaSegunda,
              (QStringList{QString::fromUtf8("Aguardando o servidor do banco de dados…"),
                           "Servidor: db", "Banco de dados: db:/srv/Zabrel.fdb",
