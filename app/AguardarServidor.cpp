@@ -4,6 +4,7 @@
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "database/ErrosBanco.h"
 #include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
@@ -63,12 +64,15 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
     for (int tentativa = 1;; ++tentativa) {
         try {
             abrir();
-            if (tela)
+            if (tela) {
+                SaudePainel().DefinirEstado(EstadoPainel::Iniciando);
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
                                 + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
+                AvisarServicoEstado(QStringLiteral("Iniciando"));
+            }
             return;
         } catch (const EIBInterBaseError& e) {
-            if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))
+            if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode(), e.Message()))
                 throw;
             const QString motivo = e.Message().simplified();
             if (!tela) {
@@ -76,6 +80,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela = std::make_unique<TfrmAguardandoServidor>();
                 tela->Preparar(sServidor, sBanco);
                 tela->show();
+                SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
                                 + QStringLiteral(": ") + motivo);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));

@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/FonteConsultaMD.h"
+#include "app/StatusPainel.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
 #include "gui/Boxes.h"
@@ -9,6 +10,7 @@
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/TraducoesQt.h"
+#include "common/Versao.h"
 #include "panel/untPainelSenha.h"
 #include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
@@ -68,6 +70,7 @@ bool anyWindowLeft()
 
 int terminar(int exitCode)
 {
+    EncerrarStatusPainel();
     AvisarServicoParando();
     RegistrarEvento(QStringLiteral("Fim (código de saída %1)").arg(exitCode));
     return exitCode;
@@ -86,8 +89,9 @@ int RunVornPainelSenha(int argc, char** argv)
     Boxes::InstallRealBoxes();
     installBoxTrace();
     AbrirArquivoRegistro(PanelLogFile());
-    RegistrarEvento(QStringLiteral("Início: %1 (processo %2, pasta %3)")
-                        .arg(Env::exeFilePath())
+    AvisarServicoEstado(QStringLiteral("Iniciando"));
+    RegistrarEvento(QStringLiteral("Início: %1, %2 (processo %3, pasta %4)")
+                        .arg(TextoVersao(QStringLiteral("VornPainelSenha")), Env::exeFilePath())
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
 

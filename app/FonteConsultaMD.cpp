@@ -16,6 +16,8 @@ ResultadoConsulta FonteConsultaMD::Consultar(const QString& sSQL)
         r.codigoErro = e.IBErrorCode();
         r.mensagemErro = e.Message();
         r.bErroDeChave = ErroDeChave(r.codigoErro);
+        const TipoErroBanco tipo = ClassificarErroBanco(r.codigoErro);
+        r.bLinkPerdido = tipo == TipoErroBanco::LinkPerdido || tipo == TipoErroBanco::Passageira;
         return r;
     }
     // Calls shown one at a time each need their own number and name; otherwise only

@@ -2,40 +2,37 @@
 
 #include "common/IniFile.h"
 
-namespace
-{
+namespace {
 
 const QString kSecao = QStringLiteral("Recursos");
 
-// A switch: on only for exactly "1". "0" and an empty value are the usual ways of
-// saying off; anything else is worth a line in the log.
-bool Ligado(const QString& arquivo, const QString& chave, QStringList& avisos)
+const QString kSemOperador = QStringLiteral("SemOperador");
+const QString kVoz = QStringLiteral("Voz");
+const QString kDestaque = QStringLiteral("Destaque");
+const QString kDestaqueSegundos = QStringLiteral("DestaqueSegundos");
+const QString kEscala = QStringLiteral("Escala");
+const QString kAjustar = QStringLiteral("Ajustar");
+const QString kUmaPorVez = QStringLiteral("UmaPorVez");
+const QString kSegundosPorChamada = QStringLiteral("SegundosPorChamada");
+
+QString simNao(bool b)
 {
-    const QString v = IniFile::read(arquivo, kSecao, chave, QString());
-    if (v == QLatin1String("1"))
-        return true;
-    if (!v.isEmpty() && v != QLatin1String("0"))
-        avisos
-            << QStringLiteral("Recursos: %1=%2 não é 0 nem 1; usando 0 (desligado)").arg(chave, v);
-    return false;
+    return b ? QStringLiteral("sim") : QStringLiteral("não");
 }
 
-int Inteiro(const QString& arquivo, const QString& chave, int padrao, int minimo, int maximo,
-    QStringList& avisos)
+bool Ligado(const QString& arquivo, const QString& chave)
 {
-    const QString v = IniFile::read(arquivo, kSecao, chave, QString());
-    if (v.isEmpty())
-        return padrao;
+    return IniFile::read(arquivo, kSecao, chave, QString()) == QLatin1String("1");
+}
+
+// Whole seconds from `minimo` to `maximo`; nullopt for anything else (absent included).
+std::optional<int> Segundos(const QString& valor, int minimo, int maximo)
+{
     bool ok = false;
-    const int n = v.toInt(&ok);
-    if (ok && n >= minimo && n <= maximo)
-        return n;
-    avisos << QStringLiteral("Recursos: %1=%2 fora de %3 a %4; usando %5")
-                  .arg(chave, v)
-                  .arg(minimo)
-                  .arg(maximo)
-                  .arg(padrao);
-    return padrao;
+    const int s = valor.toInt(&ok);
+    if (ok && s >= minimo && s <= maximo)
+        return s;
+    return std::nullopt;
 }
 
 } // namespace
@@ -43,15 +40,61 @@ int Inteiro(const QString& arquivo, const QString& chave, int padrao, int minimo
 Recursos LerRecursos(const QString& arquivoIni)
 {
     Recursos r;
-    r.bSemOperador = Ligado(arquivoIni, QStringLiteral("SemOperador"), r.avisos);
-    r.bVoz = Ligado(arquivoIni, QStringLiteral("Voz"), r.avisos);
-    r.bDestaque = Ligado(arquivoIni, QStringLiteral("Destaque"), r.avisos);
+    r.bSemOperador = Ligado(arquivoIni, kSemOperador);
+    r.bVoz = Ligado(arquivoIni, kVoz);
+    r.bDestaque = Ligado(arquivoIni, kDestaque);
     r.iDestaqueSegundos
-        = Inteiro(arquivoIni, QStringLiteral("DestaqueSegundos"), 5, 1, 60, r.avisos);
-    r.bEscala = Ligado(arquivoIni, QStringLiteral("Escala"), r.avisos);
-    r.bAjustar = Ligado(arquivoIni, QStringLiteral("Ajustar"), r.avisos);
-    r.bUmaPorVez = Ligado(arquivoIni, QStringLiteral("UmaPorVez"), r.avisos);
-    r.iSegundosPorChamada = Inteiro(arquivoIni, QStringLiteral("SegundosPorChamada"),
-        kSegundosPorChamadaPadrao, kMinSegundosPorChamada, kMaxSegundosPorChamada, r.avisos);
+        = Segundos(IniFile::read(arquivoIni, kSecao, kDestaqueSegundos, QString()), 1, 60)
+              .value_or(r.iDestaqueSegundos);
+    r.sStatus = IniFile::read(arquivoIni, kSecao, QStringLiteral("Status"), QString()).trimmed();
+    r.bEscala = Ligado(arquivoIni, kEscala);
+    r.bAjustar = Ligado(arquivoIni, kAjustar);
+    r.bUmaPorVez = Ligado(arquivoIni, kUmaPorVez);
+    r.iSegundosPorChamada
+        = Segundos(IniFile::read(arquivoIni, kSecao, kSegundosPorChamada, QString()),
+                   kMinSegundosPorChamada, kMaxSegundosPorChamada)
+              .value_or(kSegundosPorChamadaPadrao);
     return r;
+}
+
+QStringList AvisosRecursos(const QString& arquivoIni)
+{
+    QStringList avisos;
+    auto aviso = [&](const QString& chave, const QString& valor, const QString& usado) {
+        avisos << QStringLiteral("Valor inválido em [Recursos] %1=%2 (%3): usado %4")
+                      .arg(chave, valor, arquivoIni, usado);
+    };
+    for (const QString& chave : {kSemOperador, kVoz, kDestaque, kEscala, kAjustar, kUmaPorVez}) {
+        const QString v = IniFile::read(arquivoIni, kSecao, chave, QString());
+        if (!v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("1"))
+            aviso(chave, v, QStringLiteral("0 (desligado)"));
+    }
+    struct Faixa {
+        const QString& chave;
+        int minimo, maximo, padrao;
+    };
+    for (const Faixa& f : {Faixa{kDestaqueSegundos, 1, 60, Recursos{}.iDestaqueSegundos},
+                           Faixa{kSegundosPorChamada, kMinSegundosPorChamada,
+                                 kMaxSegundosPorChamada, kSegundosPorChamadaPadrao}}) {
+        const QString v = IniFile::read(arquivoIni, kSecao, f.chave, QString());
+        if (!v.isEmpty() && !Segundos(v, f.minimo, f.maximo))
+            aviso(f.chave, v, QString::number(f.padrao));
+    }
+    return avisos;
+}
+
+QString TextoRecursos(const Recursos& r)
+{
+    QString texto
+        = QStringLiteral("sem operador: %1, voz: %2, destaque: %3, segundos de destaque: %4")
+              .arg(simNao(r.bSemOperador), simNao(r.bVoz), simNao(r.bDestaque))
+              .arg(r.iDestaqueSegundos);
+    // The display's own features only once one of them is on: a panel without them
+    // logs the line it always has.
+    if (r.bEscala || r.bAjustar || r.bUmaPorVez)
+        texto += QStringLiteral(", escala: %1, ajustar: %2, uma por vez: %3, segundos por "
+                                "chamada: %4")
+                     .arg(simNao(r.bEscala), simNao(r.bAjustar), simNao(r.bUmaPorVez))
+                     .arg(r.iSegundosPorChamada);
+    return texto;
 }

@@ -19,6 +19,7 @@ struct ResultadoConsulta {
     int32_t codigoErro = 0;
     QString mensagemErro;
     bool bErroDeChave = false; // a unique or foreign key code (reported without a box)
+    bool bLinkPerdido = false; // the server or the connection is gone (counted apart)
 };
 
 // Runs the poll query. An engine error comes back as a failed result; any other

@@ -8,6 +8,7 @@
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "gui/Tela.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
@@ -30,6 +31,7 @@
 #include "platform/Paths.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QScrollArea>
@@ -220,6 +222,7 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
     if (m_faixa->isHidden())
         m_faixa->Dimensionar(height());
     m_faixa->Exibir(sTexto);
+    SaudePainel().DefinirFaixa(sTexto, true);
     if (!m_faixa->isHidden())
         return;
     m_faixa->show();
@@ -232,6 +235,7 @@ void TfrmPainelSenha::EsconderFaixa()
     if (m_faixa->isHidden())
         return;
     m_faixa->hide();
+    SaudePainel().DefinirFaixa(QString(), false);
     PosicionarControles(AreaControles());
     RecolocarSenha1();
 }
@@ -291,11 +295,19 @@ void TfrmPainelSenha::TimerDisparou()
 {
     // The error box is modal inside the tick: the timer stays off until it closes.
     ReligarTimer religar(tmrConsulta);
-    if (m_bSemOperador)
+    bool bRespondeu = false;
+    if (m_bSemOperador) {
         ConsultarSemOperador();
-    else
-        Guarded([this] { ExecutarConsulta(); });
-    // The GUI thread got through a whole tick: the service manager's watchdog is fed.
+        bRespondeu = !m_conexao.Perdida();
+    } else {
+        Guarded([this, &bRespondeu] {
+            ExecutarConsulta();
+            bRespondeu = true;
+        });
+    }
+    // The GUI thread got through a whole tick: the service manager's watchdog is fed,
+    // and its state says whether the calls shown are current.
+    AvisarServicoConsulta(bRespondeu);
     AvisarServicoVivo();
 }
 
@@ -304,7 +316,7 @@ void TfrmPainelSenha::ExecutarConsulta()
     tmrConsulta->stop();
     if (!m_fonte)
         throw Exception(QStringLiteral("Painel sem fonte de consulta"));
-    ResultadoConsulta resultado = m_fonte->Consultar(sSQLConsulta);
+    ResultadoConsulta resultado = ConsultarFonte();
 
     if (!resultado.ok) {
         // The engine refused the poll: its error box, then the tick ends on the
@@ -330,7 +342,7 @@ void TfrmPainelSenha::ConsultarSemOperador()
     try {
         if (!m_fonte)
             throw Exception(QStringLiteral("Painel sem fonte de consulta"));
-        resultado = m_fonte->Consultar(sSQLConsulta);
+        resultado = ConsultarFonte();
         if (!resultado.ok)
             falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
                                                      : resultado.mensagemErro;
@@ -358,6 +370,26 @@ void TfrmPainelSenha::ConsultarSemOperador()
         RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
     } catch (const std::exception& e) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+ResultadoConsulta TfrmPainelSenha::ConsultarFonte()
+{
+    // How each poll went is also the status endpoint's business.
+    QElapsedTimer duracao;
+    duracao.start();
+    try {
+        ResultadoConsulta r = m_fonte->Consultar(sSQLConsulta);
+        const FalhaConsulta falha = r.ok  ? FalhaConsulta::Nenhuma
+            : r.bLinkPerdido              ? FalhaConsulta::LinkPerdido
+                                          : FalhaConsulta::ErroBanco;
+        SaudePainel().RegistrarConsulta(duracao.elapsed(), falha);
+        SaudePainel().DefinirEstado(r.ok ? EstadoPainel::Exibindo : EstadoPainel::ConexaoPerdida);
+        return r;
+    } catch (...) {
+        SaudePainel().RegistrarConsulta(duracao.elapsed(), FalhaConsulta::ErroBanco);
+        SaudePainel().DefinirEstado(EstadoPainel::ConexaoPerdida);
+        throw;
     }
 }
 
@@ -419,6 +451,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
                 try {
                     IniciarAlerta();
                 } catch (...) {
+                    SaudePainel().RegistrarProblemaAlerta();
                     m_anuncio->AlertaFalhou(); // no sound to wait for
                     throw;
                 }
@@ -548,6 +581,7 @@ bool TfrmPainelSenha::IniciarAlertaSemOperador()
 
 void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
 {
+    SaudePainel().RegistrarProblemaAlerta(); // every time; the log only once
     if (m_avisoAlerta.Novo(sCausa))
         RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
 }
@@ -559,6 +593,8 @@ void TfrmPainelSenha::PlayerNotify(QObject*)
             m_avisoAlerta.Limpar();
         else if (Player->NotifyValue() == TMPNotifyValues::nvFailure)
             AvisarFalhaAlerta(QStringLiteral("o dispositivo de áudio não tocou o som"));
+    } else if (Player->NotifyValue() == TMPNotifyValues::nvFailure) {
+        SaudePainel().RegistrarProblemaAlerta();
     }
     const DecisaoNotificacao d = DecidirNotificacao(
         iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);

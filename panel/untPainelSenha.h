@@ -117,6 +117,8 @@ protected:
 
 private:
     void ExecutarConsulta();
+    // The source's answer to the poll, counted in the health registry.
+    ResultadoConsulta ConsultarFonte();
     void TimerDisparou();
     void IniciarAlerta();
     void AjustarAreaRolagem();
