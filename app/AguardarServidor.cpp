@@ -1,16 +1,15 @@
 #include "app/AguardarServidor.h"
 
-#include "database/ErrosBanco.h"
-
 #include "app/EsperaServidor.h"
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
+#include "database/ErrosBanco.h"
+#include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
-#include "database/IBX.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>
@@ -34,9 +33,10 @@ void Esperar(TfrmAguardandoServidor& tela, int iSegundos)
         QTimer::singleShot(1000, &loop, [&loop] { loop.exit(kSegundoPassou); });
         const auto saida = QObject::connect(&tela, &TfrmAguardandoServidor::SaidaPedida, &loop,
                                             [&loop] {
+                                                // unanswered, it closes as "Cancelar"
                                                 if (Confirmar(QStringLiteral(
                                                                   "Deseja fechar o painel de senha?"),
-                                                              true))
+                                                              true, kSegundosConfirmacaoSemOperador))
                                                     loop.exit(kSaidaConfirmada);
                                             });
         const int r = loop.exec();
@@ -88,7 +88,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivo);
             }
             ultimoMotivo = motivo;
-            tela->MostrarMotivo(e.Message());
+            tela->MostrarMotivo(MotivoNaTela(e.IBErrorCode()));
             // A failed attach may have put the client library's own handlers back.
             InstallQuitOnSignal(QCoreApplication::instance());
             Esperar(*tela, SegundosAteNovaTentativa(tentativa));

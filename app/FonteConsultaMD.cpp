@@ -20,6 +20,9 @@ ResultadoConsulta FonteConsultaMD::Consultar(const QString& sSQL)
         r.bLinkPerdido = tipo == TipoErroBanco::LinkPerdido || tipo == TipoErroBanco::Passageira;
         return r;
     }
+    // Calls shown one at a time each need their own number and name; otherwise only
+    // the newest row's are read.
+    const bool bCadaLinha = m_md.recursos.bUmaPorVez;
     while (!d->Eof() && r.linhas.size() < 5) {
         LinhaSenha l;
         l.senha = d->FieldAsString(QStringLiteral("SEN_SENHA"));
@@ -30,6 +33,17 @@ ResultadoConsulta FonteConsultaMD::Consultar(const QString& sSQL)
                 l.seq = d->FieldAsInteger(QStringLiteral("SEN_SEQ"));
             } catch (...) {
                 r.erroSeq = std::current_exception();
+            }
+        } else if (bCadaLinha) {
+            // An older row that cannot be read is still shown in the row, as always;
+            // it just has no name or sequence of its own.
+            try {
+                l.infAdicional = d->FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
+            } catch (const std::exception&) {
+            }
+            try {
+                l.seq = d->FieldAsInteger(QStringLiteral("SEN_SEQ"));
+            } catch (const std::exception&) {
             }
         }
         r.linhas.push_back(l);

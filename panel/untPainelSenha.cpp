@@ -18,6 +18,9 @@
 #include "dialogs/untMensagem.h"
 #include "common/Recursos.h"
 #include "panel/AnuncioChamada.h"
+#include "panel/AparenciaPainel.h"
+#include "panel/CacheTextoRotulo.h"
+#include "panel/FilaChamadas.h"
 #include "panel/FaixaStatus.h"
 #include "panel/MidiaSegura.h"
 #include "panel/LayoutPainel.h"
@@ -128,12 +131,18 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
+    m_aparencia = std::make_unique<AparenciaPainel>(ui->pnlConteudo, m_geometriaProjeto);
+    m_tmrVez = new QTimer(this);
+    m_tmrVez->setSingleShot(true);
+    connect(m_tmrVez, &QTimer::timeout, this, &TfrmPainelSenha::VezDaFila);
 
     // Below the scrolled content, in the window's own layout: while it shows, the
     // content is placed in what is left.
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
+    // Before the highlight's filter, which then paints its block under the text.
+    m_cacheTextos = new CacheTextoRotulo(this);
     m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate(this);
@@ -165,12 +174,12 @@ void TfrmPainelSenha::FormCreate(QObject*)
 
 void TfrmPainelSenha::PosicionarControles(QSize janela)
 {
+    m_aparencia->Preparar(size());
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const auto projeto = m_geometriaProjeto.constFind(w->objectName());
         if (projeto == m_geometriaProjeto.constEnd())
             continue;
-        w->setGeometry(
-            PosicionarAncorado(*projeto, AncorasDoControle(w->objectName()), janela));
+        w->setGeometry(m_aparencia->Posicionar(w->objectName(), *projeto, janela));
     }
     m_tamanhoPosicionado = janela;
     AjustarAreaRolagem();
@@ -248,6 +257,11 @@ void TfrmPainelSenha::TracarTela()
 
 void TfrmPainelSenha::RecolocarSenha1()
 {
+    if (m_aparencia->ajustar()) {
+        // The box moved: the big number and its line are fitted to where they are now.
+        MostrarTexto(lblInfAdicional, m_aparencia->TextoRecebido(lblInfAdicional));
+        MostrarTexto(lblSenha1, m_aparencia->TextoRecebido(lblSenha1));
+    }
     lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()), lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
@@ -310,7 +324,7 @@ void TfrmPainelSenha::ExecutarConsulta()
         if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
                                                    resultado.mensagemErro))
             Boxes::Plain(*texto);
-        lblInfAdicional->setText(QString());
+        MostrarTexto(lblInfAdicional, QString());
         imgSetaG->setVisible(false);
         imgSetaP->setVisible(false);
         throw Exception(TextoCampoAusente());
@@ -382,27 +396,41 @@ ResultadoConsulta TfrmPainelSenha::ConsultarFonte()
 void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 {
     const std::exception_ptr erroSeq = resultado.erroSeq;
+    std::optional<bool> anunciar; // decided by the turns of a rush, when they are on
+    if (m_fila) {
+        m_tmrVez->stop();
+        m_ultimasLinhas = resultado.linhas;
+        const qint64 agora = Env::now().toMSecsSinceEpoch();
+        FilaChamadas::Vez vez = m_fila->Consulta(resultado.linhas, agora, AnuncioEmCurso());
+        resultado.linhas = std::move(vez.linhas);
+        anunciar = vez.anunciar;
+        if (vez.msProximaVez >= 0)
+            m_tmrVez->start(int(std::clamp<qint64>(vez.msProximaVez - agora, 0, 60000)));
+    }
     EntradaConsulta entrada;
     entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
-    const PlanoConsulta plano = DecidirConsulta(entrada);
+    PlanoConsulta plano = DecidirConsulta(entrada);
+    if (anunciar)
+        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(sAlerta)
+            && m_cadastro.iPNL_QTDEALERTA > 0;
 
-    lblInfAdicional->setText(QString());
+    MostrarTexto(lblInfAdicional, QString());
     imgSetaG->setVisible(plano.setaGVisivel);
     imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
-        slot->setText(plano.textos[size_t(k - 1)]);
+        MostrarTexto(slot, plano.textos[size_t(k - 1)]);
         if (slot == lblSenha1)
             lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()),
                               lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
-        lblInfAdicional->setText(plano.infAdicional);
+        MostrarTexto(lblInfAdicional, plano.infAdicional);
         const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
         lblSenha1->move(pos.senhaLeft, lblSenha1->y());
         imgSetaG->move(pos.setaLeft, imgSetaG->y());
@@ -414,7 +442,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
-                                plano.infAdicional, plano.iniciarAlerta);
+                                plano.infAdicional, plano.iniciarAlerta, anunciar);
         if (plano.iniciarAlerta) {
             if (m_bSemOperador) {
                 if (!IniciarAlertaSemOperador())
@@ -436,6 +464,75 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     AjustarAreaRolagem();
     TracarTela();
 }
+
+// ---- display features of [Recursos]: the window only hands its labels, sizes and
+// polls to AparenciaPainel and FilaChamadas and shows what they decide.
+
+void TfrmPainelSenha::MostrarTexto(QLabel* l, const QString& texto)
+{
+    if (l != lblSenha1 || !m_aparencia->ajustar()) {
+        m_aparencia->MostrarTexto(l, texto);
+        return;
+    }
+    LimitesSenha limites;
+    limites.larguraJanela = width();
+    limites.alturaArea = AreaControles().height();
+    limites.larguraSeta = imgSetaG->width();
+    limites.topoCaixa = lblSenha1->y();
+    limites.alturaCaixa = lblSenha1->height();
+    limites.obstaculo = lblAnteriores->geometry();
+    m_aparencia->MostrarTexto(l, texto, &limites);
+}
+
+void TfrmPainelSenha::setRecursos(const Recursos& r)
+{
+    m_anuncio->setRecursos(r);
+    m_aparencia->setRecursos(r.bEscala, r.bAjustar);
+    if (r.bEscala && !m_bTextosEmCache) {
+        // Scaled up, the big texts are drawn once per change, not at every repaint.
+        // The highlight's filter must run first: it is installed again after this one.
+        for (QLabel* l : {lblSenha1, lblInfAdicional, lblSenha2, lblSenha3, lblSenha4, lblSenha5,
+                          lblAnteriores, lblTraco})
+            m_cacheTextos->Observar(l);
+        for (QLabel* l : {lblSenha1, lblInfAdicional}) {
+            l->removeEventFilter(m_anuncio);
+            l->installEventFilter(m_anuncio);
+        }
+        m_bTextosEmCache = true;
+    }
+    if (r.bUmaPorVez)
+        m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
+    else
+        m_fila.reset();
+    PosicionarControles(AreaControles());
+    RecolocarSenha1();
+}
+
+bool TfrmPainelSenha::AnuncioEmCurso() const
+{
+    return Player->Tocando() || m_anuncio->falando();
+}
+
+void TfrmPainelSenha::VezDaFila()
+{
+    if (!m_fila)
+        return;
+    ResultadoConsulta r;
+    r.linhas = m_ultimasLinhas;
+    if (!m_bSemOperador) {
+        Guarded([this, &r] { MostrarConsulta(std::move(r)); });
+        return;
+    }
+    try {
+        MostrarConsulta(std::move(r));
+    } catch (const Exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na exibição: ") + e.Message().simplified());
+    } catch (const std::exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na exibição: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- end of the [Recursos] display features
 
 void TfrmPainelSenha::IniciarAlerta()
 {
@@ -517,7 +614,9 @@ void TfrmPainelSenha::imgSair1Click(QObject*)
 void TfrmPainelSenha::imgSair2Click(QObject*)
 {
     if (bSair) {
-        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true)) {
+        // Unattended, a question nobody answers goes away by itself as "Cancelar".
+        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true,
+                      m_bSemOperador ? kSegundosConfirmacaoSemOperador : 0)) {
             RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
             close();
         } else {
@@ -581,7 +680,7 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
     const Recursos recursos = LerRecursos(PanelSettingsFile());
-    janela->m_anuncio->setRecursos(recursos);
+    janela->setRecursos(recursos);
     if (recursos.bVoz) {
         // The speech engine takes seconds to list its voices: the panel shows its
         // calls first.
