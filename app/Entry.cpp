@@ -4,6 +4,8 @@
 #include "app/StatusPainel.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
+#include "common/AtrasoLaco.h"
+#include "common/Saude.h"
 #include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "gui/ErrorReport.h"
@@ -94,6 +96,11 @@ int RunVornPainelSenha(int argc, char** argv)
                         .arg(TextoVersao(QStringLiteral("VornPainelSenha")), Env::exeFilePath())
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
+
+    // How late the GUI loop runs (longest of the last minute), for health reports.
+    AtrasoLaco atrasoGui(50);
+    atrasoGui.aoMedir = [](qint64 iMs) { SaudePainel().AnotarTravamentoGui(iMs); };
+    atrasoGui.Iniciar();
 
     // The module is created without its handler and the handler called here, so
     // that a halt or an error inside the sequence still destroys the module and its
