@@ -1,5 +1,6 @@
 #include "app/AguardarServidor.h"
 
+#include "app/ClienteBanco.h"
 #include "app/EsperaServidor.h"
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
@@ -65,23 +66,35 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
                                 + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
             return;
-        } catch (const EIBInterBaseError& e) {
-            if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))
+        } catch (...) {
+            // Worth waiting out: a failure to open that may pass by itself, or a server
+            // that did not answer within the deadline (a silent link).
+            QString motivo;
+            try {
                 throw;
-            const QString motivo = e.Message().simplified();
+            } catch (const EIBInterBaseError& e) {
+                if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))
+                    throw;
+                motivo = e.Message();
+            } catch (const EPrazoBanco& e) {
+                if (!bSemOperador)
+                    throw;
+                motivo = e.Message();
+            }
+            const QString motivoLinha = motivo.simplified();
             if (!tela) {
                 espera.start();
                 tela = std::make_unique<TfrmAguardandoServidor>();
                 tela->Preparar(sServidor, sBanco);
                 tela->show();
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
-                                + QStringLiteral(": ") + motivo);
+                                + QStringLiteral(": ") + motivoLinha);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));
-            } else if (motivo != ultimoMotivo) {
-                RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivo);
+            } else if (motivoLinha != ultimoMotivo) {
+                RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivoLinha);
             }
-            ultimoMotivo = motivo;
-            tela->MostrarMotivo(e.Message());
+            ultimoMotivo = motivoLinha;
+            tela->MostrarMotivo(motivo);
             // A failed attach may have put the client library's own handlers back.
             InstallQuitOnSignal(QCoreApplication::instance());
             Esperar(*tela, SegundosAteNovaTentativa(tentativa));

@@ -3,6 +3,15 @@
 #include "common/CodigosErroBanco.h"
 #include "gui/Boxes.h"
 
+QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura)
+{
+    QStringList p{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                  QStringLiteral("nowait")};
+    if (bSomenteLeitura)
+        p.append(QStringLiteral("read"));
+    return p;
+}
+
 TMD::TMD(bool runStartup, QObject* parent)
     : QObject(parent)
 {
@@ -12,8 +21,7 @@ TMD::TMD(bool runStartup, QObject* parent)
     // Attached first, so it is the connection's default transaction.
     ibtPrincipal = new TIBTransaction(this);
     ibtPrincipal->setObjectName(QStringLiteral("ibtPrincipal"));
-    ibtPrincipal->Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                            QStringLiteral("nowait")};
+    ibtPrincipal->Params = ParametrosTransacaoPrincipal(false);
     ibtPrincipal->setDefaultDatabase(ibdConexao);
 
     ibtAux = new TIBTransaction(this);

@@ -24,5 +24,9 @@ Recursos LerRecursos(const QString& arquivoIni)
                       .toInt(&ok);
     if (ok && s >= 1 && s <= 60)
         r.iDestaqueSegundos = s;
+    const int prazo = IniFile::read(arquivoIni, kSecao, QStringLiteral("PrazoServidor"), QString())
+                          .toInt(&ok);
+    if (ok && prazo >= 3 && prazo <= 120)
+        r.iPrazoServidorSegundos = prazo;
     return r;
 }

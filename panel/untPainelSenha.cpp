@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -37,8 +38,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-
-TfrmPainelSenha* frmPainelSenha = nullptr;
 
 namespace {
 
@@ -66,12 +65,13 @@ void PintarTexto(QLabel* l, const QColor& cor)
 
 } // namespace
 
-TfrmPainelSenha::TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
                                  QWidget* parent)
     : TfrmPainelSenha(parent)
 {
-    m_fonte = &fonte;
+    m_origem = &origem;
     m_cadastro = cadastro;
+    setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
 }
 
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
@@ -98,11 +98,15 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     tmrConsulta->setObjectName(QStringLiteral("tmrConsulta"));
     tmrConsulta->setInterval(1000);
     connect(tmrConsulta, &QTimer::timeout, this, &TfrmPainelSenha::TimerDisparou);
+    m_tmrPrazo = new QTimer(this);
+    m_tmrPrazo->setSingleShot(true);
+    m_tmrPrazo->setInterval(m_iPrazoMs);
+    connect(m_tmrPrazo, &QTimer::timeout, this, &TfrmPainelSenha::PrazoPassou);
 
     Player = new TMediaPlayer(this);
     Player->setObjectName(QStringLiteral("Player"));
     Player->Visible = false;
-    Player->OnNotify = [this] { PlayerNotify(Player); };
+    Player->OnNotify = [this] { PlayerNotify(); };
     Player->OnError = &HandleException;
 
     // The window's own colour shows wherever no background picture covers it.
@@ -121,8 +125,8 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     }
     imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
     imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
-    connect(imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(imgSair1); });
-    connect(imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(imgSair2); });
+    connect(imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(); });
+    connect(imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(); });
 
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
@@ -134,26 +138,35 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
     m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
 
-    FormCreate(this);
+    FormCreate();
     PosicionarControles(size());
 }
 
-TfrmPainelSenha::~TfrmPainelSenha() = default;
+TfrmPainelSenha::~TfrmPainelSenha()
+{
+    // An answer still to come has nowhere to go.
+    if (m_bPendente && m_origem)
+        m_origem->Cancelar();
+}
+
+void TfrmPainelSenha::setPrazoConsulta(int iMs)
+{
+    m_iPrazoMs = iMs;
+    m_tmrPrazo->setInterval(iMs);
+}
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
     return ui->pnlConteudo;
 }
 
-void TfrmPainelSenha::FormCreate(QObject*)
+void TfrmPainelSenha::FormCreate()
 {
     m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    const QSize tela = TamanhoTela();
     move(0, 0);
-    resize(tela.width(), height());
-    resize(width(), tela.height());
+    resize(TamanhoTela());
 
     // The controls are still at their design places here: the line's design width
     // decides how many dashes it carries.
@@ -262,40 +275,134 @@ void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
         PintarTexto(l, ToQColor(StringToColor(sCor)));
 }
 
-void TfrmPainelSenha::FormShow(QObject*)
+void TfrmPainelSenha::FormShow()
 {
     tmrConsulta->start();
 }
 
-void TfrmPainelSenha::tmrConsultaTimer(QObject*)
+void TfrmPainelSenha::tmrConsultaTimer()
 {
+    Consultar(false);
+}
+
+void TfrmPainelSenha::Consultar(bool bEsperar)
+{
+    if (m_bPendente)
+        return; // one request at a time: this tick is skipped, not queued
+    tmrConsulta->stop();
+    if (!m_origem) {
+        ReligarTimer religar(tmrConsulta);
+        throw Exception(QStringLiteral("Painel sem origem de consulta"));
+    }
+    std::optional<ResultadoConsulta> resposta;
+    QEventLoop loop;
+    m_respostaEsperada = &resposta;
+    m_loopEspera = bEsperar ? &loop : nullptr;
+    struct Limpar {
+        TfrmPainelSenha* w;
+        ~Limpar()
+        {
+            w->m_respostaEsperada = nullptr;
+            w->m_loopEspera = nullptr;
+        }
+    } limpar{this};
+
+    const uint64_t pedido = ++m_iPedido;
+    m_bPendente = true;
+    m_msInicioPedido = Env::steadyMs();
+    QPointer<TfrmPainelSenha> janela(this);
+    m_origem->Pedir(sSQLConsulta, [janela, pedido](ResultadoConsulta r) {
+        if (janela)
+            janela->Respondeu(pedido, std::move(r));
+    });
+    if (m_bPendente) {
+        m_tmrPrazo->start();
+        if (!bEsperar)
+            return; // the answer comes later
+        loop.exec();
+        if (!resposta) {
+            // The application was asked to quit while the first poll was under way.
+            m_origem->Cancelar();
+            m_bPendente = false;
+            m_tmrPrazo->stop();
+            throw EHalt{};
+        }
+    }
     ReligarTimer religar(tmrConsulta);
-    ExecutarConsulta();
+    TratarResposta(std::move(*resposta));
+}
+
+void TfrmPainelSenha::Respondeu(uint64_t iPedido, ResultadoConsulta resultado)
+{
+    if (!m_bPendente || iPedido != m_iPedido)
+        return; // its deadline passed: the display has moved on
+    m_bPendente = false;
+    m_tmrPrazo->stop();
+    emit ConsultaTerminou(Env::steadyMs() - m_msInicioPedido, resultado.falha);
+    if (m_respostaEsperada) {
+        *m_respostaEsperada = std::move(resultado);
+        if (m_loopEspera)
+            m_loopEspera->quit();
+        return;
+    }
+    RespostaAtrasada(std::move(resultado));
+}
+
+void TfrmPainelSenha::PrazoPassou()
+{
+    if (!m_bPendente)
+        return;
+    m_bPendente = false;
+    m_origem->Cancelar();
+    ResultadoConsulta r;
+    r.falha = FalhaConsulta::PrazoEsgotado;
+    r.mensagemErro = TextoServidorNaoRespondeu((m_iPrazoMs + 999) / 1000);
+    emit ConsultaTerminou(Env::steadyMs() - m_msInicioPedido, r.falha);
+    if (m_respostaEsperada) {
+        *m_respostaEsperada = std::move(r);
+        if (m_loopEspera)
+            m_loopEspera->quit();
+        return;
+    }
+    RespostaAtrasada(std::move(r));
+}
+
+void TfrmPainelSenha::RespostaAtrasada(ResultadoConsulta resultado)
+{
+    // An error box is modal inside the tick: the timer stays off until it closes.
+    ReligarTimer religar(tmrConsulta);
+    if (m_bSemOperador)
+        TratarSemOperador(std::move(resultado));
+    else
+        Guarded([this, &resultado] { TratarComOperador(std::move(resultado)); });
 }
 
 void TfrmPainelSenha::TimerDisparou()
 {
-    // The error box is modal inside the tick: the timer stays off until it closes.
-    ReligarTimer religar(tmrConsulta);
-    if (m_bSemOperador)
-        ConsultarSemOperador();
-    else
-        Guarded([this] { ExecutarConsulta(); });
-    // The GUI thread got through a whole tick: the service manager's watchdog is fed.
+    Guarded([this] { tmrConsultaTimer(); });
+    // The GUI thread got through a tick: the service manager's watchdog is fed.
     AvisarServicoVivo();
 }
 
-void TfrmPainelSenha::ExecutarConsulta()
+void TfrmPainelSenha::TratarResposta(ResultadoConsulta resultado)
 {
-    tmrConsulta->stop();
-    if (!m_fonte)
-        throw Exception(QStringLiteral("Painel sem fonte de consulta"));
-    ResultadoConsulta resultado = m_fonte->Consultar(sSQLConsulta);
+    if (m_bSemOperador)
+        TratarSemOperador(std::move(resultado));
+    else
+        TratarComOperador(std::move(resultado));
+}
 
-    if (!resultado.ok) {
-        // The engine refused the poll: its error box, then the tick ends on the
-        // missing column, with the arrows hidden and the other slots as they were.
-        if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+void TfrmPainelSenha::TratarComOperador(ResultadoConsulta resultado)
+{
+    if (resultado.erro)
+        std::rethrow_exception(resultado.erro); // before anything on the display changed
+    if (!resultado.ok()) {
+        // The engine refused the poll, or the server did not answer in time: its box,
+        // then the tick ends on the missing column, with the arrows hidden and the
+        // other slots as they were.
+        if (resultado.falha == FalhaConsulta::PrazoEsgotado)
+            Boxes::Plain(resultado.mensagemErro);
+        else if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
             Boxes::Plain(*texto);
         lblInfAdicional->setText(QString());
         imgSetaG->setVisible(false);
@@ -305,37 +412,42 @@ void TfrmPainelSenha::ExecutarConsulta()
     MostrarConsulta(std::move(resultado));
 }
 
-void TfrmPainelSenha::ConsultarSemOperador()
+void TfrmPainelSenha::TratarSemOperador(ResultadoConsulta resultado)
 {
-    ReligarTimer religar(tmrConsulta);
-    tmrConsulta->stop();
-    const qint64 agora = Env::now().toMSecsSinceEpoch();
-    ResultadoConsulta resultado;
+    const qint64 agora = Env::steadyMs();
     QString falha;
-    try {
-        if (!m_fonte)
-            throw Exception(QStringLiteral("Painel sem fonte de consulta"));
-        resultado = m_fonte->Consultar(sSQLConsulta);
-        if (!resultado.ok)
-            falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
-                                                     : resultado.mensagemErro;
-    } catch (const Exception& e) {
-        falha = e.Message();
-    } catch (const std::exception& e) {
-        falha = QString::fromUtf8(e.what());
+    if (resultado.erro) {
+        try {
+            std::rethrow_exception(resultado.erro);
+        } catch (const Exception& e) {
+            falha = e.Message();
+        } catch (const std::exception& e) {
+            falha = QString::fromUtf8(e.what());
+        } catch (...) {
+            falha = QStringLiteral("erro desconhecido");
+        }
+    } else if (!resultado.ok()) {
+        falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
+                                                 : resultado.mensagemErro;
     }
     if (!falha.isEmpty()) {
         // The last good calls stay on screen; the strip says since when.
+        const bool bJaPerdida = m_conexao.Perdida();
         const QString linha = m_conexao.Falhou(agora, falha);
         if (!linha.isEmpty())
             RegistrarEvento(linha);
         MostrarFaixa(m_conexao.TextoFaixa(agora));
         TracarTela();
+        if (!bJaPerdida)
+            emit ConexaoMudou(true);
         return;
     }
+    const bool bEstavaPerdida = m_conexao.Perdida();
     const QString linha = m_conexao.Respondeu(agora);
     if (!linha.isEmpty())
         RegistrarEvento(linha);
+    if (bEstavaPerdida)
+        emit ConexaoMudou(false);
     try {
         EsconderFaixa();
         MostrarConsulta(std::move(resultado));
@@ -454,7 +566,7 @@ void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
         RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
 }
 
-void TfrmPainelSenha::PlayerNotify(QObject*)
+void TfrmPainelSenha::PlayerNotify()
 {
     if (m_bSemOperador) {
         if (Player->NotifyValue() == TMPNotifyValues::nvSuccessful)
@@ -472,12 +584,12 @@ void TfrmPainelSenha::PlayerNotify(QObject*)
         d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure);
 }
 
-void TfrmPainelSenha::imgSair1Click(QObject*)
+void TfrmPainelSenha::imgSair1Click()
 {
     bSair = true;
 }
 
-void TfrmPainelSenha::imgSair2Click(QObject*)
+void TfrmPainelSenha::imgSair2Click()
 {
     if (bSair) {
         if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true)) {
@@ -491,14 +603,14 @@ void TfrmPainelSenha::imgSair2Click(QObject*)
     }
 }
 
-void TfrmPainelSenha::FormClose(QObject*)
+void TfrmPainelSenha::FormClose()
 {
     bSair = false;
 }
 
 void TfrmPainelSenha::closeEvent(QCloseEvent* event)
 {
-    FormClose(this);
+    FormClose();
     event->accept();
     if (m_loopModal)
         m_loopModal->quit();
@@ -509,7 +621,7 @@ void TfrmPainelSenha::MostrarModal()
     QEventLoop loop;
     m_loopModal = &loop;
     show();
-    FormShow(this);
+    FormShow();
     RegistrarEvento(QStringLiteral("Painel exibido"));
     AvisarServicoPronto();
     if (isVisible())
@@ -517,7 +629,7 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro)
+void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro)
 {
     const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
@@ -525,14 +637,7 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
                  QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."),
                  true, true, true);
 
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(fonte, cadastro));
-    frmPainelSenha = janela.get();
-    // Declared after the window so it runs first: the global is cleared before the
-    // window is destroyed, also when the start fails.
-    struct LimparGlobal {
-        ~LimparGlobal() { frmPainelSenha = nullptr; }
-    } limpar;
-
+    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro));
     janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there; a name that
@@ -543,19 +648,17 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
         janela->sAlerta = LocalizarSemCaixa(
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
-    const Recursos recursos = LerRecursos(PanelSettingsFile());
-    janela->m_anuncio->setRecursos(recursos);
-    if (recursos.bVoz) {
-        // The speech engine takes seconds to list its voices: the panel shows its
-        // calls first.
+    janela->m_anuncio->setRecursos(cadastro.recursos);
+    if (cadastro.recursos.bVoz) {
+        // The speech engine takes seconds to list its voices: it starts on a thread of
+        // its own and speaks from the first call after it is ready.
         AnuncioChamada* anuncio = janela->m_anuncio;
-        QTimer::singleShot(0, anuncio, [anuncio] { anuncio->setLocutor(CriarLocutorDoSistema()); });
+        CriarLocutorSemEsperar(anuncio, [anuncio](std::unique_ptr<Locutor> l) {
+            anuncio->setLocutor(std::move(l));
+        });
     }
 
-    janela->setSemOperador(cadastro.bSemOperador);
-    if (janela->semOperador())
-        janela->ConsultarSemOperador();
-    else
-        janela->tmrConsultaTimer(janela->tmrConsulta);
+    janela->setSemOperador(cadastro.recursos.bSemOperador);
+    janela->Consultar(true);
     janela->MostrarModal();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen ticket panel: the big newest number, the four previous ones, the
-// one-second poll, the call alert and the hidden two-corner exit.
-#include "panel/FonteConsulta.h"
+// one-second poll, the call alert and the hidden two-corner exit. The poll is asked of
+// an OrigemConsulta and answered later: the window never waits on the database.
+#include "panel/OrigemConsulta.h"
 
 #include <QHash>
 #include <QRect>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "panel/EstadoConexao.h"
 
@@ -26,28 +28,36 @@ namespace Ui {
 class TfrmPainelSenha;
 }
 
+inline constexpr int kPrazoServidorPadraoMs = 10000;
+
 class TfrmPainelSenha : public QWidget {
     Q_OBJECT
 public:
     // Without a poll source the panel only lays itself out (a poll raises).
     explicit TfrmPainelSenha(QWidget* parent = nullptr);
-    TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+    TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
                     QWidget* parent = nullptr);
     ~TfrmPainelSenha() override;
 
-    // Creates the panel, runs the first poll, shows it modally until staff close it,
-    // then destroys it. Errors before the panel is shown propagate to the caller.
-    static void ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro);
+    // Creates the panel, runs the first poll (waiting for its answer, at most the
+    // deadline, with the event loop running), shows it modally until staff close it,
+    // then destroys it. Errors before the panel is shown propagate to the caller; a
+    // stop request during the first poll raises EHalt.
+    static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro);
 
     // ---- event handlers
-    // One poll. Errors propagate; the timer is switched on again however it ends.
-    void tmrConsultaTimer(QObject* Sender = nullptr);
-    void FormCreate(QObject* Sender = nullptr);
-    void FormShow(QObject* Sender = nullptr);
-    void PlayerNotify(QObject* Sender = nullptr);
-    void imgSair1Click(QObject* Sender = nullptr);
-    void imgSair2Click(QObject* Sender = nullptr);
-    void FormClose(QObject* Sender = nullptr);
+    // One poll: asks the source and returns. An answer given at once is shown here,
+    // its errors propagating; a later one is shown when it comes, its errors going to
+    // the error report (or the log without an operator). A tick while a request is
+    // under way is skipped. The timer is switched on again once the answer is shown,
+    // however that ended, or once the deadline passed.
+    void tmrConsultaTimer();
+    void FormCreate();
+    void FormShow();
+    void PlayerNotify();
+    void imgSair1Click();
+    void imgSair2Click();
+    void FormClose();
 
     // ---- components
     QTimer* tmrConsulta = nullptr;
@@ -90,19 +100,42 @@ public:
     // strip, alert problems go to the log. Set before the first poll.
     void setSemOperador(bool b);
     bool semOperador() const { return m_bSemOperador; }
-    // One poll of that mode; never raises.
-    void ConsultarSemOperador();
+    // One poll of that mode (tmrConsultaTimer); never raises.
+    void ConsultarSemOperador() { tmrConsultaTimer(); }
     // The strip along the bottom edge (hidden while the poll answers).
     TFaixaStatus* faixaStatus() const { return m_faixa; }
     // Sets the font colour of every label, in component order.
     void AplicarCorFonte(const QString& sCor);
+
+    // How long a poll may take before the link is taken for lost
+    // ([Recursos] PrazoServidor).
+    void setPrazoConsulta(int iMs);
+    int prazoConsulta() const { return m_iPrazoMs; }
+    // A request is under way.
+    bool consultaPendente() const { return m_bPendente; }
+
+signals:
+    // For whoever watches the panel's health: each poll as it ends (its length from
+    // the request to the answer or the deadline, and how it failed), and each change
+    // of the connection between answering and lost.
+    void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
+    void ConexaoMudou(bool bPerdida);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ExecutarConsulta();
+    // Sends the request; with bEsperar the answer is awaited in a local event loop.
+    void Consultar(bool bEsperar);
+    void Respondeu(uint64_t iPedido, ResultadoConsulta resultado);
+    void PrazoPassou();
+    // An answer that came after the request returned: shown, errors reported.
+    void RespostaAtrasada(ResultadoConsulta resultado);
+    // The answer, by the operator's rule (errors raised) or the unattended one.
+    void TratarResposta(ResultadoConsulta resultado);
+    void TratarComOperador(ResultadoConsulta resultado);
+    void TratarSemOperador(ResultadoConsulta resultado);
     void TimerDisparou();
     void IniciarAlerta();
     void AjustarAreaRolagem();
@@ -134,7 +167,15 @@ private:
     bool bSair = false;
     QString sAlerta;
     QString sSQLConsulta;
-    FonteConsulta* m_fonte = nullptr;
+    OrigemConsulta* m_origem = nullptr;
+    QTimer* m_tmrPrazo = nullptr;
+    int m_iPrazoMs = kPrazoServidorPadraoMs;
+    uint64_t m_iPedido = 0;
+    bool m_bPendente = false;
+    qint64 m_msInicioPedido = 0;
+    // While an answer is awaited where it was asked for: where it goes.
+    std::optional<ResultadoConsulta>* m_respostaEsperada = nullptr;
+    QEventLoop* m_loopEspera = nullptr;
     CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
     int32_t iQtdeAlerta = 0;
@@ -148,5 +189,3 @@ private:
     AvisoUnico m_avisoAlerta;
 };
 
-// The panel while it exists; null otherwise.
-extern TfrmPainelSenha* frmPainelSenha;

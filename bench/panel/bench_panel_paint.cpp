@@ -1,7 +1,8 @@
 // Time of a full repaint of the panel at 1920 x 1080 with a JPEG background and five
 // calls shown. With --shots <folder> it also writes the panel at 1366 x 768 and
 // 1920 x 1080 as PNG pictures.
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
 
-    FonteConsultaMD fonte(md);
+    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
+    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     ContextoInstalado contexto;
 
     QTemporaryDir dir;
@@ -61,11 +63,12 @@ int main(int argc, char** argv)
 
     for (const QSize tela : {QSize(1920, 1080), QSize(1366, 768)}) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
-        FonteConsultaMD fonte(md);
+        OrigemSimulada fonte; // the poll on this thread, as the worker runs it
+    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     TfrmPainelSenha w(fonte, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
         w.imgBackground->setPicture(CarregarFundo(jpeg));
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         w.show();
         app.processEvents();

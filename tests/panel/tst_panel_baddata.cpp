@@ -2,7 +2,8 @@
 // characters, with bytes the code page leaves undefined and with null columns, and
 // registration values that do not make sense. The panel shows what it can, opens no
 // box and no file outside its media folders.
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
@@ -48,7 +49,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<OrigemSimulada> fonte;
     QList<Boxes::Event> caixas;
 };
 
@@ -58,7 +59,7 @@ void TstPanelBadData::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
 }
 
@@ -118,7 +119,7 @@ void TstPanelBadData::chamadaEstranha()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.resize(1366, 768);
     w.show();
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
     QCOMPARE(w.lblSenha1->text(), senha);
@@ -143,7 +144,7 @@ void TstPanelBadData::chamadaEstranha()
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(w.lblSenha1->text(), QStringLiteral("8"));
     QCOMPARE(w.lblSenha2->text(), senha);
     QVERIFY(caixas.isEmpty());
@@ -195,7 +196,7 @@ void TstPanelBadData::cadastroEstranho()
     bool visto = false, fundo = false;
     QString caminhoAlerta;
     QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = frmPainelSenha;
+        TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
         visto = true;
@@ -231,7 +232,7 @@ void TstPanelBadData::corDe200Caracteres()
         erro = e.Message();
     }
     QCOMPARE(erro, QStringLiteral("'%1' is not a valid integer value").arg(cor));
-    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

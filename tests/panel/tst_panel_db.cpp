@@ -2,7 +2,8 @@
 // next tick, a database that goes away and comes back, the call alert, and the
 // panel's start (resolution warning, background, first tick).
 #include "common/Contexto.h"
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "gui/Boxes.h"
 #include "common/Environment.h"
@@ -70,7 +71,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<OrigemSimulada> fonte;
     QList<Boxes::Event> caixas;
 };
 
@@ -80,7 +81,7 @@ void TstPanelDb::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
 }
 
@@ -104,7 +105,7 @@ void TstPanelDb::chamadasNaJanela()
 
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
 
     QCOMPARE(Slots(w), (QStringList{"  105", "", "103", "102", "101"}));
     QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("PEDIDO"));
@@ -130,7 +131,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     Chamar(*fb, 1, "7", "ANA");
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
     QVERIFY(!w.imgSetaG->isHidden());
     QVERIFY(w.imgSetaP->isHidden());
@@ -153,7 +154,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     Chamar(*fb, 2, "42", "BIA");
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
 
     int erros = 0;
@@ -211,7 +212,7 @@ void TstPanelDb::alertaToca()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
     QCOMPARE(w.ultimaChamada(), 5);
@@ -231,7 +232,7 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(fake->playCount(), qtde);
 }
 
@@ -249,7 +250,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop(); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
@@ -260,7 +261,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
 
     Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     // The sound stopped at once and the new call's sequence began from the start.
     QCOMPARE(fake->log(), (QStringList{"close " + som, "open " + som, "play " + som + " start"}));
@@ -304,7 +305,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -362,7 +363,7 @@ void TstPanelDb::alertaSemArquivo()
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
-    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer(w.tmrConsulta));
+    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive());
     QCOMPARE(w.ultimaChamada(), 2);
     QCOMPARE(w.lblSenha1->text(), QStringLiteral("11"));
@@ -399,7 +400,7 @@ void TstPanelDb::seqAlemDe32Bits()
     fonte.reset();
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
 
     QTemporaryDir dir;
@@ -412,7 +413,7 @@ void TstPanelDb::seqAlemDe32Bits()
     if (comSom)
         w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(w.lblSenha1->text(), QStringLiteral("41"));
     QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
@@ -473,7 +474,7 @@ void TstPanelDb::exibirForm()
         QSize tamanho;
     } visto;
     QTimer::singleShot(0, [&visto] {
-        TfrmPainelSenha* w = frmPainelSenha;
+        TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
         visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground->isEmpty(),
@@ -483,7 +484,7 @@ void TstPanelDb::exibirForm()
     });
     TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
 
-    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
     for (const Boxes::Event& e : caixas) {
         QCOMPARE(e.kind, Boxes::Kind::Mensagem);
@@ -509,7 +510,7 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
     md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
     QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md)));
-    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -538,7 +539,7 @@ void TstPanelDb::midiaCopiadaDoWindows()
     QString alerta;
     QString tocado;
     QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = frmPainelSenha;
+        TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
         fundoCarregado = !w->imgBackground->isEmpty();

@@ -2,7 +2,8 @@
 // never opens a box, the last calls stay with the status strip under them, and the
 // display comes back by itself; alert problems are logged, not shown; every tick
 // feeds the service manager's watchdog.
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
@@ -70,7 +71,7 @@ private:
 
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<OrigemSimulada> fonte;
     std::unique_ptr<QTemporaryDir> pastaRegistro;
     QList<Boxes::Event> caixas;
     qint64 agora = 0; // the panel's clock, in ms
@@ -82,7 +83,7 @@ void TstPanelSemOperador::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->recursos.bSemOperador = true;
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
     ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };

@@ -10,6 +10,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/PanelLayout.h"
 #include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
 
 #include <QFontDatabase>
 #include <optional>
@@ -23,14 +24,16 @@ namespace {
 
 // A poll source answering from a list: each poll takes the next answer, the last one
 // repeats.
-class FonteFalsa : public FonteConsulta {
+class FonteFalsa : public OrigemSimulada {
 public:
     QList<ResultadoConsulta> respostas;
     QStringList consultas;
-    ResultadoConsulta Consultar(const QString& sSQL) override
+    FonteFalsa()
     {
-        consultas << sSQL;
-        return respostas.size() > 1 ? respostas.takeFirst() : respostas.value(0);
+        gerar = [this](const QString& sSQL) {
+            consultas << sSQL;
+            return respostas.size() > 1 ? respostas.takeFirst() : respostas.value(0);
+        };
     }
 };
 
@@ -46,7 +49,7 @@ ResultadoConsulta Linhas(const QStringList& senhas)
 ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
 {
     ResultadoConsulta r;
-    r.ok = false;
+    r.falha = FalhaConsulta::ErroBanco;
     r.codigoErro = codigo;
     r.mensagemErro = mensagem;
     return r;
@@ -387,8 +390,8 @@ void TstPanelWindow::consultaPelaFonte()
     cadastro.iPNL_CODIGO = 2;
     TfrmPainelSenha w(fonte, cadastro);
     w.setSqlConsulta(MontarSQLConsulta(4, 2));
-    w.tmrConsultaTimer(w.tmrConsulta);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
+    w.tmrConsultaTimer();
     QCOMPARE(fonte.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
     QTEST(!w.imgSetaG->isHidden(), "setaG");
     QTEST(!w.imgSetaP->isHidden(), "setaP");
@@ -427,7 +430,7 @@ void TstPanelWindow::consultaRecusada()
     fonte.respostas = {Linhas({"9", "8"}), Falha(codigo, QStringLiteral("Table unknown"))};
     TfrmPainelSenha w(fonte, CadastroPainel{});
     painel = &w;
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QVERIFY(caixas.isEmpty());
 
     // As the timer runs it: the error report shows what ended the tick.
@@ -443,7 +446,7 @@ void TstPanelWindow::consultaRecusada()
     // Called directly (the first poll), the error reaches the caller.
     fonte.respostas = {Falha(codigo, QStringLiteral("Table unknown"))};
     caixas.clear();
-    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer(w.tmrConsulta));
+    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive()); // switched on again however the tick ended
 }
 

@@ -1,0 +1,73 @@
+#include "app/OrigemConsultaBanco.h"
+
+#include "app/ClienteBanco.h"
+#include "app/untMD.h"
+#include "platform/IBX.h"
+
+#include <memory>
+
+ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL)
+{
+    ResultadoConsulta r;
+    try {
+        TIBQuery query;
+        query.setDatabase(&db); // and so its default transaction
+        query.SQL = sSQL;
+        try {
+            query.Open();
+        } catch (const EIBInterBaseError& e) {
+            // the database layer drops an attachment that the error says is gone
+            r.falha = db.Connected() ? FalhaConsulta::ErroBanco : FalhaConsulta::LinkPerdido;
+            r.codigoErro = e.IBErrorCode();
+            r.mensagemErro = e.Message();
+            return r;
+        }
+        while (!query.Eof() && r.linhas.size() < 5) {
+            LinhaSenha l;
+            l.senha = query.FieldAsString(QStringLiteral("SEN_SENHA"));
+            if (r.linhas.empty()) {
+                l.infAdicional = query.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
+                // only the alert check uses it, so a failure waits for that check
+                try {
+                    l.seq = query.FieldAsInteger(QStringLiteral("SEN_SEQ"));
+                } catch (...) {
+                    r.erroSeq = std::current_exception();
+                }
+            }
+            r.linhas.push_back(l);
+            query.Next();
+        }
+    } catch (...) {
+        r.erro = std::current_exception();
+    }
+    return r;
+}
+
+void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
+{
+    auto resultado = std::make_shared<ResultadoConsulta>();
+    m_cliente.Executar([resultado, sSQL](ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL); },
+                       [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
+                           if (erro)
+                               resultado->erro = erro;
+                           resposta(std::move(*resultado));
+                       });
+}
+
+void OrigemConsultaBanco::Cancelar()
+{
+    m_cliente.Cancelar();
+}
+
+CadastroPainel CadastroDe(const TMD& md)
+{
+    CadastroPainel c;
+    c.iLojaPadrao = md.iLojaPadrao;
+    c.iPNL_CODIGO = md.iPNL_CODIGO;
+    c.sPNL_IMAGEM = md.sPNL_IMAGEM;
+    c.sPNL_ALERTA = md.sPNL_ALERTA;
+    c.iPNL_QTDEALERTA = md.iPNL_QTDEALERTA;
+    c.sPNL_CORFONTETEXTO = md.sPNL_CORFONTETEXTO;
+    c.recursos = md.recursos;
+    return c;
+}
