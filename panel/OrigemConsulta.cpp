@@ -2,5 +2,7 @@
 
 QString TextoServidorNaoRespondeu(int iSegundos)
 {
-    return QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos.").arg(iSegundos);
+    return QStringLiteral("O servidor do banco de dados não respondeu em %1 %2.")
+        .arg(iSegundos)
+        .arg(iSegundos == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
 }

@@ -139,7 +139,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     QCOMPARE(w.lblInfAdicional->x(), 292);
 
     w.show();
-    w.FormShow(&w);
+    w.FormShow();
     Chamar(*fb, 2, "8", "BIA");
     QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("8"));
     QCOMPARE(Slots(w), (QStringList{"8", "7", "", "", ""}));
@@ -173,7 +173,7 @@ void TstPanelDb::bancoCortadoERestaurado()
         return 1;
     });
     w.show();
-    w.FormShow(&w);
+    w.FormShow();
     fb->cutOtherAttachments();
     QTRY_VERIFY_WITH_TIMEOUT(erros >= 1, 10000);
 

@@ -87,6 +87,9 @@ void TstPanelSemOperador::init()
     PainelBanco::GravarCaixas(caixas);
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
     ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
+    // lengths of time (the strip's "há N s", the outage in the log) come from the
+    // steady clock
+    ContextoAtual().relogioEstavel = [this] { return agora; };
     pastaRegistro = std::make_unique<QTemporaryDir>();
     AbrirArquivoRegistro(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
 }
@@ -326,7 +329,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     if (bancoFora)
         md->ibdConexao->DatabaseName += QStringLiteral(".fora");
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.FormShow(&w);                                // the timer runs
+    w.FormShow();                                // the timer runs
     for (int i = 0; i < 2; ++i) {
         QByteArray aviso;
         QVERIFY(QTest::qWaitFor(
