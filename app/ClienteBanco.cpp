@@ -1,7 +1,5 @@
 #include "app/ClienteBanco.h"
 
-#include "panel/OrigemConsulta.h"
-
 #include <QEventLoop>
 
 #include <algorithm>
@@ -10,11 +8,6 @@ namespace {
 constexpr int kTerminou = 1;
 constexpr int kPrazo = 2;
 } // namespace
-
-EPrazoBanco::EPrazoBanco(int iSegundos)
-    : Exception(TextoServidorNaoRespondeu(iSegundos))
-{
-}
 
 ClienteBanco::ClienteBanco(QObject* parent)
     : QObject(parent)

@@ -18,12 +18,6 @@
 #include <mutex>
 #include <vector>
 
-// A request to the database server that did not answer within its deadline.
-class EPrazoBanco : public Exception {
-public:
-    explicit EPrazoBanco(int iSegundos);
-};
-
 class ClienteBanco : public QObject {
     Q_OBJECT
 public:

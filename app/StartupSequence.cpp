@@ -199,7 +199,7 @@ void TMD::DataModuleCreate()
     p.params = ibdConexao->Params;
     p.codePage = credenciais.codePage;
     m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
-    AbrirBancoAguardando([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.db.Open(); }); },
+    AbrirBancoAguardando([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
                          sServidor, ibdConexao->DatabaseName, recursos.bSemOperador);
     if (!CarregarConfig())
         throw EHalt{};

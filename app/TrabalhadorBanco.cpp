@@ -1,10 +1,17 @@
 #include "app/TrabalhadorBanco.h"
 
 #include "app/untMD.h"
+#include "panel/OrigemConsulta.h"
 
 #include <chrono>
 
+EPrazoBanco::EPrazoBanco(int iSegundos)
+    : Exception(TextoServidorNaoRespondeu(iSegundos))
+{
+}
+
 ConexaoBanco::ConexaoBanco(const ParametrosConexao& p)
+    : m_iPrazoSegundos(p.iPrazoConexaoSegundos)
 {
     db.DatabaseName = p.sBanco;
     db.Params = p.params;
@@ -16,7 +23,23 @@ ConexaoBanco::ConexaoBanco(const ParametrosConexao& p)
     aux.setDefaultDatabase(&db);
 }
 
-ConexaoBanco::~ConexaoBanco()
+void ConexaoBanco::Abrir()
+{
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+        db.Open();
+    } catch (const EIBInterBaseError&) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - inicio)
+                            .count();
+        // the client library says "connection rejected" when its connect timeout runs out
+        if (m_iPrazoSegundos > 0 && ms >= m_iPrazoSegundos * 1000 - 250)
+            throw EPrazoBanco(m_iPrazoSegundos);
+        throw;
+    }
+}
+
+void ConexaoBanco::Fechar()
 {
     for (TIBTransaction* t : {&principal, &aux}) {
         try {
@@ -117,9 +140,11 @@ void TrabalhadorBanco::Rodar()
             }
             tarefa(conexao);
         }
+        // Closed while Abortar can still reach it: a detach on a silent link waits
+        // like any other call.
+        conexao.Fechar();
         std::lock_guard trava(m_mutex);
         m_db = nullptr;
-        // the connection closes here, on this thread
     }
     m_terminou = true;
 }

@@ -4,6 +4,7 @@
 // it, one at a time, in the order they came. A call stuck on a silent link is released
 // from another thread with Abortar; a worker whose call abort cannot release (blocked
 // in connect() or a send) is left to end by itself (ClienteBanco).
+#include "common/Exceptions.h"
 #include "platform/IBX.h"
 
 #include <QByteArray>
@@ -15,6 +16,12 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+// A request to the database server that did not answer within its deadline.
+class EPrazoBanco : public Exception {
+public:
+    explicit EPrazoBanco(int iSegundos);
+};
 
 // How a worker connects.
 struct ParametrosConexao {
@@ -31,10 +38,19 @@ struct ParametrosConexao {
 // The connection of one worker, made and destroyed on its thread.
 struct ConexaoBanco {
     explicit ConexaoBanco(const ParametrosConexao& p);
-    ~ConexaoBanco(); // commits what is open and detaches, silently
+    ~ConexaoBanco() { Fechar(); }
+    // Attaches. A server that accepts the connection and then says nothing until the
+    // connect timeout is a silent link: EPrazoBanco; other failures as the client
+    // library gives them.
+    void Abrir();
+    // Commits what is open and detaches, silently.
+    void Fechar();
     TIBDatabase db;
     TIBTransaction principal; // the default one: the poll's
     TIBTransaction aux;       // the registration load's
+
+private:
+    int m_iPrazoSegundos = 0;
 };
 
 class TrabalhadorBanco {

@@ -47,8 +47,12 @@ constexpr TColor clBtnFace = TColor(0xFF00000Fu);
 // Switches the poll timer on when it goes out of scope, however the tick ended.
 class ReligarTimer {
 public:
-    explicit ReligarTimer(QTimer* t) : m_timer(t) {}
-    ~ReligarTimer() { m_timer->start(); }
+    explicit ReligarTimer(QTimer* t, bool bAtivo = true) : m_timer(bAtivo ? t : nullptr) {}
+    ~ReligarTimer()
+    {
+        if (m_timer)
+            m_timer->start();
+    }
     ReligarTimer(const ReligarTimer&) = delete;
     ReligarTimer& operator=(const ReligarTimer&) = delete;
 
@@ -291,7 +295,7 @@ void TfrmPainelSenha::Consultar(bool bEsperar)
         return; // one request at a time: this tick is skipped, not queued
     tmrConsulta->stop();
     if (!m_origem) {
-        ReligarTimer religar(tmrConsulta);
+        ReligarTimer religar(tmrConsulta, !m_bNoTique);
         throw Exception(QStringLiteral("Painel sem origem de consulta"));
     }
     std::optional<ResultadoConsulta> resposta;
@@ -328,7 +332,8 @@ void TfrmPainelSenha::Consultar(bool bEsperar)
             throw EHalt{};
         }
     }
-    ReligarTimer religar(tmrConsulta);
+    // Inside the timer's tick the timer goes on after the error report, not before.
+    ReligarTimer religar(tmrConsulta, !m_bNoTique);
     TratarResposta(std::move(*resposta));
 }
 
@@ -379,7 +384,12 @@ void TfrmPainelSenha::RespostaAtrasada(ResultadoConsulta resultado)
 
 void TfrmPainelSenha::TimerDisparou()
 {
+    // The error box is modal inside the tick: the timer stays off until it closes.
+    m_bNoTique = true;
     Guarded([this] { tmrConsultaTimer(); });
+    m_bNoTique = false;
+    if (!m_bPendente)
+        tmrConsulta->start();
     // The GUI thread got through a tick: the service manager's watchdog is fed.
     AvisarServicoVivo();
 }

@@ -172,6 +172,7 @@ private:
     int m_iPrazoMs = kPrazoServidorPadraoMs;
     uint64_t m_iPedido = 0;
     bool m_bPendente = false;
+    bool m_bNoTique = false; // inside the timer's own tick
     qint64 m_msInicioPedido = 0;
     // While an answer is awaited where it was asked for: where it goes.
     std::optional<ResultadoConsulta>* m_respostaEsperada = nullptr;

@@ -76,7 +76,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
 
     ClienteBanco cliente;
     cliente.Configurar(ViaRelay(fb, relay.Porta()), kPrazoSegundos);
-    cliente.ExecutarEsperando([](ConexaoBanco& c) { c.db.Open(); });
+    cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); });
     OrigemConsultaBanco origem(cliente);
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
@@ -137,7 +137,7 @@ void TstTrabalhadorBanco::silencioNoInicio()
     QElapsedTimer relogio;
     relogio.start();
     AbrirBancoAguardando(
-        [&cliente] { cliente.ExecutarEsperando([](ConexaoBanco& c) { c.db.Open(); }); },
+        [&cliente] { cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
         QStringLiteral("127.0.0.1"), QStringLiteral("Zabrel.fdb"), true);
     QVERIFY(viuEspera);
     QVERIFY(m_caixas.isEmpty());
@@ -163,7 +163,7 @@ void TstTrabalhadorBanco::encerrarDuranteTravamento()
     QVERIFY(relay.Iniciar());
     auto cliente = std::make_unique<ClienteBanco>();
     cliente->Configurar(ViaRelay(fb, relay.Porta()), 60);
-    cliente->ExecutarEsperando([](ConexaoBanco& c) { c.db.Open(); });
+    cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); });
     relay.Silenciar();
     bool respondeu = false;
     cliente->Executar([](ConexaoBanco& c) { LerConsulta(c.db, MontarSQLConsulta(1, 1)); },
