@@ -4,6 +4,7 @@
 #include "app/OrigemConsultaBanco.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
+#include "common/AtrasoLaco.h"
 #include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "gui/ErrorReport.h"
@@ -126,6 +127,9 @@ int RunVornPainelSenha(int argc, char** argv)
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [] { AvisarServicoVivo(); });
     vigia.start(1000);
+    // How late the GUI loop runs (longest of the last minute), for health reports.
+    AtrasoLaco atrasoGui(50);
+    atrasoGui.Iniciar();
     // Every database call of the running program goes to the worker; the stop
     // signals are taken back after each, as an attach may put the client library's
     // own handlers on them.
