@@ -1,6 +1,8 @@
 #include "app/AguardarServidor.h"
 
 #include "app/ClienteBanco.h"
+#include "database/ErrosBanco.h"
+
 #include "app/EsperaServidor.h"
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
@@ -8,7 +10,7 @@
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
-#include "platform/IBX.h"
+#include "database/IBX.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/AvisoIndice.h"
 
 #include "common/Registro.h"
-#include "platform/IBX.h"
+#include "database/IBX.h"
 
 #include <QRegularExpression>
 

@@ -70,20 +70,6 @@ bool anyWindowLeft()
     return false;
 }
 
-// The text of an error that ends the start, for the log.
-QString textoErro(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const Exception& ex) {
-        return ex.Message().simplified();
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what()).simplified();
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
-
 // The database worker is shut down after the lock is released. A worker whose call
 // abort cannot release (blocked in connect()) would keep the process alive, or crash
 // in the client library's exit handlers: the process then ends without them.
@@ -111,7 +97,7 @@ int RunVornPainelSenha(int argc, char** argv)
     InstalarTraducoesQt(app, Env::exeDir());
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
-    Boxes::InstalarCaixasReais();
+    Boxes::InstallRealBoxes();
     installBoxTrace();
     AbrirArquivoRegistro(PanelLogFile());
     RegistrarEvento(QStringLiteral("Início: %1 (processo %2, pasta %3)")
@@ -154,7 +140,7 @@ int RunVornPainelSenha(int argc, char** argv)
         return terminar(0, cliente);
     } catch (...) {
         exitCode = 1;
-        RegistrarEvento(QStringLiteral("Erro no início: ") + textoErro(std::current_exception()));
+        RegistrarEvento(QStringLiteral("Erro no início: ") + TextoExcecao(std::current_exception()).simplified());
         try {
             HandleException(std::current_exception());
         } catch (const EHalt&) {

@@ -1,29 +1,6 @@
 #include "app/EsperaServidor.h"
 
 #include <array>
-#include <ibase.h>
-#include <iberror.h>
-
-bool FalhaAberturaPassageira(int32_t iCodigoErro)
-{
-    switch (iCodigoErro) {
-    case isc_network_error:
-    case isc_net_connect_err:
-    case isc_net_connect_listen_err:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_lost_db_connection:
-    case isc_conn_lost:
-    case isc_unavailable:
-    case isc_shutdown:
-    case isc_shutinprog:
-    case isc_att_shutdown:
-    case isc_io_error: // the server cannot open the file yet (share not mounted)
-        return true;
-    default:
-        return false;
-    }
-}
 
 int SegundosAteNovaTentativa(int iTentativa)
 {

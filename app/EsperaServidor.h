@@ -5,10 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-// Whether a failure to open the database (the client library's error code) may go
-// away by itself: network errors, a server that is down, starting or shutting down,
-// a database file it cannot open yet. Refused logins and anything else need a person.
-bool FalhaAberturaPassageira(int32_t iCodigoErro);
+// Whether a failure is worth waiting out: FalhaAberturaPassageira (database/ErrosBanco.h).
 
 // Seconds to wait before try number iTentativa + 1, after iTentativa (1, 2, ...)
 // failed tries: quick at first, then every kMaxEsperaSegundos.

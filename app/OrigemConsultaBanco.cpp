@@ -2,7 +2,8 @@
 
 #include "app/ClienteBanco.h"
 #include "app/untMD.h"
-#include "platform/IBX.h"
+#include "database/ErrosBanco.h"
+#include "database/IBX.h"
 
 #include <memory>
 
@@ -16,10 +17,12 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL)
         try {
             query.Open();
         } catch (const EIBInterBaseError& e) {
-            // the database layer drops an attachment that the error says is gone
-            r.falha = db.Connected() ? FalhaConsulta::ErroBanco : FalhaConsulta::LinkPerdido;
+            r.falha = ClassificarErroBanco(e.IBErrorCode()) == TipoErroBanco::LinkPerdido
+                ? FalhaConsulta::LinkPerdido
+                : FalhaConsulta::ErroBanco;
             r.codigoErro = e.IBErrorCode();
             r.mensagemErro = e.Message();
+            r.bErroDeChave = ErroDeChave(r.codigoErro);
             return r;
         }
         while (!query.Eof() && r.linhas.size() < 5) {

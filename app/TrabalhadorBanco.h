@@ -5,7 +5,7 @@
 // from another thread with Abortar; a worker whose call abort cannot release (blocked
 // in connect() or a send) is left to end by itself (ClienteBanco).
 #include "common/Exceptions.h"
-#include "platform/IBX.h"
+#include "database/IBX.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,31 @@
+// The data module: its creation handler (the start-up sequence), the registration
+// load, the database operations and its destruction handler.
 #include "app/untMD.h"
 
-#include "common/CodigosErroBanco.h"
+#include "app/AguardarServidor.h"
+#include "app/ClienteBanco.h"
+#include "app/AvisoIndice.h"
+#include "app/RegrasInicio.h"
+#include "common/Caminhos.h"
+#include "common/ColorText.h"
+#include "common/Environment.h"
+#include "common/Exceptions.h"
+#include "common/IniFile.h"
+#include "common/IntegerText.h"
+#include "common/Recursos.h"
+#include "common/Registro.h"
+#include "common/untFuncoes.h"
+#include "database/ErrosBanco.h"
+#include "dialogs/untConfigTerminal.h"
+#include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
+#include "panel/DecisaoConsulta.h"
+#include "platform/Paths.h"
+#include "platform/untTravamento.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura)
 {
@@ -71,8 +95,8 @@ namespace {
 TIBTransaction* selected(TMD* md, uint8_t ComponenteTransacao)
 {
     switch (ComponenteTransacao) {
-    case 0: return md->ibtPrincipal;
-    case 1: return md->ibtAux;
+    case SeletorTransacao::Principal: return md->ibtPrincipal;
+    case SeletorTransacao::Auxiliar: return md->ibtAux;
     default: return nullptr;
     }
 }
@@ -100,7 +124,7 @@ void TMD::ConfirmarTransacao(uint8_t ComponenteTransacao)
         t->Commit();
 }
 
-std::unique_ptr<TDataSet> TMD::CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao)
+std::unique_ptr<TIBQuery> TMD::CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao)
 {
     auto query = std::make_unique<TIBQuery>();
     query->setDatabase(ibdConexao);
@@ -115,13 +139,12 @@ std::unique_ptr<TDataSet> TMD::CriarDataSet(const QString& sSQL, uint8_t Compone
 uint8_t TMD::Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
                        uint8_t ComponenteTransacao)
 {
-    Obj = CriarDataSet(sSQL, ComponenteTransacao);
-    uint8_t result = 1;
+    std::unique_ptr<TIBQuery> novo = CriarDataSet(sSQL, ComponenteTransacao);
+    TIBQuery* query = novo.get();
+    Obj = std::move(novo);
+    uint8_t result = ResultadoMD::Ok;
     try {
-        auto* query = static_cast<TIBQuery*>(Obj.get());
-        query->Open();
-        query->Last();
-        query->First();
+        query->Open(); // reads every row into memory
     } catch (const EIBInterBaseError& e) {
         result = TratarErro(e.IBErrorCode(), e.Message());
     }
@@ -135,25 +158,226 @@ uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t Compone
         return 3;
     }
     if (Transacao == 1 || Transacao == 3)
-        IniciarTransacao(0);
-    const std::unique_ptr<TDataSet> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
-    uint8_t result = 1;
+        IniciarTransacao(SeletorTransacao::Principal);
+    const std::unique_ptr<TIBQuery> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
+    uint8_t result = ResultadoMD::Ok;
     try {
-        static_cast<TIBQuery*>(dataSet.get())->ExecSQL();
+        dataSet->ExecSQL();
     } catch (const EIBInterBaseError& e) {
         result = TratarErro(e.IBErrorCode(), e.Message());
     }
-    if (result == 1 && (Transacao == 2 || Transacao == 3))
-        ConfirmarTransacao(0);
+    if (result == ResultadoMD::Ok && (Transacao == 2 || Transacao == 3))
+        ConfirmarTransacao(SeletorTransacao::Principal);
     return result;
 }
 
 uint8_t TMD::TratarErro(int32_t ErrCodigo, const QString& ErrMensagem)
 {
     if (ErrCodigo == CodigoErroBanco::ViolacaoChaveUnica)
-        return 2;
+        return ResultadoMD::ChaveUnica;
     if (ErrCodigo == CodigoErroBanco::ViolacaoChaveEstrangeira)
-        return 3;
-    Boxes::Plain(QStringLiteral("Erro: ") + QString::number(ErrCodigo) + QLatin1Char('\r') + ErrMensagem);
-    return 4;
+        return ResultadoMD::ChaveEstrangeira;
+    Boxes::Plain(TextoErroBanco(ErrCodigo, ErrMensagem));
+    return ResultadoMD::Erro;
+}
+
+using namespace Inicio;
+
+void TMD::DataModuleCreate()
+{
+    const QString sArquivoIni = PanelSettingsFile();
+    bool bConfigurar = false;
+
+    if (!IgnorarVerificacaoPasta(Env::arguments())
+        && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgPastaInvalida);
+        Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
+        throw EHalt{};
+    }
+
+    // copied from Windows it may be ZABREL.INI or zabrel.ini
+    const QString sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
+    const QString sSecao = QStringLiteral("Configuracoes");
+    iLojaPadrao = StrToInt(LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
+                                    QStringLiteral("1")));
+    const QString sServidor = LeIniStr(sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
+    QString sPathDB = LeIniStr(sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
+
+    if (!QFileInfo::exists(sArquivoIni)) {
+        bConfigurar = true;
+        VerificarCriarDir(PanelSettingsDir());
+    } else {
+        iPNL_CODIGO = ToInt16(
+            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
+        iTerminal = ToInt16(
+            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Terminal"), QString()), 0));
+        if (iPNL_CODIGO < 1 || iTerminal < 1)
+            bConfigurar = true;
+    }
+
+    if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal)) {
+        RegistrarEvento(QStringLiteral("Configuração do terminal fechada sem salvar"));
+        throw EHalt{};
+    }
+    recursos = LerRecursos(sArquivoIni);
+
+    sSistema = QStringLiteral("VornPainelSenha");
+
+    if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified());
+        Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
+        throw EHalt{};
+    }
+
+    sPathDB = CompletarPathDB(sPathDB);
+    if (ibdConexao->Connected())
+        ibdConexao->Close();
+    const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
+    OcultarNoRegistro(credenciais.senha);
+    ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
+    RegistrarEvento(TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName,
+                                      credenciais, recursos));
+    ibdConexao->setCodePage(credenciais.codePage);
+    ibdConexao->Params.clear();
+    ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
+    ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
+    const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
+    if (!m_cliente) {
+        AbrirBancoAguardando([this] { ibdConexao->Open(); }, sServidor, ibdConexao->DatabaseName,
+                             recursos.bSemOperador);
+        if (!CarregarConfig())
+            throw EHalt{};
+        SomenteLeitura();
+        VerificarPlanoConsulta(*ibdConexao, sqlConsulta);
+        return;
+    }
+
+    // The worker's connection, with this module's settings; the GUI thread waits for
+    // none of its calls, each of which has the deadline.
+    ParametrosConexao p;
+    p.sBanco = ibdConexao->DatabaseName;
+    p.params = ibdConexao->Params;
+    p.codePage = credenciais.codePage;
+    m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
+    AbrirBancoAguardando([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
+                         sServidor, ibdConexao->DatabaseName, recursos.bSemOperador);
+    if (!CarregarConfig())
+        throw EHalt{};
+    m_cliente->ExecutarEsperando(
+        [](ConexaoBanco& c) { TransacoesSomenteLeitura(c.principal, c.aux); });
+    m_cliente->setSomenteLeitura();
+    try {
+        m_cliente->ExecutarEsperando(
+            [sqlConsulta](ConexaoBanco& c) { VerificarPlanoConsulta(c.db, sqlConsulta); });
+    } catch (const EPrazoBanco& e) {
+        RegistrarEvento(QStringLiteral("Não foi possível verificar o plano da consulta do painel: ")
+                        + e.Message());
+    }
+}
+
+void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux)
+{
+    // From here on the panel only reads. An open auxiliary snapshot or a read-write
+    // poll transaction would keep the server from collecting old record versions of
+    // the whole database for as long as the panel runs (weeks): end the one and make
+    // the other read-only read-committed, which the server counts as committed from
+    // its start. The poll still sees every call committed before it.
+    for (TIBTransaction* t : {&aux, &principal}) {
+        try {
+            if (t->InTransaction())
+                t->Commit();
+        } catch (const EIBError&) {
+            // A connection lost right now is reported by the first poll, as before.
+        }
+    }
+    if (!principal.Params.contains(QStringLiteral("read")))
+        principal.Params.append(QStringLiteral("read"));
+}
+
+void TMD::SomenteLeitura()
+{
+    TransacoesSomenteLeitura(*ibtPrincipal, *ibtAux);
+}
+
+void TMD::DataModuleDestroy()
+{
+    DestravarJanela(iTerminal, sSistema, ArqTravamento);
+}
+
+namespace {
+
+// The registration row as read, on whichever thread holds the connection.
+struct LinhaCadastro {
+    bool bExiste = false;
+    QString sImagem, sAlerta, sCor, sAtivo;
+    int32_t iQtdeAlerta = 0;
+    bool bErroBanco = false;
+    int32_t iCodigoErro = 0;
+    QString sMensagemErro;
+};
+
+void LerLinhaCadastro(TDataSet& d, LinhaCadastro& l)
+{
+    l.bExiste = d.RecordCount() >= 1;
+    if (!l.bExiste)
+        return;
+    l.sImagem = d.FieldAsString(QStringLiteral("PNL_IMAGEM"));
+    l.sAlerta = d.FieldAsString(QStringLiteral("PNL_ALERTA"));
+    l.iQtdeAlerta = d.FieldAsInteger(QStringLiteral("PNL_QTDEALERTA"));
+    l.sCor = d.FieldAsString(QStringLiteral("PNL_CORFONTETEXTO"));
+    l.sAtivo = d.FieldAsString(QStringLiteral("PNL_ATIVO"));
+}
+
+} // namespace
+
+bool TMD::CarregarConfig()
+{
+    LinhaCadastro linha;
+    const QString sql = CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO);
+    if (m_cliente) {
+        auto lida = std::make_shared<LinhaCadastro>();
+        m_cliente->ExecutarEsperando([lida, sql](ConexaoBanco& c) {
+            TIBQuery q;
+            q.setDatabase(&c.db);
+            q.setTransaction(&c.aux);
+            q.SQL = sql;
+            try {
+                q.Open();
+            } catch (const EIBInterBaseError& e) {
+                lida->bErroBanco = true;
+                lida->iCodigoErro = e.IBErrorCode();
+                lida->sMensagemErro = e.Message();
+                return;
+            }
+            LerLinhaCadastro(q, *lida);
+        });
+        linha = *lida;
+        if (linha.bErroBanco)
+            TratarErro(linha.iCodigoErro, linha.sMensagemErro);
+    } else {
+        std::unique_ptr<TDataSet> dtsConsulta;
+        Consultar(sql, dtsConsulta, SeletorTransacao::Auxiliar);
+        if (dtsConsulta)
+            LerLinhaCadastro(*dtsConsulta, linha);
+    }
+
+    if (!linha.bExiste) {
+        RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);
+        Mensagem(kTituloAtencao, kMsgNaoCadastrado, true, true, true);
+        return false;
+    }
+
+    sPNL_IMAGEM = linha.sImagem;
+    sPNL_ALERTA = linha.sAlerta;
+    iPNL_QTDEALERTA = linha.iQtdeAlerta;
+    sPNL_CORFONTETEXTO = linha.sCor;
+    if (Empty(sPNL_CORFONTETEXTO))
+        sPNL_CORFONTETEXTO = ColorToString(0xFFFFFF);
+
+    if (linha.sAtivo == QLatin1String("S"))
+        return true;
+
+    RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgDesabilitado);
+    Mensagem(kTituloAtencao, kMsgDesabilitado, true, true, true);
+    return false;
 }

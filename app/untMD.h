@@ -3,7 +3,7 @@
 // access (one connection, two transactions) through small result-coded operations.
 #include "common/Exceptions.h"
 #include "common/Recursos.h"
-#include "platform/IBX.h"
+#include "database/IBX.h"
 #include "platform/TextFileLock.h"
 
 #include <QObject>
@@ -19,6 +19,23 @@ QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura);
 // After the registration load: ends the auxiliary transaction and makes the main one
 // read-only read-committed.
 void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux);
+
+// The transaction selector of the data module's operations.
+namespace SeletorTransacao {
+inline constexpr uint8_t Principal = 0;
+inline constexpr uint8_t Auxiliar = 1;
+// Any other value: no transaction of the operation's own. A query then runs on the
+// connection's default transaction, which is the main one.
+inline constexpr uint8_t DaConexao = 3;
+} // namespace SeletorTransacao
+
+// The result codes of Consultar, ExecutarSQL and TratarErro.
+namespace ResultadoMD {
+inline constexpr uint8_t Ok = 1;
+inline constexpr uint8_t ChaveUnica = 2;       // unique key violated
+inline constexpr uint8_t ChaveEstrangeira = 3; // foreign key violated
+inline constexpr uint8_t Erro = 4;             // any other engine error (box shown)
+} // namespace ResultadoMD
 
 class TMD : public QObject {
     Q_OBJECT
@@ -45,12 +62,12 @@ public:
     QString sPNL_CORFONTETEXTO;
     Recursos recursos; // [Recursos] of the panel's own settings file
 
-    // ---- database operations (selector: 0 main, 1 aux, other: none)
+    // ---- database operations (SeletorTransacao; results ResultadoMD)
     void IniciarTransacao(uint8_t ComponenteTransacao);
     void CancelarTransacao(uint8_t ComponenteTransacao);
     void ConfirmarTransacao(uint8_t ComponenteTransacao);
     // A new dataset for sSQL, owned by the caller. It must not outlive this module.
-    std::unique_ptr<TDataSet> CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao);
+    std::unique_ptr<TIBQuery> CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao);
     // Obj receives the new dataset before it opens, so the caller owns it also when
     // the open fails.
     uint8_t Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
@@ -63,7 +80,7 @@ public:
     void setClienteBanco(ClienteBanco* cliente) { m_cliente = cliente; }
     ClienteBanco* clienteBanco() const { return m_cliente; }
 
-    // ---- start-up (app/StartupSequence.cpp)
+    // ---- start-up
     void DataModuleCreate();
     void DataModuleDestroy();
     bool CarregarConfig();
@@ -75,7 +92,7 @@ public:
 
 private:
     // After the registration load: ends the auxiliary transaction and makes the main
-    // one read-only read-committed (app/StartupSequence.cpp).
+    // one read-only read-committed.
     void SomenteLeitura();
     // Destruction handler, commit of active transactions, close; never throws.
     void Finalizar();

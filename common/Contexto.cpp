@@ -35,7 +35,7 @@ std::optional<Answer> intercept(const Event& event)
     return current(event);
 }
 
-void Mostrar(Kind kind, const QString& text)
+void Show(Kind kind, const QString& text)
 {
     const Event event{kind, Env::applicationTitle(), text};
     if (intercept(event))

@@ -62,7 +62,7 @@ struct Contexto {
     std::function<qint64()> relogioEstavel;       // real: a steady clock, in ms
     Boxes::Interceptor respostaCaixa;             // answers modal windows; empty: none
     // Shows a platform box (Warning, Plain, Error) for code below the GUI layer; the
-    // GUI layer installs it (gui/Boxes.h InstalarCaixasReais). Empty: nothing shown.
+    // GUI layer installs it (gui/Boxes.h InstallRealBoxes). Empty: nothing shown.
     std::function<void(const Boxes::Event&)> exibirCaixa;
     // Back end of players created from now on; real: the sound server.
     std::function<std::unique_ptr<MediaBackend>()> backendAudio;
@@ -93,5 +93,5 @@ namespace Boxes {
 std::optional<Answer> intercept(const Event& event);
 // A platform box from below the GUI layer: answered by the context, else shown
 // through Contexto::exibirCaixa.
-void Mostrar(Kind kind, const QString& text);
+void Show(Kind kind, const QString& text);
 } // namespace Boxes

@@ -3,6 +3,7 @@
 // QString; what() gives it in UTF-8.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <exception>
 
 class Exception : public std::exception {
@@ -23,6 +24,13 @@ class EConvertError : public Exception { using Exception::Exception; };
 class EInOutError : public Exception { using Exception::Exception; };
 // A named resource (glyph) that the executable does not carry.
 class EResNotFound : public Exception { using Exception::Exception; };
+
+// The message of any error: Exception's own, what() of a standard one, "Erro
+// desconhecido" for anything else.
+QString TextoExcecao(std::exception_ptr e);
+
+// How a database error reaches a person: "Erro: " + code + CR + the engine's message.
+QString TextoErroBanco(int32_t codigo, const QString& mensagem);
 
 // Orderly end of start-up: not an error. The entry catches it, destroys the data
 // module (releasing the lock) and ends with exit code 0.

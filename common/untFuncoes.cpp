@@ -50,7 +50,7 @@ QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& 
 {
     const QFileInfo info(cArquivo);
     if (!info.exists() || info.isDir()) {
-        Boxes::Mostrar(Boxes::Kind::Warning, QStringLiteral("Arquivo Inexistente: \n") + cArquivo);
+        Boxes::Show(Boxes::Kind::Warning, QStringLiteral("Arquivo Inexistente: \n") + cArquivo);
         return cDefault;
     }
     return IniFile::read(cArquivo, cSecao, cIdent, cDefault);

@@ -10,12 +10,6 @@
 #include <QShortcutEvent>
 
 namespace {
-QString& glyphPrefix()
-{
-    static QString prefix = QStringLiteral(":/glyphs/");
-    return prefix;
-}
-
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 constexpr int kFocusMarkInset = 4; // pixels between the outer edge and the focus mark
@@ -259,9 +253,7 @@ ZabrelBtnKeyboard::ZabrelBtnKeyboard(QWidget* parent)
     ApplyZabrelStyle(this);
 }
 
-QString ZabrelBtnKeyboard::GlyphPrefix() { return glyphPrefix(); }
-
-void ZabrelBtnKeyboard::setGlyphPrefix(const QString& prefix) { glyphPrefix() = prefix; }
+void ZabrelBtnKeyboard::setGlyphPrefix(const QString& prefix) { m_glyphPrefix = prefix; }
 
 void ZabrelBtnKeyboard::setKeyType(TZbButtonKey Value) { SetKeyType(Value); }
 
@@ -276,7 +268,7 @@ void ZabrelBtnKeyboard::SetKeyType(TZbButtonKey Value)
 
 QImage ZabrelBtnKeyboard::LoadGlyph(const QString& name)
 {
-    QFile f(glyphPrefix() + name + QStringLiteral(".png"));
+    QFile f(m_glyphPrefix + name + QStringLiteral(".png"));
     if (!f.open(QIODevice::ReadOnly))
         throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
     QImage img;

@@ -144,9 +144,10 @@ public:
 
     int GlyphLoads() const { return m_glyphLoads; }
 
-    // Where glyphs are looked up ("<prefix><NAME>.png"); ":/glyphs/" by default.
-    static QString GlyphPrefix();
-    static void setGlyphPrefix(const QString& prefix);
+    // Where this button looks its glyphs up ("<prefix><NAME>.png"); the program's
+    // resources (":/glyphs/") by default.
+    const QString& GlyphPrefix() const { return m_glyphPrefix; }
+    void setGlyphPrefix(const QString& prefix);
 
 private:
     void SetKeyType(TZbButtonKey Value);
@@ -155,6 +156,7 @@ private:
 
     TZbButtonKey FKeyType = bkNone;
     int m_glyphLoads = 0;
+    QString m_glyphPrefix = QStringLiteral(":/glyphs/");
 };
 
 // The family's look: flat #3399FF, #5EAEFF under the mouse, white bold Tahoma 12 px.

@@ -8,15 +8,6 @@
 #include "dialogs/untMensagem.h"
 
 using namespace ConfigTerminalRegras;
-using namespace untConfigTerminal;
-
-TfrmConfigTerminal* frmConfigTerminal = nullptr;
-
-namespace untConfigTerminal {
-int16_t iPNL_CODIGO = 0;
-int16_t iTerminal = 0;
-QString sArquivo;
-} // namespace untConfigTerminal
 
 TfrmConfigTerminal::TfrmConfigTerminal(QWidget* parent)
     : ZabrelForm(parent)
@@ -42,12 +33,7 @@ TfrmConfigTerminal::~TfrmConfigTerminal() = default;
 bool TfrmConfigTerminal::ExibirForm(const QString& Arquivo, int16_t& PNL_CODIGO, int16_t& Terminal)
 {
     const auto form = std::make_unique<TfrmConfigTerminal>();
-    frmConfigTerminal = form.get();
-    struct Clear {
-        ~Clear() { frmConfigTerminal = nullptr; }
-    } clear;
-
-    sArquivo = Arquivo;
+    form->sArquivo = Arquivo;
     if (Empty(Arquivo)) {
         Mensagem(QStringLiteral("ATENÇÃO"),
                  QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."),
@@ -76,8 +62,8 @@ bool TfrmConfigTerminal::ExibirForm(const QString& Arquivo, int16_t& PNL_CODIGO,
         saved = form->exec() == ModalResult::mrYes;
     }
     if (saved) {
-        PNL_CODIGO = iPNL_CODIGO;
-        Terminal = iTerminal;
+        PNL_CODIGO = form->iPNL_CODIGO;
+        Terminal = form->iTerminal;
     }
     return saved;
 }

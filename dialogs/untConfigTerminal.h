@@ -22,6 +22,10 @@ public:
     // given the saved numbers.
     static bool ExibirForm(const QString& Arquivo, int16_t& PNL_CODIGO, int16_t& Terminal);
 
+    // The numbers taken from the boxes at the last save attempt.
+    int16_t painelLido() const { return iPNL_CODIGO; }
+    int16_t terminalLido() const { return iTerminal; }
+
 protected:
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
@@ -31,14 +35,7 @@ private:
     void btFecharClick();
 
     const std::unique_ptr<Ui::TfrmConfigTerminal> m_ui;
+    int16_t iPNL_CODIGO = 0;
+    int16_t iTerminal = 0;
+    QString sArquivo; // the settings file the numbers are saved in
 };
-
-// The dialog while ExibirForm runs.
-extern TfrmConfigTerminal* frmConfigTerminal;
-
-namespace untConfigTerminal {
-// Numbers taken from the boxes at the last save attempt, and the settings file path.
-extern int16_t iPNL_CODIGO;
-extern int16_t iTerminal;
-extern QString sArquivo;
-} // namespace untConfigTerminal

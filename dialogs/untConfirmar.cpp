@@ -5,7 +5,6 @@
 #include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
 
-TfrmConfirmar* frmConfirmar = nullptr;
 
 TfrmConfirmar::TfrmConfirmar(QWidget* parent)
     : ZabrelForm(parent)
@@ -58,10 +57,6 @@ bool Confirmar(const QString& sTexto, bool Expandido)
         return r->result == ModalResult::mrYes;
 
     const auto form = std::make_unique<TfrmConfirmar>();
-    frmConfirmar = form.get();
-    struct Clear {
-        ~Clear() { frmConfirmar = nullptr; }
-    } clear;
     form->Preparar(sTexto, Expandido);
     return form->exec() == ModalResult::mrYes;
 }

@@ -27,8 +27,6 @@ private:
     const std::unique_ptr<Ui::TfrmConfirmar> m_ui;
 };
 
-// The confirmation window while Confirmar runs.
-extern TfrmConfirmar* frmConfirmar;
 
 // Asks sTexto (large when Expandido) under the title "Atenção"; true only when the user
 // confirms.

@@ -7,7 +7,15 @@
 
 #include <QPointer>
 
-TfrmMensagem* frmMensagem = nullptr;
+namespace {
+// The window left open by a call without button: the next call reuses it, a call with
+// Apresentar false takes it down.
+TfrmMensagem*& janelaSemBotao()
+{
+    static TfrmMensagem* janela = nullptr;
+    return janela;
+}
+} // namespace
 
 TfrmMensagem::TfrmMensagem(QWidget* parent)
     : ZabrelForm(parent)
@@ -64,9 +72,8 @@ void Mensagem(const QString& sTitulo, const QString& sMensagem, bool Expandido, 
               bool Apresentar)
 {
     if (!Apresentar) {
-        if (frmMensagem) {
-            TfrmMensagem* f = frmMensagem;
-            frmMensagem = nullptr;
+        if (TfrmMensagem* f = janelaSemBotao()) {
+            janelaSemBotao() = nullptr;
             delete f;
         }
         return;
@@ -74,9 +81,9 @@ void Mensagem(const QString& sTitulo, const QString& sMensagem, bool Expandido, 
     if (Boxes::intercept({ Boxes::Kind::Mensagem, sTitulo, sMensagem, Expandido }))
         return;
 
-    if (!frmMensagem)
-        frmMensagem = new TfrmMensagem;
-    TfrmMensagem* f = frmMensagem;
+    if (!janelaSemBotao())
+        janelaSemBotao() = new TfrmMensagem;
+    TfrmMensagem* f = janelaSemBotao();
     f->Preparar(sTitulo, sMensagem, Expandido);
     f->SetBotao(Botao);
     if (Botao) {
@@ -85,8 +92,8 @@ void Mensagem(const QString& sTitulo, const QString& sMensagem, bool Expandido, 
             f->hide();
         const QPointer<TfrmMensagem> guard(f);
         f->exec();
-        if (frmMensagem == f)
-            frmMensagem = nullptr;
+        if (janelaSemBotao() == f)
+            janelaSemBotao() = nullptr;
         delete guard.data(); // a call with Apresentar false may have taken it down already
         return;
     }

@@ -30,8 +30,6 @@ private:
     const std::unique_ptr<Ui::TfrmMensagem> m_ui;
 };
 
-// The one message window, from its creation by Mensagem until just before it goes.
-extern TfrmMensagem* frmMensagem;
 
 // Shows sMensagem titled "  " + sTitulo (large text when Expandido). With Botao the
 // window is modal with its OK button; without, it is left open (and reused by the next

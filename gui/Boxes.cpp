@@ -13,11 +13,11 @@ void showBox(Kind kind, const QString& text)
     const Event event{kind, Env::applicationTitle(), text};
     if (intercept(event))
         return;
-    ExibirReal(event);
+    ShowReal(event);
 }
 } // namespace
 
-void ExibirReal(const Event& event)
+void ShowReal(const Event& event)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if (event.kind == Kind::Warning)
@@ -29,9 +29,9 @@ void ExibirReal(const Event& event)
     box.exec();
 }
 
-void InstalarCaixasReais()
+void InstallRealBoxes()
 {
-    ContextoAtual().exibirCaixa = &ExibirReal;
+    ContextoAtual().exibirCaixa = &ShowReal;
 }
 
 void Warning(const QString& text)

@@ -15,8 +15,8 @@ void Plain(const QString& text);
 void Error(const QString& message);
 
 // Shows the real platform box for an event (no answer asked).
-void ExibirReal(const Event& event);
+void ShowReal(const Event& event);
 // Lets code below the GUI layer show platform boxes (Contexto::exibirCaixa).
-void InstalarCaixasReais();
+void InstallRealBoxes();
 
 } // namespace Boxes

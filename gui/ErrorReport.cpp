@@ -13,11 +13,7 @@ void HandleException(std::exception_ptr e)
         std::rethrow_exception(e);
     } catch (const EHalt&) {
         throw;
-    } catch (const Exception& ex) {
-        Boxes::Error(ex.Message());
-    } catch (const std::exception& ex) {
-        Boxes::Error(QString::fromUtf8(ex.what()));
     } catch (...) {
-        Boxes::Error(QStringLiteral("Erro desconhecido"));
+        Boxes::Error(TextoExcecao(std::current_exception()));
     }
 }

@@ -1,7 +1,7 @@
 #include "panel/MidiaSegura.h"
 
 #include "common/Registro.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
 bool NomeMidiaDentroDaPasta(const QString& nome)
 {

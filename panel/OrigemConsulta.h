@@ -3,7 +3,7 @@
 // and the panel's registration. The start-up hands both over; tests hand over their
 // own (tests/support/OrigemSimulada.h).
 #include "common/Recursos.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <QString>
 #include <cstdint>
@@ -30,6 +30,7 @@ struct ResultadoConsulta {
     // ErroBanco, LinkPerdido: the engine's error code and message.
     int32_t codigoErro = 0;
     QString mensagemErro;
+    bool bErroDeChave = false; // a unique or foreign key code (reported without a box)
     // An error of another kind than the engine's (client side, no permission): raised
     // where the tick handles the answer, as if the query had raised it there.
     std::exception_ptr erro;

@@ -19,8 +19,8 @@
 #include "panel/AnuncioChamada.h"
 #include "panel/FaixaStatus.h"
 #include "panel/MidiaSegura.h"
-#include "panel/PanelLayout.h"
-#include "panel/TickLogic.h"
+#include "panel/LayoutPainel.h"
+#include "panel/DecisaoConsulta.h"
 #include "platform/AvisoServico.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
@@ -412,7 +412,8 @@ void TfrmPainelSenha::TratarComOperador(ResultadoConsulta resultado)
         // other slots as they were.
         if (resultado.falha == FalhaConsulta::PrazoEsgotado)
             Boxes::Plain(resultado.mensagemErro);
-        else if (const auto texto = TextoFalhaConsulta(resultado.codigoErro, resultado.mensagemErro))
+        else if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
+                                                        resultado.mensagemErro))
             Boxes::Plain(*texto);
         lblInfAdicional->setText(QString());
         imgSetaG->setVisible(false);

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The libraries form layers: a folder may include only from its own layer and the
 # ones below it. Prints every include that reaches up, and fails when there is one.
-#   base: common | platform (database, platform) | gui: gui, controls, dialogs |
-#   panel | start-up: app
+#   base: common | database | platform | gui: gui, controls, dialogs | panel |
+#   start-up: app. The panel and the dialogs never reach the database layer: only the
+#   start-up (and the tools) talk to the server.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 declare -A allowed=(
   [common]="common"
+  [database]="common database"
   [platform]="common platform"
   [gui]="common gui"
   [controls]="common gui controls"
   [dialogs]="common gui controls dialogs"
   [panel]="common platform gui controls dialogs panel"
-  [app]="common platform gui controls dialogs panel app"
+  [app]="common database platform gui controls dialogs panel app"
 )
 bad=0
 for folder in "${!allowed[@]}"; do

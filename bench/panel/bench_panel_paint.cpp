@@ -7,7 +7,7 @@
 #include "common/Contexto.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
 #include "FundoDemo.h"

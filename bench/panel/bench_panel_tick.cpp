@@ -5,7 +5,7 @@
 #include "app/OrigemConsultaBanco.h"
 #include "support/OrigemSimulada.h"
 #include "app/untMD.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"

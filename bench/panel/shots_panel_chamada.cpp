@@ -6,7 +6,7 @@
 #include "common/Contexto.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/AnuncioChamada.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/OrigemSimulada.h"
 

@@ -1,6 +1,6 @@
 #include "bench/senha/BenchBanco.h"
 
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the poll benchmarks: the panel's own poll through the project's
 // database layer, SENHA filled on the server side, and the server's CPU time.
-#include "platform/IBX.h"
+#include "database/IBX.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The database components on their own, against a real server.
-#include "platform/IBX.h"
+#include "database/IBX.h"
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 

@@ -114,9 +114,9 @@ private slots:
         QVERIFY(ds != first);
         QVERIFY(!ds->Active());
         QCOMPARE(md->DataSetsVivos(), 2);
-        QCOMPARE(static_cast<TIBQuery*>(ds.get())->SQL, QStringLiteral("SELECT 2 FROM RDB$DATABASE"));
-        QCOMPARE(static_cast<TIBQuery*>(ds.get())->Transaction(), md->ibtPrincipal);
-        QCOMPARE(static_cast<TIBQuery*>(first.get())->Transaction(), md->ibtAux);
+        QCOMPARE(ds->SQL, QStringLiteral("SELECT 2 FROM RDB$DATABASE"));
+        QCOMPARE(ds->Transaction(), md->ibtPrincipal);
+        QCOMPARE(first->Transaction(), md->ibtAux);
         first.reset();
         QCOMPARE(md->DataSetsVivos(), 1);
         QVERIFY(!md->ibdConexao->Connected()); // nothing was opened

@@ -10,6 +10,18 @@
 #include <QtTest>
 #include <functional>
 
+// The live top-level window of type T, or null: each dialog function creates its
+// window and destroys it before returning.
+template <class T>
+T* janelaViva()
+{
+    T* achada = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w))
+            achada = t;
+    return achada;
+}
+
 namespace DialogDriver {
 
 inline QDialog* waitForModal(int timeoutMs = 5000)

@@ -87,7 +87,7 @@ class TestConfigTerminal : public QObject {
                 std::function<void(QDialog*)> after = {})
     {
         whenModal([=](QDialog* d) {
-            QCOMPARE(d, static_cast<QDialog*>(frmConfigTerminal));
+            QCOMPARE(d, static_cast<QDialog*>(janelaViva<TfrmConfigTerminal>()));
             run(d, steps);
             if (after)
                 after(d);
@@ -162,7 +162,7 @@ private slots:
             QCOMPARE(edit(d, "edtTerminalTRP")->text(), QStringLiteral("7"));
             QTRY_COMPARE(focused(), QStringLiteral("edtPainel"));
         });
-        QCOMPARE(frmConfigTerminal, nullptr);
+        QCOMPARE(janelaViva<TfrmConfigTerminal>(), nullptr);
     }
 
     // What typing and pasting leave in the first box.
@@ -300,8 +300,13 @@ private slots:
         bool openAfter = false;
         QString focusAfter;
         QString selectedAfter;
+        int16_t painelLido = -1, terminalLido = -1;
         const bool saved = exibir(p, t, steps, [&](QDialog* d) {
             openAfter = d->isVisible();
+            if (auto* form = qobject_cast<TfrmConfigTerminal*>(d)) {
+                painelLido = form->painelLido();
+                terminalLido = form->terminalLido();
+            }
             focusAfter = focused();
             if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
                 selectedAfter = e->selectedText();
@@ -334,8 +339,8 @@ private slots:
         QCOMPARE(m_boxes[0].text, message);
         QVERIFY(m_boxes[0].expandido);
         QCOMPARE(focusAfter, focus);
-        QCOMPARE(untConfigTerminal::iPNL_CODIGO, static_cast<int16_t>(painel));
-        QCOMPARE(untConfigTerminal::iTerminal, static_cast<int16_t>(terminal));
+        QCOMPARE(painelLido, static_cast<int16_t>(painel));
+        QCOMPARE(terminalLido, static_cast<int16_t>(terminal));
         QVERIFY(!selectedAfter.isEmpty() || painel == 0 || terminal == 0);
     }
 
@@ -532,7 +537,7 @@ private slots:
         QCOMPARE(m_boxes[0].text,
                  QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."));
         QVERIFY(!m_boxes[0].expandido);
-        QCOMPARE(frmConfigTerminal, nullptr);
+        QCOMPARE(janelaViva<TfrmConfigTerminal>(), nullptr);
         QTest::qWait(0);
     }
 
@@ -590,7 +595,7 @@ private slots:
             QCOMPARE(m_boxes[0].kind, Boxes::Kind::Mensagem);
             QVERIFY(m_boxes[0].text.contains(message, Qt::CaseInsensitive));
         }
-        QCOMPARE(frmConfigTerminal, nullptr);
+        QCOMPARE(janelaViva<TfrmConfigTerminal>(), nullptr);
     }
 
     void folderPart()

@@ -129,7 +129,7 @@ private slots:
         QFETCH(bool, expected);
         bool stillOpen = false;
         whenModal([&](QDialog* d) {
-            QCOMPARE(d, static_cast<QDialog*>(frmConfirmar));
+            QCOMPARE(d, static_cast<QDialog*>(janelaViva<TfrmConfirmar>()));
             QTRY_VERIFY(child(d, "btnOK")->hasFocus());
             run(d, steps);
             stillOpen = d->isVisible();
@@ -137,7 +137,7 @@ private slots:
         const bool answer = Confirmar(QStringLiteral("Deseja realmente fechar?"), true);
         QVERIFY(!stillOpen);
         QCOMPARE(answer, expected);
-        QCOMPARE(frmConfirmar, nullptr);
+        QCOMPARE(janelaViva<TfrmConfirmar>(), nullptr);
     }
 
     void confirmarLayout_data()
@@ -224,7 +224,7 @@ private slots:
         bool closed = false;
         int calls = 0;
         whenModal([&](QDialog* d) {
-            QCOMPARE(d, static_cast<QDialog*>(frmMensagem));
+            QCOMPARE(d, static_cast<QDialog*>(janelaViva<TfrmMensagem>()));
             run(d, { step });
             closed = !d->isVisible();
             if (!closed)
@@ -234,7 +234,7 @@ private slots:
         Mensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Texto"), false, true, true);
         QCOMPARE(calls, 1);
         QCOMPARE(closed, closes);
-        QCOMPARE(frmMensagem, nullptr);
+        QCOMPARE(janelaViva<TfrmMensagem>(), nullptr);
     }
 
     void mensagemComBotaoLayout_data()
@@ -278,7 +278,7 @@ private slots:
     void mensagemSemBotao()
     {
         Mensagem(QStringLiteral("Aguarde"), QStringLiteral("Conectando..."), false, false, true);
-        QPointer<TfrmMensagem> f = frmMensagem;
+        QPointer<TfrmMensagem> f = janelaViva<TfrmMensagem>();
         QVERIFY(f);
         QVERIFY(f->isVisible());
         QVERIFY(!f->isModal());
@@ -296,7 +296,7 @@ private slots:
 
         // a second call without button reuses the open window
         Mensagem(QStringLiteral("Outro"), QStringLiteral("Segundo"), true, false, true);
-        QCOMPARE(frmMensagem, f.data());
+        QCOMPARE(janelaViva<TfrmMensagem>(), f.data());
         QVERIFY(f->isVisible());
         QCOMPARE(labelText(f, "lblTitulo"), QStringLiteral("  Outro"));
         QVERIFY(child(f, "lbExpandido")->isVisible());
@@ -305,11 +305,11 @@ private slots:
 
         // Apresentar false takes it down
         Mensagem(QString(), QString(), false, false, false);
-        QCOMPARE(frmMensagem, nullptr);
+        QCOMPARE(janelaViva<TfrmMensagem>(), nullptr);
         QVERIFY(!f);
         // and with nothing open it does nothing
         Mensagem(QString(), QString(), false, false, false);
-        QCOMPARE(frmMensagem, nullptr);
+        QCOMPARE(janelaViva<TfrmMensagem>(), nullptr);
     }
 
     // CR, LF and CR LF each start one new line in both windows, both text sizes.
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(seen[0].title, QStringLiteral("ATENÇÃO"));
         QCOMPARE(seen[0].text, QStringLiteral("Painel não cadastrado."));
         QVERIFY(seen[0].expandido);
-        QCOMPARE(frmMensagem, nullptr);
+        QCOMPARE(janelaViva<TfrmMensagem>(), nullptr);
     }
 };
 

@@ -29,7 +29,6 @@ class TestZabrelButtons : public QObject {
 private slots:
     void cleanup()
     {
-        ZabrelBtnKeyboard::setGlyphPrefix(QStringLiteral(":/glyphs/"));
         QLocale::setDefault(QLocale::c());
     }
 
@@ -220,9 +219,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QFile::copy(QStringLiteral(":/glyphs/ENTER.png"), dir.filePath("ENTER.png")));
-        ZabrelBtnKeyboard::setGlyphPrefix(dir.path() + QLatin1Char('/'));
-
         ZabrelBtnKeyboard b;
+        b.setGlyphPrefix(dir.path() + QLatin1Char('/'));
         b.setCaption(QStringLiteral("Form"));
         QVERIFY_THROWS_EXCEPTION(EResNotFound, b.setKeyType(bkEnter));
         // the picture loaded before the missing one stays; layout and caption untouched

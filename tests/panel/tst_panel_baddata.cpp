@@ -8,7 +8,7 @@
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
 #include "support/PainelBanco.h"

@@ -8,7 +8,7 @@
 #include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"

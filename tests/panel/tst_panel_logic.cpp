@@ -3,8 +3,8 @@
 // counter, the picture control's placement and the background loader.
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/MidiaSegura.h"
-#include "panel/PanelLayout.h"
-#include "panel/TickLogic.h"
+#include "panel/LayoutPainel.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/EstadoConexao.h"
 #include "panel/FaixaStatus.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "platform/MediaPlayer.h"
 #include "support/FakeMediaBackend.h"

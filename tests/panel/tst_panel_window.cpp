@@ -1,5 +1,6 @@
 // The panel window without a database: where its controls sit at the screen's
 // size, how it looks, the hidden two-corner exit, and a poll over a stand-in source.
+#include "database/ErrosBanco.h"
 #include "common/Contexto.h"
 #include "gui/Boxes.h"
 #include "common/ColorText.h"
@@ -8,7 +9,7 @@
 #include "platform/MediaPlayer.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 #include "panel/untPainelSenha.h"
 #include "support/OrigemSimulada.h"
 
@@ -52,6 +53,7 @@ ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
     r.falha = FalhaConsulta::ErroBanco;
     r.codigoErro = codigo;
     r.mensagemErro = mensagem;
+    r.bErroDeChave = ErroDeChave(codigo); // as the real source tells
     return r;
 }
 

@@ -1,6 +1,5 @@
-// A panel started before its database server: which failures to open the database
-// are waited out (checked against the real server), the retry schedule, and the
-// waiting display.
+// A panel started before its database server: the retry schedule and the waiting
+// display.
 #include "app/AguardarServidor.h"
 #include "app/EsperaServidor.h"
 #include "common/Contexto.h"
@@ -8,9 +7,7 @@
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "dialogs/untAguardandoServidor.h"
-#include "platform/IBX.h"
-#include "support/FbFixture.h"
-#include "support/TestEnv.h"
+#include "database/IBX.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,10 +54,6 @@ class TestEsperaServidor : public QObject {
     std::optional<ContextoInstalado> m_contexto{std::in_place};
 private slots:
     void cleanup();
-    void codigos_data();
-    void codigos();
-    void falhasReais_data();
-    void falhasReais();
     void agenda_data();
     void agenda();
     void telaDeEspera();
@@ -76,58 +69,6 @@ void TestEsperaServidor::cleanup()
 {
     m_contexto.emplace();
     FecharArquivoRegistro();
-}
-
-void TestEsperaServidor::codigos_data()
-{
-    QTest::addColumn<int>("codigo");
-    QTest::addColumn<bool>("passageira");
-    QTest::newRow("network request failed") << int(isc_network_error) << true;
-    QTest::newRow("connection lost") << int(isc_lost_db_connection) << true;
-    QTest::newRow("database shut down") << int(isc_shutdown) << true;
-    QTest::newRow("server cannot open the file yet") << int(isc_io_error) << true;
-    QTest::newRow("unavailable database") << int(isc_unavailable) << true;
-    QTest::newRow("login refused") << int(isc_login) << false;
-    QTest::newRow("not a database file") << int(isc_bad_db_format) << false;
-    QTest::newRow("no code") << 0 << false;
-}
-
-void TestEsperaServidor::codigos()
-{
-    QFETCH(int, codigo);
-    QFETCH(bool, passageira);
-    QCOMPARE(FalhaAberturaPassageira(codigo), passageira);
-}
-
-// The code the client library really reports first for each situation.
-void TestEsperaServidor::falhasReais_data()
-{
-    QTest::addColumn<QString>("banco");   // %1: the fixture's file, %2: the server
-    QTest::addColumn<QString>("senha");   // empty: the right one
-    QTest::addColumn<bool>("passageira");
-    QTest::newRow("nothing listens on the port") << "127.0.0.1/1:%1" << "" << true;
-    QTest::newRow("file not there yet") << "%2:%1.naoexiste" << "" << true;
-    QTest::newRow("wrong password") << "%2:%1" << "errada-de-proposito" << false;
-}
-
-void TestEsperaServidor::falhasReais()
-{
-    QFETCH(QString, banco);
-    QFETCH(QString, senha);
-    QFETCH(bool, passageira);
-    FbFixture fb;
-    QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    TIBDatabase db;
-    db.DatabaseName = banco.arg(fb.filePath(), TestEnv::fbHost());
-    db.Params = {QStringLiteral("user_name=") + TestEnv::fbUser(),
-                 QStringLiteral("password=") + (senha.isEmpty() ? TestEnv::fbPassword() : senha)};
-    try {
-        db.Open();
-        QFAIL("the database opened");
-    } catch (const EIBInterBaseError& e) {
-        QVERIFY2(FalhaAberturaPassageira(e.IBErrorCode()) == passageira,
-                 qPrintable(QStringLiteral("%1: %2").arg(e.IBErrorCode()).arg(e.Message())));
-    }
 }
 
 void TestEsperaServidor::agenda_data()

@@ -3,7 +3,7 @@
 #include "common/Contexto.h"
 #include "StartupHarness.h"
 
-#include "app/StartupSequence.h"
+#include "app/RegrasInicio.h"
 #include "app/untMD.h"
 #include "common/Exceptions.h"
 #include "support/FbFixture.h"

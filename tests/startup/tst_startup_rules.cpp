@@ -1,5 +1,5 @@
 // The start-up decisions that need no window and no database.
-#include "app/StartupSequence.h"
+#include "app/RegrasInicio.h"
 #include "common/Recursos.h"
 
 #include <QTemporaryDir>
@@ -46,7 +46,7 @@ void TestStartupRules::launchFolder()
     QFETCH(QString, dir);
     QFETCH(QChar, sep);
     QFETCH(bool, ok);
-    QCOMPARE(Startup::PastaExecutavelValida(dir, sep), ok);
+    QCOMPARE(Inicio::PastaExecutavelValida(dir, sep), ok);
 }
 
 void TestStartupRules::debbugSwitch_data()
@@ -65,7 +65,7 @@ void TestStartupRules::debbugSwitch()
 {
     QFETCH(QStringList, args);
     QFETCH(bool, skip);
-    QCOMPARE(Startup::IgnorarVerificacaoPasta(args), skip);
+    QCOMPARE(Inicio::IgnorarVerificacaoPasta(args), skip);
 }
 
 void TestStartupRules::databaseName_data()
@@ -87,7 +87,7 @@ void TestStartupRules::databaseName()
     QFETCH(QString, server);
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(Startup::NomeBancoDados(server, path), name);
+    QCOMPARE(Inicio::NomeBancoDados(server, path), name);
 }
 
 void TestStartupRules::registrationQuery_data()
@@ -146,7 +146,7 @@ void TestStartupRules::credentials()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
     }
-    const Startup::CredenciaisBanco c = Startup::LerCredenciaisBanco(path);
+    const Inicio::CredenciaisBanco c = Inicio::LerCredenciaisBanco(path);
     QCOMPARE(c.usuario, user);
     QCOMPARE(c.senha, password);
     QCOMPARE(c.codePage, codePage);
@@ -154,7 +154,7 @@ void TestStartupRules::credentials()
 
 void TestStartupRules::lockMessage()
 {
-    QCOMPARE(Startup::MsgTerminalEmUso(7),
+    QCOMPARE(Inicio::MsgTerminalEmUso(7),
              QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
                                "OUTRO COMPUTADOR com o mesmo número de TERMINAL (7)."));
 }
@@ -182,10 +182,10 @@ void TestStartupRules::settingsLogLine()
     QFETCH(QString, senha);
     QFETCH(bool, semOperador);
     QFETCH(QString, esperada);
-    Startup::CredenciaisBanco c{usuario, senha, QByteArrayLiteral("WINDOWS-1252")};
+    Inicio::CredenciaisBanco c{usuario, senha, QByteArrayLiteral("WINDOWS-1252")};
     Recursos r;
     r.bSemOperador = semOperador;
-    const QString linha = Startup::TextoConfiguracao(3, 2, 7, QStringLiteral("srv:/db/Zabrel.fdb"), c, r);
+    const QString linha = Inicio::TextoConfiguracao(3, 2, 7, QStringLiteral("srv:/db/Zabrel.fdb"), c, r);
     QCOMPARE(linha, esperada);
     QVERIFY(!linha.contains(senha));
 }

@@ -2,7 +2,7 @@
 // shared settings, panel settings and the configuration dialog, the lock.
 #include "StartupHarness.h"
 
-#include "app/StartupSequence.h"
+#include "app/RegrasInicio.h"
 #include "app/untMD.h"
 #include "common/Exceptions.h"
 #include "support/DiskFaults.h"
@@ -44,7 +44,7 @@ const QByteArray kUnreachableIni = "[Configuracoes]\r\nLojaPadrao=1\r\nServidor=
 
 Q_DECLARE_METATYPE(Outcome)
 
-class TestStartupSequence : public QObject {
+class TestRegrasInicio : public QObject {
     Q_OBJECT
 private slots:
     void launchFolder_data();
@@ -61,7 +61,7 @@ private slots:
     void lockFolderFaults();
 };
 
-void TestStartupSequence::launchFolder_data()
+void TestRegrasInicio::launchFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("args");
@@ -75,7 +75,7 @@ void TestStartupSequence::launchFolder_data()
     QTest::newRow("DEBBUG second") << "ZabrelWin2" << QStringList{"x", "DEBBUG"} << true;
 }
 
-void TestStartupSequence::launchFolder()
+void TestRegrasInicio::launchFolder()
 {
     QFETCH(QString, folder);
     QFETCH(QStringList, args);
@@ -105,7 +105,7 @@ void TestStartupSequence::launchFolder()
     }
 }
 
-void TestStartupSequence::missingSharedSettings()
+void TestRegrasInicio::missingSharedSettings()
 {
     StartupHarness h;
     TMD md(false);
@@ -120,7 +120,7 @@ void TestStartupSequence::missingSharedSettings()
     QCOMPARE(h.dialog.times, 1);
 }
 
-void TestStartupSequence::storeNumber_data()
+void TestRegrasInicio::storeNumber_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<int>("loja");      // when accepted
@@ -133,7 +133,7 @@ void TestStartupSequence::storeNumber_data()
                                << "'2147483648' is not a valid integer value";
 }
 
-void TestStartupSequence::storeNumber()
+void TestRegrasInicio::storeNumber()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, loja);
@@ -156,7 +156,7 @@ void TestStartupSequence::storeNumber()
     }
 }
 
-void TestStartupSequence::panelSettings_data()
+void TestRegrasInicio::panelSettings_data()
 {
     QTest::addColumn<QByteArray>("ini"); // null: no file
     QTest::addColumn<bool>("dialog");
@@ -182,7 +182,7 @@ void TestStartupSequence::panelSettings_data()
         << 16 << 12;
 }
 
-void TestStartupSequence::panelSettings()
+void TestRegrasInicio::panelSettings()
 {
     QFETCH(QByteArray, ini);
     QFETCH(bool, dialog);
@@ -219,7 +219,7 @@ void TestStartupSequence::panelSettings()
     }
 }
 
-void TestStartupSequence::panelFolderCannotBeCreated()
+void TestRegrasInicio::panelFolderCannotBeCreated()
 {
     StartupHarness h;
     h.writeZabrelIni("[Configuracoes]\r\nLojaPadrao=1\r\n");
@@ -232,7 +232,7 @@ void TestStartupSequence::panelFolderCannotBeCreated()
     QCOMPARE(h.dialog.times, 0);
 }
 
-void TestStartupSequence::dialogSavedGoesOn()
+void TestRegrasInicio::dialogSavedGoesOn()
 {
     StartupHarness h;
     h.writeZabrelIni(kUnreachableIni);
@@ -255,7 +255,7 @@ void TestStartupSequence::dialogSavedGoesOn()
     QVERIFY(!QFileInfo::exists(h.lockFile(7)));
 }
 
-void TestStartupSequence::lockRefused()
+void TestRegrasInicio::lockRefused()
 {
     StartupHarness h;
     h.writeZabrelIni(kUnreachableIni);
@@ -274,7 +274,7 @@ void TestStartupSequence::lockRefused()
     QCOMPARE(h.events.size(), 1);
     QCOMPARE(h.events[0].kind, Boxes::Kind::Mensagem);
     QCOMPARE(h.events[0].title, QString::fromUtf8("ATENÇÃO"));
-    QCOMPARE(h.events[0].text, Startup::MsgTerminalEmUso(42));
+    QCOMPARE(h.events[0].text, Inicio::MsgTerminalEmUso(42));
     QCOMPARE(h.events[0].expandido, false);
     second.reset();
 
@@ -288,14 +288,14 @@ void TestStartupSequence::lockRefused()
 
 // The lock folder refuses a new file, or takes it but not its line (full): the same
 // message as a lock held elsewhere, and nothing is left in the folder.
-void TestStartupSequence::lockFolderFaults_data()
+void TestRegrasInicio::lockFolderFaults_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::newRow("read-only (immutable, binds root too)") << "immutable";
     QTest::newRow("full (file size limit)") << "full";
 }
 
-void TestStartupSequence::lockFolderFaults()
+void TestRegrasInicio::lockFolderFaults()
 {
     QFETCH(QString, fault);
     StartupHarness h;
@@ -326,9 +326,9 @@ void TestStartupSequence::lockFolderFaults()
     QCOMPARE(run.outcome, Outcome::Halt);
     QCOMPARE(h.events.size(), 1);
     QCOMPARE(h.events[0].kind, Boxes::Kind::Mensagem);
-    QCOMPARE(h.events[0].text, Startup::MsgTerminalEmUso(42));
+    QCOMPARE(h.events[0].text, Inicio::MsgTerminalEmUso(42));
     QCOMPARE(listing(), before);
 }
 
-QTEST_MAIN(TestStartupSequence)
+QTEST_MAIN(TestRegrasInicio)
 #include "tst_startup_sequence.moc"

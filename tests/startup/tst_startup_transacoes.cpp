@@ -6,7 +6,7 @@
 #include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 #include "support/FbFixture.h"
 
-#include "platform/IBX.h"
+#include "database/IBX.h"
 #include "support/TestEnv.h"
 
 #include <QAtomicInt>

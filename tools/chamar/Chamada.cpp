@@ -1,6 +1,6 @@
 #include "tools/chamar/Chamada.h"
 
-#include "common/CodigosErroBanco.h"
+#include "database/ErrosBanco.h"
 
 #include <QRandomGenerator>
 #include <chrono>

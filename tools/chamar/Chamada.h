@@ -1,7 +1,7 @@
 #pragma once
 // Records calls in table SENHA over the project's database layer: the next sequence
 // number of the store and panel (MAX + 1) and the insert run in one transaction.
-#include "platform/IBX.h"
+#include "database/IBX.h"
 #include "tools/chamar/ChamarOpcoes.h"
 
 namespace Chamar {

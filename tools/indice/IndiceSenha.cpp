@@ -1,8 +1,8 @@
 #include "tools/indice/IndiceSenha.h"
 
 #include "app/AvisoIndice.h"
-#include "panel/TickLogic.h"
-#include "platform/IBX.h"
+#include "panel/DecisaoConsulta.h"
+#include "database/IBX.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/IBX.h"
+#include "database/IBX.h"
 
 #include <ibase.h>
 

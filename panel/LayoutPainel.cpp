@@ -1,4 +1,4 @@
-#include "panel/PanelLayout.h"
+#include "panel/LayoutPainel.h"
 
 #include "gui/Fontes.h"
 

@@ -39,10 +39,11 @@ struct PlanoConsulta {
 
 PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada);
 
-// A poll the engine refused: the text of the box that reports it ("Erro: " + code +
-// CR + message), or nothing for the unique and foreign key codes, which the data
-// module's error rule answers without a box.
-std::optional<QString> TextoFalhaConsulta(int32_t codigo, const QString& mensagem);
+// A poll the engine refused: the text of the box that reports it (TextoErroBanco), or
+// nothing for a key error (the source tells), which the data module's error rule
+// answers without a box.
+std::optional<QString> TextoFalhaConsulta(bool bErroDeChave, int32_t codigo,
+                                          const QString& mensagem);
 // After a refused poll the result has no columns: the tick ends with this error.
 QString TextoCampoAusente();
 

@@ -1,4 +1,6 @@
-#include "platform/IBX.h"
+#include "database/IBX.h"
+
+#include "database/ErrosBanco.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -8,23 +10,6 @@ static_assert(std::is_same_v<FB_API_HANDLE, FbHandle>, "FbHandle must match the 
 static_assert(std::is_same_v<ISC_STATUS, intptr_t>, "ISC_STATUS must be intptr_t");
 
 namespace {
-
-// Codes that mean the attachment is dead: the server went away or cut us off.
-bool isConnectionLost(ISC_STATUS code)
-{
-    switch (code) {
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_lost_db_connection:
-    case isc_conn_lost:
-    case isc_att_shutdown:
-    case isc_shutdown:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Walks the clusters of a status vector and tells whether any error code in it
 // says the connection is lost.
@@ -36,7 +21,8 @@ bool mentionsConnectionLoss(const ISC_STATUS* status)
         const ISC_STATUS value = *p++;
         if (kind == isc_arg_cstring)
             ++p; // length, then pointer
-        if (kind == isc_arg_gds && isConnectionLost(value))
+        if (kind == isc_arg_gds
+            && ClassificarErroBanco(int32_t(value)) == TipoErroBanco::LinkPerdido)
             return true;
     }
     return false;

@@ -9,7 +9,7 @@
 
 struct Recursos;
 
-namespace Startup {
+namespace Inicio {
 
 // Texts shown by the start-up sequence and the registration load.
 extern const QString kTituloAtencao;
@@ -44,7 +44,7 @@ CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni);
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
                           const CredenciaisBanco& credenciais, const Recursos& recursos);
 
-} // namespace Startup
+} // namespace Inicio
 
 // The registration query of a store and panel: eight lines joined by CR.
 QString CarregarConfigSQL(int32_t loja, int16_t painel);

@@ -1,6 +1,6 @@
-#include "panel/TickLogic.h"
+#include "panel/DecisaoConsulta.h"
 
-#include "common/CodigosErroBanco.h"
+#include "common/Exceptions.h"
 #include "common/untFuncoes.h"
 #include "panel/LeitorTga.h"
 
@@ -117,11 +117,12 @@ QImage CarregarFundo(const QString& caminho)
     return imagem;
 }
 
-std::optional<QString> TextoFalhaConsulta(int32_t codigo, const QString& mensagem)
+std::optional<QString> TextoFalhaConsulta(bool bErroDeChave, int32_t codigo,
+                                          const QString& mensagem)
 {
-    if (CodigoErroBanco::ErroDeChave(codigo))
+    if (bErroDeChave)
         return std::nullopt;
-    return QStringLiteral("Erro: ") + QString::number(codigo) + QLatin1Char('\r') + mensagem;
+    return TextoErroBanco(codigo, mensagem);
 }
 
 QString TextoCampoAusente()

@@ -1,0 +1,109 @@
+// The rules of the start-up sequence as plain functions.
+#include "app/RegrasInicio.h"
+
+#include "common/Caminhos.h"
+#include "common/ColorText.h"
+#include "common/Exceptions.h"
+#include "common/IniFile.h"
+#include "common/IntegerText.h"
+#include "common/Recursos.h"
+#include "common/untFuncoes.h"
+
+#include <QFileInfo>
+
+
+namespace Inicio {
+
+const QString kTituloAtencao = QStringLiteral("ATENÇÃO");
+const QString kMsgPastaInvalida = QStringLiteral(
+    "Painel de Senha somente pode ser iniciado a partir da pasta ZabrelWin do servidor "
+    "do sistema Zabrel.");
+const QString kMsgNaoCadastrado = QStringLiteral("Painel de Senha não esta cadastrado no sistema.");
+const QString kMsgDesabilitado = QStringLiteral("Painel de Senha está desabilitado.");
+
+QString MsgTerminalEmUso(int16_t iTerminal)
+{
+    return QStringLiteral("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
+                          "OUTRO COMPUTADOR com o mesmo número de TERMINAL (")
+        + QString::number(iTerminal) + QStringLiteral(").");
+}
+
+bool IgnorarVerificacaoPasta(const QStringList& args)
+{
+    return args.value(1) == QLatin1String("DEBBUG");
+}
+
+bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep)
+{
+    // Only a to z are upper-cased; any other character stays as it is.
+    QString pasta = exeDirWithSep;
+    for (QChar& c : pasta) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    const QString sPathExe = sep + QStringLiteral("ZABRELWIN") + sep;
+    return Right(pasta, sPathExe.size()) == sPathExe;
+}
+
+QString CompletarPathDB(const QString& sPathDB)
+{
+    // A folder written the POSIX way gets a "/" so that the server sees one kind of
+    // separator; everything else follows the family's rule and gets "\".
+    if (sPathDB.contains(QLatin1Char('/')) && !sPathDB.contains(QLatin1Char('\\'))) {
+        if (Right(sPathDB, 1) != QLatin1String("/"))
+            return sPathDB + QLatin1Char('/');
+        return sPathDB;
+    }
+    if (Right(sPathDB, 1) != QLatin1String("\\"))
+        return sPathDB + QLatin1Char('\\');
+    return sPathDB;
+}
+
+QString NomeBancoDados(const QString& sServidor, const QString& sPathDB)
+{
+    return sServidor + QLatin1Char(':') + CompletarPathDB(sPathDB) + QStringLiteral("Zabrel.fdb");
+}
+
+CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
+{
+    CredenciaisBanco c{QStringLiteral("SYSDBA"), QStringLiteral("tarnvesel"),
+                       QByteArrayLiteral("WINDOWS-1252")};
+    // Silent on purpose: the three reads of the sequence already warn about a
+    // missing file.
+    if (!QFileInfo::exists(sArquivoZabrelIni))
+        return c;
+    const QString secao = QStringLiteral("BancoDados");
+    c.usuario = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Usuario"), c.usuario);
+    c.senha = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Senha"), c.senha);
+    c.codePage = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("CodePage"),
+                               QString::fromLatin1(c.codePage))
+                     .toLatin1();
+    return c;
+}
+
+QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
+                          const CredenciaisBanco& credenciais, const Recursos& recursos)
+{
+    return QStringLiteral("Configuração: loja %1, painel %2, terminal %3, banco %4, usuário %5, "
+                          "página de código %6, sem operador: %7")
+        .arg(iLoja)
+        .arg(iPainel)
+        .arg(iTerminal)
+        .arg(sBanco, credenciais.usuario, QString::fromLatin1(credenciais.codePage),
+             recursos.bSemOperador ? QStringLiteral("sim") : QStringLiteral("não"));
+}
+
+} // namespace Inicio
+
+QString CarregarConfigSQL(int32_t loja, int16_t painel)
+{
+    return QStringLiteral("SELECT PNL_IMAGEM \r"
+                          "     , PNL_ALERTA \r"
+                          "     , PNL_QTDEALERTA \r"
+                          "     , PNL_ATIVO \r"
+                          "     , PNL_CORFONTETEXTO \r"
+                          "FROM CADPAINELSENHA \r"
+                          "WHERE LOJ_CODIGO = ")
+        + QString::number(loja) + QStringLiteral("\r  AND PNL_CODIGO = ")
+        + QString::number(painel);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What an engine error code means to the programs: the one table that the start-up,
+// the poll, the data module and the tools ask. Codes are the client library's status
+// numbers (EIBInterBaseError::IBErrorCode()).
+#include <QString>
+#include <cstdint>
+
+enum class TipoErroBanco {
+    Passageira,   // the server or the network is not there yet: worth waiting out
+    LinkPerdido,  // the attachment is dead (server gone, connection cut)
+    Configuracao, // a person must fix something: login, file, settings
+    Dados,        // the data refused the statement (keys, conversions)
+    Outra,
+};
+
+TipoErroBanco ClassificarErroBanco(int32_t codigo);
+
+// A failure to open the database that may go away by itself.
+inline bool FalhaAberturaPassageira(int32_t codigo)
+{
+    const TipoErroBanco t = ClassificarErroBanco(codigo);
+    return t == TipoErroBanco::Passageira || t == TipoErroBanco::LinkPerdido;
+}
+
+// Key codes the data module answers with its own result codes and the poll does not
+// report.
+namespace CodigoErroBanco {
+inline constexpr int32_t ViolacaoChaveUnica = 335544665;       // isc_unique_key_violation
+inline constexpr int32_t ViolacaoChaveEstrangeira = 335544466; // isc_foreign_key
+inline constexpr int32_t ChaveDuplicada = 335544349;           // isc_no_dup
+} // namespace CodigoErroBanco
+
+// A unique or foreign key refused a write.
+bool ErroDeChave(int32_t codigo);
+
+// A Portuguese sentence for the commonest engine errors (server unreachable, wrong user
+// or password, database file not found or not a database), placed before the engine's
+// own text; empty for any other code.
+QString FraseErroBanco(int32_t codigo);
