@@ -44,22 +44,6 @@ namespace {
 // The desktop's button-face colour: system colour 15.
 constexpr TColor clBtnFace = TColor(0xFF00000Fu);
 
-// Switches the poll timer on when it goes out of scope, however the tick ended.
-class ReligarTimer {
-public:
-    explicit ReligarTimer(QTimer* t, bool bAtivo = true) : m_timer(bAtivo ? t : nullptr) {}
-    ~ReligarTimer()
-    {
-        if (m_timer)
-            m_timer->start();
-    }
-    ReligarTimer(const ReligarTimer&) = delete;
-    ReligarTimer& operator=(const ReligarTimer&) = delete;
-
-private:
-    QTimer* m_timer;
-};
-
 void PintarTexto(QLabel* l, const QColor& cor)
 {
     QPalette p = l->palette();
@@ -73,7 +57,7 @@ TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& c
                                  QWidget* parent)
     : TfrmPainelSenha(parent)
 {
-    m_origem = &origem;
+    m_ciclo->setOrigem(&origem);
     m_cadastro = cadastro;
     setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
 }
@@ -98,14 +82,12 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     imgSair2 = ui->imgSair2;
     lblSenha5 = ui->lblSenha5;
 
-    tmrConsulta = new QTimer(this);
-    tmrConsulta->setObjectName(QStringLiteral("tmrConsulta"));
-    tmrConsulta->setInterval(1000);
-    connect(tmrConsulta, &QTimer::timeout, this, &TfrmPainelSenha::TimerDisparou);
-    m_tmrPrazo = new QTimer(this);
-    m_tmrPrazo->setSingleShot(true);
-    m_tmrPrazo->setInterval(m_iPrazoMs);
-    connect(m_tmrPrazo, &QTimer::timeout, this, &TfrmPainelSenha::PrazoPassou);
+    m_ciclo = new CicloConsulta(nullptr, *this, this);
+    tmrConsulta = m_ciclo->timer();
+    connect(m_ciclo, &CicloConsulta::ConsultaTerminou, this, &TfrmPainelSenha::ConsultaTerminou);
+    connect(m_ciclo, &CicloConsulta::ConexaoMudou, this, &TfrmPainelSenha::ConexaoMudou);
+    // The GUI thread got through a tick: the service manager's watchdog is fed.
+    connect(m_ciclo, &CicloConsulta::TiqueRodou, this, [] { AvisarServicoVivo(); });
 
     Player = new TMediaPlayer(this);
     Player->setObjectName(QStringLiteral("Player"));
@@ -146,18 +128,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     PosicionarControles(size());
 }
 
-TfrmPainelSenha::~TfrmPainelSenha()
-{
-    // An answer still to come has nowhere to go.
-    if (m_bPendente && m_origem)
-        m_origem->Cancelar();
-}
-
-void TfrmPainelSenha::setPrazoConsulta(int iMs)
-{
-    m_iPrazoMs = iMs;
-    m_tmrPrazo->setInterval(iMs);
-}
+TfrmPainelSenha::~TfrmPainelSenha() = default;
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
@@ -228,11 +199,12 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
     if (m_faixa->isHidden())
         m_faixa->Dimensionar(height());
     m_faixa->Exibir(sTexto);
-    if (!m_faixa->isHidden())
-        return;
-    m_faixa->show();
-    PosicionarControles(AreaControles());
-    RecolocarSenha1();
+    if (m_faixa->isHidden()) {
+        m_faixa->show();
+        PosicionarControles(AreaControles());
+        RecolocarSenha1();
+    }
+    TracarTela();
 }
 
 void TfrmPainelSenha::EsconderFaixa()
@@ -286,187 +258,14 @@ void TfrmPainelSenha::FormShow()
 
 void TfrmPainelSenha::tmrConsultaTimer()
 {
-    Consultar(false);
+    m_ciclo->Tique();
 }
 
-void TfrmPainelSenha::Consultar(bool bEsperar)
+void TfrmPainelSenha::MostrarRecusa()
 {
-    if (m_bPendente)
-        return; // one request at a time: this tick is skipped, not queued
-    tmrConsulta->stop();
-    if (!m_origem) {
-        ReligarTimer religar(tmrConsulta, !m_bNoTique);
-        throw Exception(QStringLiteral("Painel sem origem de consulta"));
-    }
-    std::optional<ResultadoConsulta> resposta;
-    QEventLoop loop;
-    m_respostaEsperada = &resposta;
-    m_loopEspera = bEsperar ? &loop : nullptr;
-    struct Limpar {
-        TfrmPainelSenha* w;
-        ~Limpar()
-        {
-            w->m_respostaEsperada = nullptr;
-            w->m_loopEspera = nullptr;
-        }
-    } limpar{this};
-
-    const uint64_t pedido = ++m_iPedido;
-    m_bPendente = true;
-    m_msInicioPedido = Env::steadyMs();
-    QPointer<TfrmPainelSenha> janela(this);
-    m_origem->Pedir(sSQLConsulta, [janela, pedido](ResultadoConsulta r) {
-        if (janela)
-            janela->Respondeu(pedido, std::move(r));
-    });
-    if (m_bPendente) {
-        m_tmrPrazo->start();
-        if (!bEsperar)
-            return; // the answer comes later
-        loop.exec();
-        if (!resposta) {
-            // The application was asked to quit while the first poll was under way.
-            m_origem->Cancelar();
-            m_bPendente = false;
-            m_tmrPrazo->stop();
-            throw EHalt{};
-        }
-    }
-    // Inside the timer's tick the timer goes on after the error report, not before.
-    ReligarTimer religar(tmrConsulta, !m_bNoTique);
-    TratarResposta(std::move(*resposta));
-}
-
-void TfrmPainelSenha::Respondeu(uint64_t iPedido, ResultadoConsulta resultado)
-{
-    if (!m_bPendente || iPedido != m_iPedido)
-        return; // its deadline passed: the display has moved on
-    m_bPendente = false;
-    m_tmrPrazo->stop();
-    emit ConsultaTerminou(Env::steadyMs() - m_msInicioPedido, resultado.falha);
-    if (m_respostaEsperada) {
-        *m_respostaEsperada = std::move(resultado);
-        if (m_loopEspera)
-            m_loopEspera->quit();
-        return;
-    }
-    RespostaAtrasada(std::move(resultado));
-}
-
-void TfrmPainelSenha::PrazoPassou()
-{
-    if (!m_bPendente)
-        return;
-    m_bPendente = false;
-    m_origem->Cancelar();
-    ResultadoConsulta r;
-    r.falha = FalhaConsulta::PrazoEsgotado;
-    r.mensagemErro = TextoServidorNaoRespondeu((m_iPrazoMs + 999) / 1000);
-    emit ConsultaTerminou(Env::steadyMs() - m_msInicioPedido, r.falha);
-    if (m_respostaEsperada) {
-        *m_respostaEsperada = std::move(r);
-        if (m_loopEspera)
-            m_loopEspera->quit();
-        return;
-    }
-    RespostaAtrasada(std::move(r));
-}
-
-void TfrmPainelSenha::RespostaAtrasada(ResultadoConsulta resultado)
-{
-    // An error box is modal inside the tick: the timer stays off until it closes.
-    ReligarTimer religar(tmrConsulta);
-    if (m_bSemOperador)
-        TratarSemOperador(std::move(resultado));
-    else
-        Guarded([this, &resultado] { TratarComOperador(std::move(resultado)); });
-}
-
-void TfrmPainelSenha::TimerDisparou()
-{
-    // The error box is modal inside the tick: the timer stays off until it closes.
-    m_bNoTique = true;
-    Guarded([this] { tmrConsultaTimer(); });
-    m_bNoTique = false;
-    if (!m_bPendente)
-        tmrConsulta->start();
-    // The GUI thread got through a tick: the service manager's watchdog is fed.
-    AvisarServicoVivo();
-}
-
-void TfrmPainelSenha::TratarResposta(ResultadoConsulta resultado)
-{
-    if (m_bSemOperador)
-        TratarSemOperador(std::move(resultado));
-    else
-        TratarComOperador(std::move(resultado));
-}
-
-void TfrmPainelSenha::TratarComOperador(ResultadoConsulta resultado)
-{
-    if (resultado.erro)
-        std::rethrow_exception(resultado.erro); // before anything on the display changed
-    if (!resultado.ok()) {
-        // The engine refused the poll, or the server did not answer in time: its box,
-        // then the tick ends on the missing column, with the arrows hidden and the
-        // other slots as they were.
-        if (resultado.falha == FalhaConsulta::PrazoEsgotado)
-            Boxes::Plain(resultado.mensagemErro);
-        else if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
-                                                        resultado.mensagemErro))
-            Boxes::Plain(*texto);
-        lblInfAdicional->setText(QString());
-        imgSetaG->setVisible(false);
-        imgSetaP->setVisible(false);
-        throw Exception(TextoCampoAusente());
-    }
-    MostrarConsulta(std::move(resultado));
-}
-
-void TfrmPainelSenha::TratarSemOperador(ResultadoConsulta resultado)
-{
-    const qint64 agora = Env::steadyMs();
-    QString falha;
-    if (resultado.erro) {
-        try {
-            std::rethrow_exception(resultado.erro);
-        } catch (const Exception& e) {
-            falha = e.Message();
-        } catch (const std::exception& e) {
-            falha = QString::fromUtf8(e.what());
-        } catch (...) {
-            falha = QStringLiteral("erro desconhecido");
-        }
-    } else if (!resultado.ok()) {
-        falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
-                                                 : resultado.mensagemErro;
-    }
-    if (!falha.isEmpty()) {
-        // The last good calls stay on screen; the strip says since when.
-        const bool bJaPerdida = m_conexao.Perdida();
-        const QString linha = m_conexao.Falhou(agora, falha);
-        if (!linha.isEmpty())
-            RegistrarEvento(linha);
-        MostrarFaixa(m_conexao.TextoFaixa(agora));
-        TracarTela();
-        if (!bJaPerdida)
-            emit ConexaoMudou(true);
-        return;
-    }
-    const bool bEstavaPerdida = m_conexao.Perdida();
-    const QString linha = m_conexao.Respondeu(agora);
-    if (!linha.isEmpty())
-        RegistrarEvento(linha);
-    if (bEstavaPerdida)
-        emit ConexaoMudou(false);
-    try {
-        EsconderFaixa();
-        MostrarConsulta(std::move(resultado));
-    } catch (const Exception& e) {
-        RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
-    } catch (const std::exception& e) {
-        RegistrarEvento(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
-    }
+    lblInfAdicional->setText(QString());
+    imgSetaG->setVisible(false);
+    imgSetaP->setVisible(false);
 }
 
 void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
@@ -540,6 +339,7 @@ void TfrmPainelSenha::IniciarAlerta()
 void TfrmPainelSenha::setSemOperador(bool b)
 {
     m_bSemOperador = b;
+    m_ciclo->setSemOperador(b);
     if (!b) {
         Player->OnError = &HandleException;
         return;
@@ -649,7 +449,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
                  true, true, true);
 
     std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro));
-    janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
+    janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there; a name that
     // would leave its media folder gives no path at all
@@ -670,6 +470,6 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     }
 
     janela->setSemOperador(cadastro.recursos.bSemOperador);
-    janela->Consultar(true);
+    janela->m_ciclo->TiqueEsperando();
     janela->MostrarModal();
 }

@@ -2,6 +2,7 @@
 // The full-screen ticket panel: the big newest number, the four previous ones, the
 // one-second poll, the call alert and the hidden two-corner exit. The poll is asked of
 // an OrigemConsulta and answered later: the window never waits on the database.
+#include "panel/CicloConsulta.h"
 #include "panel/OrigemConsulta.h"
 
 #include <QHash>
@@ -28,9 +29,7 @@ namespace Ui {
 class TfrmPainelSenha;
 }
 
-inline constexpr int kPrazoServidorPadraoMs = 10000;
-
-class TfrmPainelSenha : public QWidget {
+class TfrmPainelSenha : public QWidget, private VistaConsulta {
     Q_OBJECT
 public:
     // Without a poll source the panel only lays itself out (a poll raises).
@@ -83,8 +82,8 @@ public:
     bool bSairArmado() const { return bSair; }
     const QString& alerta() const { return sAlerta; }
     void setAlerta(const QString& s) { sAlerta = s; }
-    const QString& sqlConsulta() const { return sSQLConsulta; }
-    void setSqlConsulta(const QString& s) { sSQLConsulta = s; }
+    const QString& sqlConsulta() const { return m_ciclo->sql(); }
+    void setSqlConsulta(const QString& s) { m_ciclo->setSql(s); }
     const CadastroPainel& cadastro() const { return m_cadastro; }
     int32_t ultimaChamada() const { return iUltimaChamada; }
     int32_t qtdeAlerta() const { return iQtdeAlerta; }
@@ -102,6 +101,8 @@ public:
     bool semOperador() const { return m_bSemOperador; }
     // One poll of that mode (tmrConsultaTimer); never raises.
     void ConsultarSemOperador() { tmrConsultaTimer(); }
+    // The poll cycle: timer, requests, deadline, connection state.
+    CicloConsulta* ciclo() const { return m_ciclo; }
     // The strip along the bottom edge (hidden while the poll answers).
     TFaixaStatus* faixaStatus() const { return m_faixa; }
     // Sets the font colour of every label, in component order.
@@ -109,10 +110,10 @@ public:
 
     // How long a poll may take before the link is taken for lost
     // ([Recursos] PrazoServidor).
-    void setPrazoConsulta(int iMs);
-    int prazoConsulta() const { return m_iPrazoMs; }
+    void setPrazoConsulta(int iMs) { m_ciclo->setPrazo(iMs); }
+    int prazoConsulta() const { return m_ciclo->prazo(); }
     // A request is under way.
-    bool consultaPendente() const { return m_bPendente; }
+    bool consultaPendente() const { return m_ciclo->pendente(); }
 
 signals:
     // For whoever watches the panel's health: each poll as it ends (its length from
@@ -126,27 +127,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Sends the request; with bEsperar the answer is awaited in a local event loop.
-    void Consultar(bool bEsperar);
-    void Respondeu(uint64_t iPedido, ResultadoConsulta resultado);
-    void PrazoPassou();
-    // An answer that came after the request returned: shown, errors reported.
-    void RespostaAtrasada(ResultadoConsulta resultado);
-    // The answer, by the operator's rule (errors raised) or the unattended one.
-    void TratarResposta(ResultadoConsulta resultado);
-    void TratarComOperador(ResultadoConsulta resultado);
-    void TratarSemOperador(ResultadoConsulta resultado);
-    void TimerDisparou();
+    // VistaConsulta: what the poll cycle shows.
+    void MostrarConsulta(ResultadoConsulta resultado) override;
+    void MostrarRecusa() override;
+    void MostrarFaixa(const QString& sTexto) override;
+    void EsconderFaixa() override;
     void IniciarAlerta();
     void AjustarAreaRolagem();
-    void MostrarConsulta(ResultadoConsulta resultado);
     bool IniciarAlertaSemOperador(); // false when the sound could not start (logged)
     void AvisarFalhaAlerta(const QString& sCausa);
     // The part of the window the controls are placed in: all of it, less the strip
     // while it shows.
     QSize AreaControles() const;
-    void MostrarFaixa(const QString& sTexto);
-    void EsconderFaixa();
     // Puts the big number, its arrow and the information line back where the last
     // poll put them (after the controls were placed anew).
     void RecolocarSenha1();
@@ -166,17 +158,7 @@ private:
 
     bool bSair = false;
     QString sAlerta;
-    QString sSQLConsulta;
-    OrigemConsulta* m_origem = nullptr;
-    QTimer* m_tmrPrazo = nullptr;
-    int m_iPrazoMs = kPrazoServidorPadraoMs;
-    uint64_t m_iPedido = 0;
-    bool m_bPendente = false;
-    bool m_bNoTique = false; // inside the timer's own tick
-    qint64 m_msInicioPedido = 0;
-    // While an answer is awaited where it was asked for: where it goes.
-    std::optional<ResultadoConsulta>* m_respostaEsperada = nullptr;
-    QEventLoop* m_loopEspera = nullptr;
+    CicloConsulta* m_ciclo = nullptr;
     CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
     int32_t iQtdeAlerta = 0;
@@ -186,7 +168,6 @@ private:
     TFaixaStatus* m_faixa = nullptr;
     bool m_bTracarTela = false;
     QString m_sUltimaTela;
-    EstadoConexao m_conexao;
     AvisoUnico m_avisoAlerta;
 };
 
