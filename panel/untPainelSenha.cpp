@@ -10,14 +10,14 @@
 #include "common/Registro.h"
 #include "gui/Tela.h"
 #include "gui/Boxes.h"
-#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 #include "common/Recursos.h"
+#include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/FaixaStatus.h"
+#include "panel/GestoSaida.h"
 #include "panel/MidiaSegura.h"
 #include "panel/LayoutPainel.h"
 #include "panel/DecisaoConsulta.h"
@@ -59,6 +59,7 @@ TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& c
 {
     m_ciclo->setOrigem(&origem);
     m_cadastro = cadastro;
+    m_alerta->iQtdeCadastro = cadastro.iPNL_QTDEALERTA;
     setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
 }
 
@@ -93,7 +94,9 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     Player->setObjectName(QStringLiteral("Player"));
     Player->Visible = false;
     Player->OnNotify = [this] { PlayerNotify(); };
-    Player->OnError = &HandleException;
+    m_alerta = new AlertaSonoro(Player, this);
+    m_gesto = new GestoSaida(this);
+    connect(m_gesto, &GestoSaida::Confirmada, this, [this] { close(); });
 
     // The window's own colour shows wherever no background picture covers it.
     QPalette janela = palette();
@@ -129,6 +132,26 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 }
 
 TfrmPainelSenha::~TfrmPainelSenha() = default;
+
+bool TfrmPainelSenha::bSairArmado() const
+{
+    return m_gesto->armado();
+}
+
+const QString& TfrmPainelSenha::alerta() const
+{
+    return m_alerta->sAlerta;
+}
+
+void TfrmPainelSenha::setAlerta(const QString& s)
+{
+    m_alerta->sAlerta = s;
+}
+
+int32_t TfrmPainelSenha::qtdeAlerta() const
+{
+    return m_alerta->qtde();
+}
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
@@ -273,7 +296,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     const std::exception_ptr erroSeq = resultado.erroSeq;
     EntradaConsulta entrada;
     entrada.linhas = std::move(resultado.linhas);
-    entrada.sAlerta = sAlerta;
+    entrada.sAlerta = m_alerta->sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     const PlanoConsulta plano = DecidirConsulta(entrada);
@@ -299,18 +322,18 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
-        if (!Empty(sAlerta) && erroSeq)
+        if (!Empty(m_alerta->sAlerta) && erroSeq)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
                                 plano.infAdicional, plano.iniciarAlerta);
         if (plano.iniciarAlerta) {
             if (m_bSemOperador) {
-                if (!IniciarAlertaSemOperador())
+                if (!m_alerta->IniciarSemOperador())
                     m_anuncio->AlertaFalhou(); // no sound to wait for
             } else {
                 try {
-                    IniciarAlerta();
+                    m_alerta->Iniciar();
                 } catch (...) {
                     m_anuncio->AlertaFalhou(); // no sound to wait for
                     throw;
@@ -325,98 +348,32 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     TracarTela();
 }
 
-void TfrmPainelSenha::IniciarAlerta()
-{
-    Player->Close();
-    Player->setParent(this);
-    Player->Visible = false;
-    Player->FileName = sAlerta;
-    Player->Open();
-    iQtdeAlerta = 1;
-    Player->Play();
-}
-
 void TfrmPainelSenha::setSemOperador(bool b)
 {
     m_bSemOperador = b;
     m_ciclo->setSemOperador(b);
-    if (!b) {
-        Player->OnError = &HandleException;
-        return;
-    }
-    // An error of the alert's notification goes to the log, never to a box.
-    Player->OnError = [this](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& ex) {
-            AvisarFalhaAlerta(ex.Message().simplified());
-        } catch (const std::exception& ex) {
-            AvisarFalhaAlerta(QString::fromUtf8(ex.what()).simplified());
-        } catch (...) {
-            AvisarFalhaAlerta(QStringLiteral("erro desconhecido"));
-        }
-    };
-}
-
-bool TfrmPainelSenha::IniciarAlertaSemOperador()
-{
-    try {
-        IniciarAlerta();
-        return true;
-    } catch (const Exception& e) {
-        AvisarFalhaAlerta(e.Message().simplified());
-    } catch (const std::exception& e) {
-        AvisarFalhaAlerta(QString::fromUtf8(e.what()).simplified());
-    }
-    return false;
-}
-
-void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
-{
-    if (m_avisoAlerta.Novo(sCausa))
-        RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
+    m_alerta->setSemOperador(b);
 }
 
 void TfrmPainelSenha::PlayerNotify()
 {
-    if (m_bSemOperador) {
-        if (Player->NotifyValue() == TMPNotifyValues::nvSuccessful)
-            m_avisoAlerta.Limpar();
-        else if (Player->NotifyValue() == TMPNotifyValues::nvFailure)
-            AvisarFalhaAlerta(QStringLiteral("o dispositivo de áudio não tocou o som"));
-    }
-    const DecisaoNotificacao d = DecidirNotificacao(
-        iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
-    iQtdeAlerta = d.iQtdeAlerta;
-    if (d.tocarDeNovo)
-        Player->Play();
-    const TMPNotifyValues v = Player->NotifyValue();
-    m_anuncio->AvisoDoAlerta(
-        d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure);
+    const AlertaSonoro::Fim fim = m_alerta->Notificar();
+    m_anuncio->AvisoDoAlerta(fim.tocarDeNovo, fim.terminou);
 }
 
 void TfrmPainelSenha::imgSair1Click()
 {
-    bSair = true;
+    m_gesto->CantoEsquerdo();
 }
 
 void TfrmPainelSenha::imgSair2Click()
 {
-    if (bSair) {
-        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true)) {
-            RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
-            close();
-        } else {
-            bSair = false;
-        }
-    } else {
-        bSair = false;
-    }
+    m_gesto->CantoDireito();
 }
 
 void TfrmPainelSenha::FormClose()
 {
-    bSair = false;
+    m_gesto->Desarmar();
 }
 
 void TfrmPainelSenha::closeEvent(QCloseEvent* event)
@@ -456,7 +413,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     const QString fundo = LocalizarSemCaixa(
         CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
-        janela->sAlerta = LocalizarSemCaixa(
+        janela->m_alerta->sAlerta = LocalizarSemCaixa(
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->imgBackground->setPicture(CarregarFundo(fundo));
     janela->m_anuncio->setRecursos(cadastro.recursos);

@@ -16,7 +16,9 @@
 
 #include "panel/EstadoConexao.h"
 
+class AlertaSonoro;
 class AnuncioChamada;
+class GestoSaida;
 class QEventLoop;
 class QLabel;
 class QScrollArea;
@@ -79,14 +81,14 @@ public:
     QWidget* conteudo() const;
 
     // ---- state, read (and set up) by tests
-    bool bSairArmado() const { return bSair; }
-    const QString& alerta() const { return sAlerta; }
-    void setAlerta(const QString& s) { sAlerta = s; }
+    bool bSairArmado() const;
+    const QString& alerta() const;
+    void setAlerta(const QString& s);
     const QString& sqlConsulta() const { return m_ciclo->sql(); }
     void setSqlConsulta(const QString& s) { m_ciclo->setSql(s); }
     const CadastroPainel& cadastro() const { return m_cadastro; }
     int32_t ultimaChamada() const { return iUltimaChamada; }
-    int32_t qtdeAlerta() const { return iQtdeAlerta; }
+    int32_t qtdeAlerta() const;
 
     // The new-call announcement: voice and highlight, both off until switched on.
     AnuncioChamada* anuncio() const { return m_anuncio; }
@@ -132,10 +134,7 @@ private:
     void MostrarRecusa() override;
     void MostrarFaixa(const QString& sTexto) override;
     void EsconderFaixa() override;
-    void IniciarAlerta();
     void AjustarAreaRolagem();
-    bool IniciarAlertaSemOperador(); // false when the sound could not start (logged)
-    void AvisarFalhaAlerta(const QString& sCausa);
     // The part of the window the controls are placed in: all of it, less the strip
     // while it shows.
     QSize AreaControles() const;
@@ -156,18 +155,16 @@ private:
     QEventLoop* m_loopModal = nullptr;
     AnuncioChamada* m_anuncio = nullptr;
 
-    bool bSair = false;
-    QString sAlerta;
+    AlertaSonoro* m_alerta = nullptr;
+    GestoSaida* m_gesto = nullptr;
     CicloConsulta* m_ciclo = nullptr;
     CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
-    int32_t iQtdeAlerta = 0;
 
     bool m_bSemOperador = false;
     bool m_bSenha1Preenchida = false;
     TFaixaStatus* m_faixa = nullptr;
     bool m_bTracarTela = false;
     QString m_sUltimaTela;
-    AvisoUnico m_avisoAlerta;
 };
 
