@@ -69,19 +69,6 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 {
     ui->setupUi(this);
     m_rolagem = ui->sbxRolagem;
-    lblSenha1 = ui->lblSenha1;
-    lblSenha2 = ui->lblSenha2;
-    lblSenha3 = ui->lblSenha3;
-    lblSenha4 = ui->lblSenha4;
-    lblInfAdicional = ui->lblInfAdicional;
-    imgBackground = ui->imgBackground;
-    imgSetaG = ui->imgSetaG;
-    imgSetaP = ui->imgSetaP;
-    lblAnteriores = ui->lblAnteriores;
-    lblTraco = ui->lblTraco;
-    imgSair1 = ui->imgSair1;
-    imgSair2 = ui->imgSair2;
-    lblSenha5 = ui->lblSenha5;
 
     m_ciclo = new CicloConsulta(nullptr, *this, this);
     tmrConsulta = m_ciclo->timer();
@@ -112,10 +99,10 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
         l->setContentsMargins(0, f.margemTopo, 0, 0);
         PintarTexto(l, QColor(0xFF, 0xFF, 0xFF));
     }
-    imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
-    imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
-    connect(imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(); });
-    connect(imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(); });
+    ui->imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
+    ui->imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
+    connect(ui->imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(); });
+    connect(ui->imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(); });
 
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
@@ -125,13 +112,78 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
-    m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
+    m_anuncio = new AnuncioChamada(ui->lblSenha1, ui->lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate();
     PosicionarControles(size());
 }
 
 TfrmPainelSenha::~TfrmPainelSenha() = default;
+
+QLabel* TfrmPainelSenha::lblSenha1() const
+{
+    return ui->lblSenha1;
+}
+
+QLabel* TfrmPainelSenha::lblSenha2() const
+{
+    return ui->lblSenha2;
+}
+
+QLabel* TfrmPainelSenha::lblSenha3() const
+{
+    return ui->lblSenha3;
+}
+
+QLabel* TfrmPainelSenha::lblSenha4() const
+{
+    return ui->lblSenha4;
+}
+
+QLabel* TfrmPainelSenha::lblSenha5() const
+{
+    return ui->lblSenha5;
+}
+
+QLabel* TfrmPainelSenha::lblInfAdicional() const
+{
+    return ui->lblInfAdicional;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgBackground() const
+{
+    return ui->imgBackground;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSetaG() const
+{
+    return ui->imgSetaG;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSetaP() const
+{
+    return ui->imgSetaP;
+}
+
+QLabel* TfrmPainelSenha::lblAnteriores() const
+{
+    return ui->lblAnteriores;
+}
+
+QLabel* TfrmPainelSenha::lblTraco() const
+{
+    return ui->lblTraco;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSair1() const
+{
+    return ui->imgSair1;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSair2() const
+{
+    return ui->imgSair2;
+}
 
 bool TfrmPainelSenha::bSairArmado() const
 {
@@ -168,8 +220,8 @@ void TfrmPainelSenha::FormCreate()
 
     // The controls are still at their design places here: the line's design width
     // decides how many dashes it carries.
-    const int w = lblTraco->width();
-    lblTraco->setText(TextoTracoEstendido(lblTraco->text(), w));
+    const int w = ui->lblTraco->width();
+    ui->lblTraco->setText(TextoTracoEstendido(ui->lblTraco->text(), w));
 }
 
 void TfrmPainelSenha::PosicionarControles(QSize janela)
@@ -192,7 +244,7 @@ void TfrmPainelSenha::AjustarAreaRolagem()
     int direita = m_tamanhoPosicionado.width();
     int base = m_tamanhoPosicionado.height();
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == imgBackground || w->isHidden())
+        if (w == ui->imgBackground || w->isHidden())
             continue;
         direita = std::max(direita, w->geometry().right() + 1);
         base = std::max(base, w->geometry().bottom() + 1);
@@ -244,7 +296,7 @@ void TfrmPainelSenha::TracarTela()
     if (!m_bTracarTela)
         return;
     const QString tela = QStringLiteral("TELA %1|%2\n")
-                             .arg(lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
+                             .arg(ui->lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
                                                                          : QStringLiteral("1"));
     if (tela == m_sUltimaTela)
         return;
@@ -256,20 +308,20 @@ void TfrmPainelSenha::TracarTela()
 
 void TfrmPainelSenha::RecolocarSenha1()
 {
-    lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()), lblSenha1->height());
+    ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
-    const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
-    lblSenha1->move(pos.senhaLeft, lblSenha1->y());
-    imgSetaG->move(pos.setaLeft, imgSetaG->y());
-    lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
+    const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
+    ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
+    ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
+    ui->lblInfAdicional->move(ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
 {
     // Converted once per label, in component order, as each label takes it.
-    QLabel* const ordem[] = {lblSenha1,       lblSenha2,     lblSenha3, lblSenha4,
-                             lblInfAdicional, lblAnteriores, lblTraco,  lblSenha5};
+    QLabel* const ordem[] = {ui->lblSenha1,       ui->lblSenha2,     ui->lblSenha3, ui->lblSenha4,
+                             ui->lblInfAdicional, ui->lblAnteriores, ui->lblTraco,  ui->lblSenha5};
     for (QLabel* l : ordem)
         PintarTexto(l, ToQColor(StringToColor(sCor)));
 }
@@ -286,9 +338,9 @@ void TfrmPainelSenha::tmrConsultaTimer()
 
 void TfrmPainelSenha::MostrarRecusa()
 {
-    lblInfAdicional->setText(QString());
-    imgSetaG->setVisible(false);
-    imgSetaP->setVisible(false);
+    ui->lblInfAdicional->setText(QString());
+    ui->imgSetaG->setVisible(false);
+    ui->imgSetaP->setVisible(false);
 }
 
 void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
@@ -301,24 +353,24 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     const PlanoConsulta plano = DecidirConsulta(entrada);
 
-    lblInfAdicional->setText(QString());
-    imgSetaG->setVisible(plano.setaGVisivel);
-    imgSetaP->setVisible(plano.setaPVisivel);
+    ui->lblInfAdicional->setText(QString());
+    ui->imgSetaG->setVisible(plano.setaGVisivel);
+    ui->imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
         slot->setText(plano.textos[size_t(k - 1)]);
-        if (slot == lblSenha1)
-            lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()),
-                              lblSenha1->height());
+        if (slot == ui->lblSenha1)
+            ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
+                              ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
-        lblInfAdicional->setText(plano.infAdicional);
-        const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
-        lblSenha1->move(pos.senhaLeft, lblSenha1->y());
-        imgSetaG->move(pos.setaLeft, imgSetaG->y());
-        lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
+        ui->lblInfAdicional->setText(plano.infAdicional);
+        const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
+        ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
+        ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
+        ui->lblInfAdicional->move(ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
 
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
@@ -415,7 +467,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     if (!Empty(cadastro.sPNL_ALERTA))
         janela->m_alerta->sAlerta = LocalizarSemCaixa(
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
-    janela->imgBackground->setPicture(CarregarFundo(fundo));
+    janela->ui->imgBackground->setPicture(CarregarFundo(fundo));
     janela->m_anuncio->setRecursos(cadastro.recursos);
     if (cadastro.recursos.bVoz) {
         // The speech engine takes seconds to list its voices: it starts on a thread of

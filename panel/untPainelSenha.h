@@ -61,21 +61,22 @@ public:
     void FormClose();
 
     // ---- components
-    QTimer* tmrConsulta = nullptr;
-    QLabel* lblSenha1 = nullptr;
-    QLabel* lblSenha2 = nullptr;
-    QLabel* lblSenha3 = nullptr;
-    QLabel* lblSenha4 = nullptr;
-    QLabel* lblInfAdicional = nullptr;
-    ZabrelOfficeImage* imgBackground = nullptr;
-    ZabrelOfficeImage* imgSetaG = nullptr;
-    ZabrelOfficeImage* imgSetaP = nullptr;
-    QLabel* lblAnteriores = nullptr;
-    QLabel* lblTraco = nullptr;
-    TMediaPlayer* Player = nullptr;
-    ZabrelOfficeImage* imgSair1 = nullptr;
-    ZabrelOfficeImage* imgSair2 = nullptr;
-    QLabel* lblSenha5 = nullptr;
+    QTimer* tmrConsulta = nullptr; // the poll cycle's timer
+    // The window's controls (the form's own, in component order).
+    QLabel* lblSenha1() const;
+    QLabel* lblSenha2() const;
+    QLabel* lblSenha3() const;
+    QLabel* lblSenha4() const;
+    QLabel* lblInfAdicional() const;
+    ZabrelOfficeImage* imgBackground() const;
+    ZabrelOfficeImage* imgSetaG() const;
+    ZabrelOfficeImage* imgSetaP() const;
+    QLabel* lblAnteriores() const;
+    QLabel* lblTraco() const;
+    ZabrelOfficeImage* imgSair1() const;
+    ZabrelOfficeImage* imgSair2() const;
+    QLabel* lblSenha5() const;
+    TMediaPlayer* Player = nullptr; // the alert's player, never visible
 
     // The parent of every visible control (the scrolled content of the window).
     QWidget* conteudo() const;

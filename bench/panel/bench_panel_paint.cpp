@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     TfrmPainelSenha w(fonte, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
-        w.imgBackground->setPicture(CarregarFundo(jpeg));
+        w.imgBackground()->setPicture(CarregarFundo(jpeg));
         w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         w.show();
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
             const double ms = double(t.nsecsElapsed()) / 1e6 / n;
             out << QStringLiteral("full repaint 1920x1080 with JPEG background: %1 ms "
                                   "(background scaled %2 time(s))\n")
-                       .arg(ms, 0, 'f', 2).arg(w.imgBackground->scaleCount());
+                       .arg(ms, 0, 'f', 2).arg(w.imgBackground()->scaleCount());
         }
         if (!pastaFotos.isEmpty()) {
             const QString nome = pastaFotos

@@ -169,7 +169,7 @@ int main(int argc, char** argv)
         app.processEvents(); // the display refresh the tick asked for
     }
     const double tickMs = double(relogio.nsecsElapsed()) / 1e6 / n;
-    out << "rows per query: " << linhas / n << ", slot 1: " << w.lblSenha1->text() << "\n";
+    out << "rows per query: " << linhas / n << ", slot 1: " << w.lblSenha1()->text() << "\n";
     out << QStringLiteral("bare query: %1 ms; tick (query + display): %2 ms; ratio %3\n")
                .arg(nuaMs, 0, 'f', 3).arg(tickMs, 0, 'f', 3).arg(tickMs / nuaMs, 0, 'f', 2);
 

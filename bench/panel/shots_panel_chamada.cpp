@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
         OrigemSimulada fonte;
         TfrmPainelSenha w(fonte, CadastroPainel{});
-        w.imgBackground->setPicture(CarregarFundo(jpeg));
+        w.imgBackground()->setPicture(CarregarFundo(jpeg));
         Recursos r;
         r.bDestaque = true;
         w.anuncio()->setRecursos(r);

@@ -44,7 +44,7 @@ void TickPainel::Tick()
 
 QString TickPainel::Senha1() const
 {
-    return d->janela->lblSenha1->text();
+    return d->janela->lblSenha1()->text();
 }
 
 } // namespace Bench

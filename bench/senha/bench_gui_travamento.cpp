@@ -104,7 +104,7 @@ int main(int argc, char** argv)
                         .arg(chamadas + 10 + i)
                         .arg(senha));
             relogio.start();
-            while (w.lblSenha1->text() != senha && relogio.elapsed() < 30000)
+            while (w.lblSenha1()->text() != senha && relogio.elapsed() < 30000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
             atrasos.push_back(double(relogio.elapsed()));
             Esperar(1300 - int(relogio.elapsed() % 1000));

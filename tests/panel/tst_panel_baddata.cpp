@@ -122,22 +122,22 @@ void TstPanelBadData::chamadaEstranha()
     w.tmrConsultaTimer();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
-    QCOMPARE(w.lblSenha1->text(), senha);
-    QCOMPARE(w.lblInfAdicional->text(), inf);
-    QCOMPARE(w.lblSenha2->text(), QStringLiteral("7"));
+    QCOMPARE(w.lblSenha1()->text(), senha);
+    QCOMPARE(w.lblInfAdicional()->text(), inf);
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("7"));
     QVERIFY(w.tmrConsulta->isActive());
     QCOMPARE(w.size(), QSize(1366, 768));
 
     // The big number is sized to its text and centred with its arrow; the name keeps
     // its place above it. A label paints only inside its own rectangle.
-    QCOMPARE(w.lblSenha1->width(),
-        QFontMetrics(w.lblSenha1->font()).horizontalAdvance(senha.isEmpty() ? " " : senha));
+    QCOMPARE(w.lblSenha1()->width(),
+        QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(senha.isEmpty() ? " " : senha));
     if (!senha.isEmpty()) {
-        const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1->width(), w.imgSetaG->width());
-        QCOMPARE(w.lblSenha1->x(), pos.senhaLeft);
-        QCOMPARE(w.lblInfAdicional->y(), w.lblSenha1->y() - w.lblInfAdicional->height());
+        const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
+        QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
+        QCOMPARE(w.lblInfAdicional()->y(), w.lblSenha1()->y() - w.lblInfAdicional()->height());
     }
-    for (QLabel* l : { w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5, w.lblInfAdicional })
+    for (QLabel* l : { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblInfAdicional() })
         QVERIFY2(w.rect().contains(l->geometry()), qPrintable(l->objectName()));
     const QImage tela = w.grab().toImage();
     QCOMPARE(tela.size(), QSize(1366, 768));
@@ -145,8 +145,8 @@ void TstPanelBadData::chamadaEstranha()
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
     w.tmrConsultaTimer();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("8"));
-    QCOMPARE(w.lblSenha2->text(), senha);
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
+    QCOMPARE(w.lblSenha2()->text(), senha);
     QVERIFY(caixas.isEmpty());
 }
 
@@ -200,7 +200,7 @@ void TstPanelBadData::cadastroEstranho()
         if (!w)
             return;
         visto = true;
-        fundo = !w->imgBackground->isEmpty();
+        fundo = !w->imgBackground()->isEmpty();
         caminhoAlerta = w->alerta();
         w->close();
     });

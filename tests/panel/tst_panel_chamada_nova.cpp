@@ -249,9 +249,9 @@ void TstPanelChamadaNova::destaque()
     fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
-    const QColor texto = w.lblSenha1->palette().color(QPalette::WindowText);
-    const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1);
-    const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional);
+    const QColor texto = w.lblSenha1()->palette().color(QPalette::WindowText);
+    const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1());
+    const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional());
     QVERIFY(fundoNumero != texto);
     QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
 
@@ -261,32 +261,32 @@ void TstPanelChamadaNova::destaque()
     const QHash<QString, QRect> lugares = Geometrias(w);
     QCOMPARE(w.anuncio()->emDestaque(), ligado);
     // Inverted: the text's colour as a block behind both lines.
-    QCOMPARE(CantoDoRotulo(w, w.lblSenha1), ligado ? texto : fundoNumero);
-    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), ligado ? texto : fundoNome);
+    QCOMPARE(CantoDoRotulo(w, w.lblSenha1()), ligado ? texto : fundoNumero);
+    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional()), ligado ? texto : fundoNome);
     if (ligado)
-        QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     // The blocks hold their text and cover none of the other numbers or the heading.
-    for (QLabel* l : {w.lblSenha1, w.lblInfAdicional}) {
+    for (QLabel* l : {w.lblSenha1(), w.lblInfAdicional()}) {
         const QRect bloco = Bloco(l).translated(l->pos());
         const QRect tinta = QFontMetrics(l->font()).tightBoundingRect(l->text());
         QVERIFY(bloco.width() > tinta.width() && bloco.height() > tinta.height());
-        for (QLabel* outro : {w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5, w.lblAnteriores})
+        for (QLabel* outro : {w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblAnteriores()})
             QVERIFY2(!bloco.intersects(outro->geometry()), qPrintable(outro->objectName()));
     }
 
     // The blink's normal phase, then inverted again in the next second.
     agora = agora.addMSecs(800);
-    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1), fundoNumero);
+    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1()), fundoNumero);
     agora = agora.addMSecs(400);
-    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1), ligado ? texto : fundoNumero);
+    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1()), ligado ? texto : fundoNumero);
     QCOMPARE(Geometrias(w), lugares);
 
     // After the window: the normal look for good, and nothing has moved.
     agora = agora.addSecs(segundos);
     QTRY_VERIFY(!w.anuncio()->emDestaque());
-    QCOMPARE(CantoDoRotulo(w, w.lblSenha1), fundoNumero);
-    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), fundoNome);
-    QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), texto);
+    QCOMPARE(CantoDoRotulo(w, w.lblSenha1()), fundoNumero);
+    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional()), fundoNome);
+    QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), texto);
     QCOMPARE(Geometrias(w), lugares);
 
     // Later polls of the same call leave it normal.

@@ -40,8 +40,8 @@ void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& i
 
 QStringList Slots(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
-            w.lblSenha5->text()};
+    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
+            w.lblSenha5()->text()};
 }
 
 } // namespace
@@ -108,20 +108,20 @@ void TstPanelDb::chamadasNaJanela()
     w.tmrConsultaTimer();
 
     QCOMPARE(Slots(w), (QStringList{"  105", "", "103", "102", "101"}));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("PEDIDO"));
-    QVERIFY(!w.imgSetaG->isHidden());
-    QVERIFY(!w.imgSetaP->isHidden());
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
+    QVERIFY(!w.imgSetaG()->isHidden());
+    QVERIFY(!w.imgSetaP()->isHidden());
     QVERIFY(w.tmrConsulta->isActive());
     QVERIFY(caixas.isEmpty());
 
     // Sized to its text, blanks included, and centred with its arrow.
-    const int L = QFontMetrics(w.lblSenha1->font()).horizontalAdvance(QStringLiteral("  105"));
-    QCOMPARE(w.lblSenha1->width(), L);
-    QCOMPARE(w.lblSenha1->x(), 683 - L / 2 + 68);
-    QCOMPARE(w.imgSetaG->x(), 683 - L / 2 - 68);
-    QCOMPARE(w.lblSenha1->y(), 230);
-    QCOMPARE(w.lblInfAdicional->y(), 230 - 190);
-    QCOMPARE(w.lblInfAdicional->x(), 14);
+    const int L = QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(QStringLiteral("  105"));
+    QCOMPARE(w.lblSenha1()->width(), L);
+    QCOMPARE(w.lblSenha1()->x(), 683 - L / 2 + 68);
+    QCOMPARE(w.imgSetaG()->x(), 683 - L / 2 - 68);
+    QCOMPARE(w.lblSenha1()->y(), 230);
+    QCOMPARE(w.lblInfAdicional()->y(), 230 - 190);
+    QCOMPARE(w.lblInfAdicional()->x(), 14);
     QCOMPARE(w.ultimaChamada(), 0); // no alert sound configured
 }
 
@@ -133,19 +133,19 @@ void TstPanelDb::novaChamadaNoProximoTique()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
-    QVERIFY(!w.imgSetaG->isHidden());
-    QVERIFY(w.imgSetaP->isHidden());
-    QCOMPARE(w.lblInfAdicional->y(), 220);
-    QCOMPARE(w.lblInfAdicional->x(), 292);
+    QVERIFY(!w.imgSetaG()->isHidden());
+    QVERIFY(w.imgSetaP()->isHidden());
+    QCOMPARE(w.lblInfAdicional()->y(), 220);
+    QCOMPARE(w.lblInfAdicional()->x(), 292);
 
     w.show();
     w.FormShow();
     Chamar(*fb, 2, "8", "BIA");
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("8"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(Slots(w), (QStringList{"8", "7", "", "", ""}));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
-    QVERIFY(!w.imgSetaP->isHidden());
-    QCOMPARE(w.lblSenha1->y(), 410);
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
+    QVERIFY(!w.imgSetaP()->isHidden());
+    QCOMPARE(w.lblSenha1()->y(), 410);
 }
 
 void TstPanelDb::bancoCortadoERestaurado()
@@ -166,9 +166,9 @@ void TstPanelDb::bancoCortadoERestaurado()
             ++erros;
             timerLigadoNaCaixa |= w.tmrConsulta->isActive();
             if (erros == 1)
-                slotsNaCaixa = Slots(w) << w.lblInfAdicional->text()
-                                        << QString::number(w.imgSetaG->isHidden())
-                                        << QString::number(w.imgSetaP->isHidden());
+                slotsNaCaixa = Slots(w) << w.lblInfAdicional()->text()
+                                        << QString::number(w.imgSetaG()->isHidden())
+                                        << QString::number(w.imgSetaP()->isHidden());
         }
         return 1;
     });
@@ -185,7 +185,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     QVERIFY(w.tmrConsulta->isActive());
 
     // The database answers again: the next tick restores the display.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.imgSetaG->isHidden() && w.lblInfAdicional->text() == "BIA", 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.imgSetaG()->isHidden() && w.lblInfAdicional()->text() == "BIA", 10000);
     Chamar(*fb, 3, "43", "CAIO");
     QTRY_COMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
 }
@@ -327,10 +327,10 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
             relogio.start();
             return;
         }
-        const bool chegou = w.lblSenha1->text() == QLatin1String("11")
+        const bool chegou = w.lblSenha1()->text() == QLatin1String("11")
             && fake->playCount() > tocadasAntes;
         if (chegou || relogio.elapsed() > 15000) {
-            senhaSobAPergunta = w.lblSenha1->text();
+            senhaSobAPergunta = w.lblSenha1()->text();
             tocadasSobAPergunta = fake->playCount();
             QTest::keyClick(pergunta, Qt::Key_Escape); // "Cancelar"
         }
@@ -342,7 +342,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
 
     QVERIFY(perguntaAberta);
     QCOMPARE(senhaSobAPergunta, QStringLiteral("11"));
-    QCOMPARE(w.lblSenha2->text(), QStringLiteral("10"));
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("10"));
     QVERIFY(tocadasSobAPergunta > tocadasAntes);
     QCOMPARE(w.ultimaChamada(), 2);
     QVERIFY(!w.bSairArmado());
@@ -366,8 +366,8 @@ void TstPanelDb::alertaSemArquivo()
     QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive());
     QCOMPARE(w.ultimaChamada(), 2);
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("11"));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
     QCOMPARE(w.qtdeAlerta(), 0);
 
     // From the timer: reported once; the same call is not tried again.
@@ -376,7 +376,7 @@ void TstPanelDb::alertaSemArquivo()
     QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
     QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
     QCOMPARE(w.ultimaChamada(), 3);
-    QTRY_COMPARE(w.lblSenha2->text(), QStringLiteral("11"));
+    QTRY_COMPARE(w.lblSenha2()->text(), QStringLiteral("11"));
     QCOMPARE(caixas.size(), 1);
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
 }
@@ -414,13 +414,13 @@ void TstPanelDb::seqAlemDe32Bits()
         w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("41"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("41"));
     QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
 
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3000000000, '42', 'BIA')"));
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("42"));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
     if (comSom) {
         QTRY_VERIFY(!caixas.isEmpty());
         QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
@@ -428,9 +428,9 @@ void TstPanelDb::seqAlemDe32Bits()
         QCOMPARE(w.ultimaChamada(), 7);
         QCOMPARE(FakeMediaBackend::last()->playCount(), 1); // the first call's only
         // the tick ended at the alert check, before slot 2 took the older call
-        QCOMPARE(w.lblSenha2->text(), QString());
+        QCOMPARE(w.lblSenha2()->text(), QString());
     } else {
-        QCOMPARE(w.lblSenha2->text(), QStringLiteral("41"));
+        QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
         QCOMPARE(w.ultimaChamada(), 0);
         // two more ticks: still no box
         QSignalSpy spy(w.tmrConsulta, &QTimer::timeout);
@@ -477,9 +477,9 @@ void TstPanelDb::exibirForm()
         TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground->isEmpty(),
-                 w->lblSenha1->text(), w->alerta(), w->sqlConsulta(),
-                 w->lblTraco->palette().color(QPalette::WindowText), w->size()};
+        visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground()->isEmpty(),
+                 w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
+                 w->lblTraco()->palette().color(QPalette::WindowText), w->size()};
         w->close();
     });
     TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
@@ -542,7 +542,7 @@ void TstPanelDb::midiaCopiadaDoWindows()
         TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        fundoCarregado = !w->imgBackground->isEmpty();
+        fundoCarregado = !w->imgBackground()->isEmpty();
         alerta = w->alerta();
         if (FakeMediaBackend* fake = FakeMediaBackend::last())
             tocado = fake->currentFile();

@@ -87,7 +87,7 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     w.setSemOperador(semOperador);
     w.setPrazoConsulta(kPrazoMs);
     w.tmrConsultaTimer();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("42"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
     QVERIFY(w.tmrConsulta->isActive());
 
     origem.modo = OrigemSimulada::Modo::Nunca;
@@ -103,10 +103,10 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     QCOMPARE(origem.cancelamentos, 1);
     QCOMPARE(fim.size(), 1);
     QCOMPARE(fim.at(0).at(1).value<FalhaConsulta>(), FalhaConsulta::PrazoEsgotado);
-    QCOMPARE(w.lblSenha2->text(), QStringLiteral("41"));
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
     if (semOperador) {
         QVERIFY(m_caixas.isEmpty());
-        QCOMPARE(w.lblSenha1->text(), QStringLiteral("42"));
+        QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
     } else {
         // The same two boxes as an engine error while polling, the first one naming
         // the deadline.
@@ -123,7 +123,7 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     origem.Linhas(Chamadas(3, {"43", "42", "41"}));
     QTRY_VERIFY_WITH_TIMEOUT(!w.consultaPendente(), kPrazoMs + 1000);
     w.tmrConsultaTimer();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("43"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("43"));
     QVERIFY(w.faixaStatus()->isHidden());
 }
 
@@ -147,7 +147,7 @@ void TstPanelPrazo::respostaAtrasadaIgnorada()
     QTRY_VERIFY(!w.faixaStatus()->isHidden());
     w.tmrConsulta->stop();
     QVERIFY(origem.Responder()); // the late answer
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("10"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
     QVERIFY(!w.faixaStatus()->isHidden());
     QVERIFY(!w.tmrConsulta->isActive());
 }
@@ -180,12 +180,12 @@ void TstPanelPrazo::respostaDepoisDoTique()
     origem.iAtrasoMs = 50;
     origem.Linhas(Chamadas(5, {"55", "54"}));
     TfrmPainelSenha w(origem, CadastroPainel{});
-    const QString projeto = w.lblSenha1->text();
+    const QString projeto = w.lblSenha1()->text();
     w.tmrConsultaTimer();
-    QCOMPARE(w.lblSenha1->text(), projeto); // nothing yet
+    QCOMPARE(w.lblSenha1()->text(), projeto); // nothing yet
     QVERIFY(!w.tmrConsulta->isActive());
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("55"));
-    QCOMPARE(w.lblSenha2->text(), QStringLiteral("54"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("55"));
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("54"));
     QVERIFY(w.tmrConsulta->isActive());
     QVERIFY(m_caixas.isEmpty());
 }
@@ -239,7 +239,7 @@ void TstPanelPrazo::falhaPorTipo()
             QCOMPARE(m_caixas.size(), 1);
             QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
         }
-        QCOMPARE(w.lblSenha1->text(), QStringLiteral("1"));
+        QCOMPARE(w.lblSenha1()->text(), QStringLiteral("1"));
         QVERIFY(w.tmrConsulta->isActive());
     }
 }

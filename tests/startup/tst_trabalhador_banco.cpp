@@ -87,7 +87,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("42"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
 
     relay.Silenciar();
     QElapsedTimer relogio;
@@ -96,7 +96,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     QTRY_VERIFY_WITH_TIMEOUT(!w.faixaStatus()->isHidden(), (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= (kPrazoSegundos + 1) * 1000 + 1000 + 300,
              qPrintable(QString::number(relogio.elapsed())));
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("42"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
     QVERIFY(m_caixas.isEmpty());
 
     // Silent for a while: the window goes on (several deadlines pass).
@@ -106,7 +106,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     Chamar(fb, 3, "43");
     relay.Retomar();
     relogio.restart();
-    QTRY_VERIFY_WITH_TIMEOUT(w.lblSenha1->text() == QStringLiteral("43") && w.faixaStatus()->isHidden(),
+    QTRY_VERIFY_WITH_TIMEOUT(w.lblSenha1()->text() == QStringLiteral("43") && w.faixaStatus()->isHidden(),
                              (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= 2000 + 300, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(m_caixas.isEmpty());
@@ -149,7 +149,7 @@ void TstTrabalhadorBanco::silencioNoInicio()
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("77"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("77"));
     w.tmrConsulta->stop();
 }
 
