@@ -1,10 +1,10 @@
 #include "app/ClienteBanco.h"
 
 #include <QEventLoop>
-
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr int kTerminou = 1;
 constexpr int kPrazo = 2;
 } // namespace
@@ -125,7 +125,7 @@ void ClienteBanco::ExecutarEsperando(const std::function<void(ConexaoBanco&)>& t
     Cancelar();
     if (r == kPrazo)
         throw EPrazoBanco(m_iPrazoSegundos);
-    throw EHalt{}; // the application was asked to quit
+    throw EHalt {}; // the application was asked to quit
 }
 
 void ClienteBanco::setSomenteLeitura()
@@ -135,7 +135,8 @@ void ClienteBanco::setSomenteLeitura()
 
 void ClienteBanco::Recolher()
 {
-    std::erase_if(m_abandonados, [](const std::unique_ptr<TrabalhadorBanco>& t) { return t->Terminou(); });
+    std::erase_if(
+        m_abandonados, [](const std::unique_ptr<TrabalhadorBanco>& t) { return t->Terminou(); });
     if (m_abandonados.empty())
         m_recolha.stop();
 }

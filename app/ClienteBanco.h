@@ -18,7 +18,8 @@
 #include <mutex>
 #include <vector>
 
-class ClienteBanco : public QObject {
+class ClienteBanco : public QObject
+{
     Q_OBJECT
 public:
     static constexpr size_t kMaxAbandonados = 4;

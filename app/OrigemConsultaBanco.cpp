@@ -50,11 +50,11 @@ void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 {
     auto resultado = std::make_shared<ResultadoConsulta>();
     m_cliente.Executar([resultado, sSQL](ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL); },
-                       [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
-                           if (erro)
-                               resultado->erro = erro;
-                           resposta(std::move(*resultado));
-                       });
+        [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
+            if (erro)
+                resultado->erro = erro;
+            resposta(std::move(*resultado));
+        });
 }
 
 void OrigemConsultaBanco::Cancelar()

@@ -12,9 +12,13 @@ class TMD;
 // other error travels in `erro`. Never throws. Runs on the thread that uses db.
 ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL);
 
-class OrigemConsultaBanco : public OrigemConsulta {
+class OrigemConsultaBanco : public OrigemConsulta
+{
 public:
-    explicit OrigemConsultaBanco(ClienteBanco& cliente) : m_cliente(cliente) {}
+    explicit OrigemConsultaBanco(ClienteBanco& cliente)
+        : m_cliente(cliente)
+    {
+    }
     void Pedir(const QString& sSQL, Resposta resposta) override;
     void Cancelar() override;
 

@@ -30,7 +30,7 @@ void ConexaoBanco::Abrir()
         db.Open();
     } catch (const EIBInterBaseError&) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - inicio)
+            std::chrono::steady_clock::now() - inicio)
                             .count();
         // the client library says "connection rejected" when its connect timeout runs out
         if (m_iPrazoSegundos > 0 && ms >= m_iPrazoSegundos * 1000 - 250)
@@ -41,7 +41,7 @@ void ConexaoBanco::Abrir()
 
 void ConexaoBanco::Fechar()
 {
-    for (TIBTransaction* t : {&principal, &aux}) {
+    for (TIBTransaction* t : { &principal, &aux }) {
         try {
             if (t->InTransaction())
                 t->Commit();

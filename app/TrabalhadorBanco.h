@@ -18,15 +18,16 @@
 #include <thread>
 
 // A request to the database server that did not answer within its deadline.
-class EPrazoBanco : public Exception {
+class EPrazoBanco : public Exception
+{
 public:
     explicit EPrazoBanco(int iSegundos);
 };
 
 // How a worker connects.
 struct ParametrosConexao {
-    QString sBanco;      // "server:path"
-    QStringList params;  // "user_name=...", "password=..."
+    QString sBanco; // "server:path"
+    QStringList params; // "user_name=...", "password=..."
     QByteArray codePage = "WINDOWS-1252";
     // The wait for the server's answer once TCP is up (isc_dpb_connect_timeout);
     // 0: the client library's own.
@@ -47,13 +48,14 @@ struct ConexaoBanco {
     void Fechar();
     TIBDatabase db;
     TIBTransaction principal; // the default one: the poll's
-    TIBTransaction aux;       // the registration load's
+    TIBTransaction aux; // the registration load's
 
 private:
     int m_iPrazoSegundos = 0;
 };
 
-class TrabalhadorBanco {
+class TrabalhadorBanco
+{
 public:
     // A task must not throw.
     using Tarefa = std::function<void(ConexaoBanco&)>;
@@ -91,6 +93,6 @@ private:
     bool m_emTarefa = false;
     bool m_encerrar = false;
     TIBDatabase* m_db = nullptr; // while the thread holds its connection
-    std::atomic<bool> m_terminou{false};
+    std::atomic<bool> m_terminou { false };
     std::thread m_thread;
 };

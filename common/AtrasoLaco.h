@@ -10,7 +10,8 @@
 #include <array>
 #include <vector>
 
-class AtrasoLaco : public QObject {
+class AtrasoLaco : public QObject
+{
     Q_OBJECT
 public:
     explicit AtrasoLaco(int iIntervaloMs = 50, QObject* parent = nullptr);
@@ -33,7 +34,7 @@ private:
     bool m_bGuardar = false;
     mutable QMutex m_mutex;
     // Per second of the last minute: which second it holds and its longest lateness.
-    std::array<qint64, 60> m_segundo{};
-    std::array<qint64, 60> m_maior{};
+    std::array<qint64, 60> m_segundo {};
+    std::array<qint64, 60> m_maior {};
     std::vector<double> m_amostras;
 };

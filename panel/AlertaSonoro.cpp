@@ -6,7 +6,8 @@
 #include "panel/DecisaoConsulta.h"
 #include "platform/MediaPlayer.h"
 
-namespace {
+namespace
+{
 
 QString TextoDaExcecao(std::exception_ptr e)
 {
@@ -77,10 +78,10 @@ AlertaSonoro::Fim AlertaSonoro::Notificar()
         else if (v == TMPNotifyValues::nvFailure)
             AvisarFalha(QStringLiteral("o dispositivo de áudio não tocou o som"));
     }
-    const DecisaoNotificacao d =
-        DecidirNotificacao(iQtdeAlerta, iQtdeCadastro, v == TMPNotifyValues::nvSuccessful);
+    const DecisaoNotificacao d
+        = DecidirNotificacao(iQtdeAlerta, iQtdeCadastro, v == TMPNotifyValues::nvSuccessful);
     iQtdeAlerta = d.iQtdeAlerta;
     if (d.tocarDeNovo)
         Player->Play();
-    return {d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure};
+    return { d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure };
 }

@@ -11,7 +11,8 @@
 
 class TMediaPlayer;
 
-class AlertaSonoro : public QObject {
+class AlertaSonoro : public QObject
+{
     Q_OBJECT
 public:
     // The player belongs to the window (its hidden component).

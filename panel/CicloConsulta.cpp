@@ -11,12 +11,17 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // Switches the poll timer on when it goes out of scope, however the tick ended.
-class ReligarTimer {
+class ReligarTimer
+{
 public:
-    explicit ReligarTimer(QTimer* t, bool bAtivo = true) : m_timer(bAtivo ? t : nullptr) {}
+    explicit ReligarTimer(QTimer* t, bool bAtivo = true)
+        : m_timer(bAtivo ? t : nullptr)
+    {
+    }
     ~ReligarTimer()
     {
         if (m_timer)
@@ -102,7 +107,7 @@ void CicloConsulta::Consultar(bool bEsperar)
             c->m_respostaEsperada = nullptr;
             c->m_loopEspera = nullptr;
         }
-    } limpar{this};
+    } limpar { this };
 
     const uint64_t pedido = ++m_iPedido;
     m_bPendente = true;
@@ -122,7 +127,7 @@ void CicloConsulta::Consultar(bool bEsperar)
             m_origem->Cancelar();
             m_bPendente = false;
             m_tmrPrazo->stop();
-            throw EHalt{};
+            throw EHalt {};
         }
     }
     // Inside the timer's tick the timer goes on after the error report, not before.
@@ -202,8 +207,8 @@ void CicloConsulta::TratarComOperador(ResultadoConsulta resultado)
         // other slots as they were.
         if (resultado.falha == FalhaConsulta::PrazoEsgotado)
             Boxes::Plain(resultado.mensagemErro);
-        else if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
-                                                        resultado.mensagemErro))
+        else if (const auto texto = TextoFalhaConsulta(
+                     resultado.bErroDeChave, resultado.codigoErro, resultado.mensagemErro))
             Boxes::Plain(*texto);
         m_vista.MostrarRecusa();
         throw Exception(TextoCampoAusente());
@@ -242,6 +247,6 @@ void CicloConsulta::TratarSemOperador(ResultadoConsulta resultado)
         m_vista.MostrarConsulta(std::move(resultado));
     } catch (...) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ")
-                        + TextoDaExcecao(std::current_exception()).simplified());
+            + TextoDaExcecao(std::current_exception()).simplified());
     }
 }

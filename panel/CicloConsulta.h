@@ -17,7 +17,8 @@ class QEventLoop;
 class QTimer;
 
 // What the cycle asks of the display.
-class VistaConsulta {
+class VistaConsulta
+{
 public:
     virtual ~VistaConsulta() = default;
     // The rows of a poll that answered; may raise (the alert, a bad SEN_SEQ).
@@ -29,7 +30,8 @@ public:
     virtual void EsconderFaixa() = 0;
 };
 
-class CicloConsulta : public QObject {
+class CicloConsulta : public QObject
+{
     Q_OBJECT
 public:
     // Without a source a tick raises.

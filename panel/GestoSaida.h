@@ -4,7 +4,8 @@
 // refused question, or the top-right corner alone, leaves it disarmed.
 #include <QObject>
 
-class GestoSaida : public QObject {
+class GestoSaida : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -14,8 +14,8 @@
 // How a poll failed.
 enum class FalhaConsulta {
     Nenhuma,
-    ErroBanco,     // the engine refused it: codigoErro and mensagemErro say why
-    LinkPerdido,   // the engine said the connection is gone (also an engine error)
+    ErroBanco, // the engine refused it: codigoErro and mensagemErro say why
+    LinkPerdido, // the engine said the connection is gone (also an engine error)
     PrazoEsgotado, // no answer within the deadline: the link is taken for lost
 };
 
@@ -37,7 +37,8 @@ struct ResultadoConsulta {
 };
 
 // Runs the poll query away from the GUI thread.
-class OrigemConsulta {
+class OrigemConsulta
+{
 public:
     using Resposta = std::function<void(ResultadoConsulta)>;
     virtual ~OrigemConsulta() = default;

@@ -22,7 +22,8 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 void Esperar(int ms)
 {
@@ -39,7 +40,7 @@ void Relatar(const char* nome, const std::vector<double>& v)
         return;
     }
     std::printf("%-28s n=%zu p50=%.1f ms p99=%.1f ms max=%.1f ms\n", nome, v.size(),
-                Bench::Percentil(v, 50), Bench::Percentil(v, 99), Bench::Percentil(v, 100));
+        Bench::Percentil(v, 50), Bench::Percentil(v, 99), Bench::Percentil(v, 100));
 }
 
 } // namespace
@@ -48,10 +49,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.addOptions({{"cenario", "indice, semindice or silencio", "nome", "indice"},
-                  {"chamadas", "calls in the history", "n", "100000"},
-                  {"segundos", "seconds measured", "s", "30"},
-                  {"chamada-tela", "measure call to screen over n calls", "n", "0"}});
+    p.addOptions({ { "cenario", "indice, semindice or silencio", "nome", "indice" },
+        { "chamadas", "calls in the history", "n", "100000" },
+        { "segundos", "seconds measured", "s", "30" },
+        { "chamada-tela", "measure call to screen over n calls", "n", "0" } });
     p.process(app);
     const QString cenario = p.value("cenario");
     const int chamadas = p.value("chamadas").toInt();
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     contexto->tamanhoTela = [] { return QSize(1366, 768); };
     contexto->respostaCaixa = [](const Boxes::Event&) -> std::optional<Boxes::Answer> { return 1; };
 
-    FbFixture fb({Bench::SqlTabelaSenha()});
+    FbFixture fb({ Bench::SqlTabelaSenha() });
     if (!fb.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(fb.error()));
         return 1;
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
     }
     Relatar(qPrintable(QStringLiteral("atraso do laço (%1)").arg(cenario)), sonda.Amostras());
     std::printf("abandonados no fim: %zu, trabalhadores criados: %d\n", cliente.Abandonados(),
-                cliente.TrabalhadoresCriados());
+        cliente.TrabalhadoresCriados());
     cliente.Encerrar(2000);
     return 0;
 }

@@ -13,16 +13,16 @@
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
-
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::vector<LinhaSenha> Chamadas(int32_t seq, const QStringList& senhas)
 {
     std::vector<LinhaSenha> l;
     for (const QString& s : senhas)
-        l.push_back({s, QStringLiteral("NOME"), seq--});
+        l.push_back({ s, QStringLiteral("NOME"), seq-- });
     return l;
 }
 
@@ -30,7 +30,8 @@ constexpr int kPrazoMs = 1000;
 
 } // namespace
 
-class TstPanelPrazo : public QObject {
+class TstPanelPrazo : public QObject
+{
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     QList<Boxes::Event> m_caixas;
@@ -80,7 +81,7 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
 {
     QFETCH(bool, semOperador);
     OrigemSimulada origem;
-    origem.Linhas(Chamadas(2, {"42", "41"}));
+    origem.Linhas(Chamadas(2, { "42", "41" }));
     CadastroPainel cadastro;
     cadastro.recursos.bSemOperador = semOperador;
     TfrmPainelSenha w(origem, cadastro);
@@ -120,7 +121,7 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
 
     // The source answers again: the display is current, the strip gone.
     origem.modo = OrigemSimulada::Modo::Agora;
-    origem.Linhas(Chamadas(3, {"43", "42", "41"}));
+    origem.Linhas(Chamadas(3, { "43", "42", "41" }));
     QTRY_VERIFY_WITH_TIMEOUT(!w.consultaPendente(), kPrazoMs + 1000);
     w.tmrConsultaTimer();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("43"));
@@ -131,7 +132,7 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
 void TstPanelPrazo::respostaAtrasadaIgnorada()
 {
     OrigemSimulada origem;
-    origem.Linhas(Chamadas(1, {"10"}));
+    origem.Linhas(Chamadas(1, { "10" }));
     CadastroPainel cadastro;
     cadastro.recursos.bSemOperador = true;
     TfrmPainelSenha w(origem, cadastro);
@@ -141,7 +142,7 @@ void TstPanelPrazo::respostaAtrasadaIgnorada()
     w.tmrConsulta->stop();
 
     origem.modo = OrigemSimulada::Modo::Nunca;
-    origem.Linhas(Chamadas(2, {"99", "10"}));
+    origem.Linhas(Chamadas(2, { "99", "10" }));
     w.tmrConsultaTimer();
     QVERIFY(w.consultaPendente());
     QTRY_VERIFY(!w.faixaStatus()->isHidden());
@@ -157,14 +158,14 @@ void TstPanelPrazo::umPedidoEmCurso()
 {
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
-    TfrmPainelSenha w(origem, CadastroPainel{});
+    TfrmPainelSenha w(origem, CadastroPainel {});
     w.setPrazoConsulta(60000);
     for (int i = 0; i < 5; ++i)
         w.tmrConsultaTimer();
     QCOMPARE(origem.pedidos, 1);
     QCOMPARE(origem.maxEmCurso, 1);
     QVERIFY(!w.tmrConsulta->isActive()); // off until the answer
-    origem.Linhas(Chamadas(7, {"7"}));
+    origem.Linhas(Chamadas(7, { "7" }));
     QVERIFY(origem.Responder());
     QVERIFY(w.tmrConsulta->isActive());
     w.tmrConsultaTimer();
@@ -178,8 +179,8 @@ void TstPanelPrazo::respostaDepoisDoTique()
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Depois;
     origem.iAtrasoMs = 50;
-    origem.Linhas(Chamadas(5, {"55", "54"}));
-    TfrmPainelSenha w(origem, CadastroPainel{});
+    origem.Linhas(Chamadas(5, { "55", "54" }));
+    TfrmPainelSenha w(origem, CadastroPainel {});
     const QString projeto = w.lblSenha1()->text();
     w.tmrConsultaTimer();
     QCOMPARE(w.lblSenha1()->text(), projeto); // nothing yet
@@ -196,7 +197,7 @@ void TstPanelPrazo::saidaDuranteTravamento()
 {
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
-    TfrmPainelSenha w(origem, CadastroPainel{});
+    TfrmPainelSenha w(origem, CadastroPainel {});
     w.setPrazoConsulta(60000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -222,11 +223,11 @@ void TstPanelPrazo::falhaPorTipo_data()
 void TstPanelPrazo::falhaPorTipo()
 {
     QFETCH(int, tipo);
-    for (bool semOperador : {false, true}) {
+    for (bool semOperador : { false, true }) {
         m_caixas.clear();
         OrigemSimulada origem;
-        origem.Linhas(Chamadas(1, {"1"}));
-        TfrmPainelSenha w(origem, CadastroPainel{});
+        origem.Linhas(Chamadas(1, { "1" }));
+        TfrmPainelSenha w(origem, CadastroPainel {});
         w.setSemOperador(semOperador);
         w.tmrConsultaTimer();
         origem.Falhar(FalhaConsulta(tipo), 335544726, QStringLiteral("Error reading data"));

@@ -18,16 +18,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest>
-
 #include <optional>
 
-namespace {
+namespace
+{
 
 constexpr int kPrazoSegundos = 3;
 
 void Chamar(const FbFixture& fb, int seq, const QString& senha)
 {
-    fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', 'NOME')").arg(seq).arg(senha));
+    fb.exec(
+        QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', 'NOME')").arg(seq).arg(senha));
 }
 
 // The fixture's database, reached through the relay.
@@ -49,7 +50,8 @@ bool AguardandoVisivel()
 
 } // namespace
 
-class TstTrabalhadorBanco : public QObject {
+class TstTrabalhadorBanco : public QObject
+{
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     QList<Boxes::Event> m_caixas;
@@ -95,7 +97,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     // The next tick comes within a second, its deadline after kPrazoSegundos.
     QTRY_VERIFY_WITH_TIMEOUT(!w.faixaStatus()->isHidden(), (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= (kPrazoSegundos + 1) * 1000 + 1000 + 300,
-             qPrintable(QString::number(relogio.elapsed())));
+        qPrintable(QString::number(relogio.elapsed())));
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
     QVERIFY(m_caixas.isEmpty());
 
@@ -106,8 +108,9 @@ void TstTrabalhadorBanco::silencioNoMeio()
     Chamar(fb, 3, "43");
     relay.Retomar();
     relogio.restart();
-    QTRY_VERIFY_WITH_TIMEOUT(w.lblSenha1()->text() == QStringLiteral("43") && w.faixaStatus()->isHidden(),
-                             (kPrazoSegundos + 3) * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w.lblSenha1()->text() == QStringLiteral("43") && w.faixaStatus()->isHidden(),
+        (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= 2000 + 300, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(m_caixas.isEmpty());
     w.tmrConsulta->stop();
@@ -167,7 +170,7 @@ void TstTrabalhadorBanco::encerrarDuranteTravamento()
     relay.Silenciar();
     bool respondeu = false;
     cliente->Executar([](ConexaoBanco& c) { LerConsulta(c.db, MontarSQLConsulta(1, 1)); },
-                      [&respondeu](std::exception_ptr) { respondeu = true; });
+        [&respondeu](std::exception_ptr) { respondeu = true; });
     QTest::qWait(300); // the call is on the wire by now
     QElapsedTimer relogio;
     relogio.start();

@@ -5,7 +5,7 @@
 
 void OrigemSimulada::Falhar(FalhaConsulta tipo, int32_t codigo, const QString& mensagem)
 {
-    resposta = ResultadoConsulta{};
+    resposta = ResultadoConsulta {};
     resposta.falha = tipo;
     resposta.codigoErro = codigo;
     resposta.mensagemErro = mensagem;
@@ -14,7 +14,7 @@ void OrigemSimulada::Falhar(FalhaConsulta tipo, int32_t codigo, const QString& m
 
 void OrigemSimulada::Linhas(std::vector<LinhaSenha> linhas)
 {
-    resposta = ResultadoConsulta{};
+    resposta = ResultadoConsulta {};
     resposta.linhas = std::move(linhas);
     gerar = nullptr;
 }
@@ -35,7 +35,7 @@ void OrigemSimulada::Pedir(const QString& sSQL, Resposta r)
         r(Gerar(sSQL));
         return;
     }
-    m_retidas.push_back({Gerar(sSQL), std::move(r), false});
+    m_retidas.push_back({ Gerar(sSQL), std::move(r), false });
     if (modo == Modo::Depois && iAtrasoMs > 0)
         QTimer::singleShot(iAtrasoMs, &m_contexto, [this] { Responder(); });
 }

@@ -10,12 +10,13 @@
 #include <deque>
 #include <functional>
 
-class OrigemSimulada : public OrigemConsulta {
+class OrigemSimulada : public OrigemConsulta
+{
 public:
     enum class Modo {
-        Agora,  // inside Pedir
+        Agora, // inside Pedir
         Depois, // after iAtrasoMs (0: when Responder is called)
-        Nunca,  // held until Responder, as a call on a silent link
+        Nunca, // held until Responder, as a call on a silent link
     };
 
     Modo modo = Modo::Agora;
@@ -36,9 +37,9 @@ public:
     // when none is held.
     bool Responder();
 
-    int pedidos = 0;       // requests made
+    int pedidos = 0; // requests made
     int cancelamentos = 0; // Cancelar calls
-    int maxEmCurso = 0;    // the most requests ever in flight at once
+    int maxEmCurso = 0; // the most requests ever in flight at once
     int emCurso() const { return m_emCurso; }
     QString ultimoSQL;
 

@@ -18,7 +18,7 @@ void Retransmissor::NovaConexao()
         auto* servidor = new QTcpSocket(this);
         cliente->setParent(this);
         servidor->connectToHost(m_host, m_porta);
-        m_pares.append(Par{cliente, servidor});
+        m_pares.append(Par { cliente, servidor });
         connect(cliente, &QTcpSocket::readyRead, this, [=, this] { Passar(cliente, servidor); });
         connect(servidor, &QTcpSocket::readyRead, this, [=, this] { Passar(servidor, cliente); });
         connect(servidor, &QTcpSocket::connected, this, [=, this] { Passar(cliente, servidor); });

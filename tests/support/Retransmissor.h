@@ -9,7 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-class Retransmissor : public QObject {
+class Retransmissor : public QObject
+{
 public:
     Retransmissor(QString hostDestino, quint16 portaDestino);
     bool Iniciar(); // listens on 127.0.0.1, any free port
