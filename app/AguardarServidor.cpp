@@ -7,6 +7,7 @@
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
@@ -64,9 +65,12 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
     for (int tentativa = 1;; ++tentativa) {
         try {
             abrir();
-            if (tela)
+            if (tela) {
+                SaudePainel().DefinirEstado(EstadoPainel::Iniciando);
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
                                 + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
+                AvisarServicoEstado(QStringLiteral("Iniciando"));
+            }
             return;
         } catch (...) {
             // Worth waiting out: a failure to open that may pass by itself, or a server
@@ -75,7 +79,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
             try {
                 throw;
             } catch (const EIBInterBaseError& e) {
-                if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode()))
+                if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode(), e.Message()))
                     throw;
                 motivo = e.Message();
             } catch (const EPrazoBanco& e) {
@@ -89,6 +93,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela = std::make_unique<TfrmAguardandoServidor>();
                 tela->Preparar(sServidor, sBanco);
                 tela->show();
+                SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
                                 + QStringLiteral(": ") + motivoLinha);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));

@@ -2,6 +2,7 @@
 
 #include "app/ClienteBanco.h"
 #include "app/OrigemConsultaBanco.h"
+#include "app/StatusPainel.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
 #include "common/AtrasoLaco.h"
@@ -11,6 +12,7 @@
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/TraducoesQt.h"
+#include "common/Versao.h"
 #include "panel/untPainelSenha.h"
 #include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
@@ -75,6 +77,7 @@ bool anyWindowLeft()
 // in the client library's exit handlers: the process then ends without them.
 int terminar(int exitCode, ClienteBanco* cliente)
 {
+    EncerrarStatusPainel();
     AvisarServicoParando();
     const bool bLimpo = !cliente || cliente->Encerrar(1200);
     RegistrarEvento(QStringLiteral("Fim (código de saída %1)").arg(exitCode));
@@ -100,8 +103,9 @@ int RunVornPainelSenha(int argc, char** argv)
     Boxes::InstallRealBoxes();
     installBoxTrace();
     AbrirArquivoRegistro(PanelLogFile());
-    RegistrarEvento(QStringLiteral("Início: %1 (processo %2, pasta %3)")
-                        .arg(Env::exeFilePath())
+    AvisarServicoEstado(QStringLiteral("Iniciando"));
+    RegistrarEvento(QStringLiteral("Início: %1, %2 (processo %3, pasta %4)")
+                        .arg(TextoVersao(QStringLiteral("VornPainelSenha")), Env::exeFilePath())
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
 

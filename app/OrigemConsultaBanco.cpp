@@ -17,7 +17,9 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL)
         try {
             query.Open();
         } catch (const EIBInterBaseError& e) {
-            r.falha = ClassificarErroBanco(e.IBErrorCode()) == TipoErroBanco::LinkPerdido
+            // the server or the connection is gone: counted apart from other refusals
+            const TipoErroBanco tipo = ClassificarErroBanco(e.IBErrorCode());
+            r.falha = tipo == TipoErroBanco::LinkPerdido || tipo == TipoErroBanco::Passageira
                 ? FalhaConsulta::LinkPerdido
                 : FalhaConsulta::ErroBanco;
             r.codigoErro = e.IBErrorCode();

@@ -4,13 +4,9 @@
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "common/Exceptions.h"
-#include "common/IniFile.h"
 #include "common/IntegerText.h"
 #include "common/Recursos.h"
 #include "common/untFuncoes.h"
-
-#include <QFileInfo>
-
 
 namespace Inicio {
 
@@ -45,52 +41,16 @@ bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep)
     return Right(pasta, sPathExe.size()) == sPathExe;
 }
 
-QString CompletarPathDB(const QString& sPathDB)
-{
-    // A folder written the POSIX way gets a "/" so that the server sees one kind of
-    // separator; everything else follows the family's rule and gets "\".
-    if (sPathDB.contains(QLatin1Char('/')) && !sPathDB.contains(QLatin1Char('\\'))) {
-        if (Right(sPathDB, 1) != QLatin1String("/"))
-            return sPathDB + QLatin1Char('/');
-        return sPathDB;
-    }
-    if (Right(sPathDB, 1) != QLatin1String("\\"))
-        return sPathDB + QLatin1Char('\\');
-    return sPathDB;
-}
-
-QString NomeBancoDados(const QString& sServidor, const QString& sPathDB)
-{
-    return sServidor + QLatin1Char(':') + CompletarPathDB(sPathDB) + QStringLiteral("Zabrel.fdb");
-}
-
-CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
-{
-    CredenciaisBanco c{QStringLiteral("SYSDBA"), QStringLiteral("tarnvesel"),
-                       QByteArrayLiteral("WINDOWS-1252")};
-    // Silent on purpose: the three reads of the sequence already warn about a
-    // missing file.
-    if (!QFileInfo::exists(sArquivoZabrelIni))
-        return c;
-    const QString secao = QStringLiteral("BancoDados");
-    c.usuario = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Usuario"), c.usuario);
-    c.senha = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Senha"), c.senha);
-    c.codePage = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("CodePage"),
-                               QString::fromLatin1(c.codePage))
-                     .toLatin1();
-    return c;
-}
-
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
                           const CredenciaisBanco& credenciais, const Recursos& recursos)
 {
     return QStringLiteral("Configuração: loja %1, painel %2, terminal %3, banco %4, usuário %5, "
-                          "página de código %6, sem operador: %7")
+                          "página de código %6, %7")
         .arg(iLoja)
         .arg(iPainel)
         .arg(iTerminal)
         .arg(sBanco, credenciais.usuario, QString::fromLatin1(credenciais.codePage),
-             recursos.bSemOperador ? QStringLiteral("sim") : QStringLiteral("não"));
+             TextoRecursos(recursos));
 }
 
 } // namespace Inicio

@@ -1,6 +1,8 @@
 #pragma once
 // The decisions of the start-up sequence as plain functions, so that they can be
 // checked without a data module, a database or a window.
+#include "common/ZabrelIni.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,22 +27,15 @@ bool IgnorarVerificacaoPasta(const QStringList& args);
 // in a folder named ZabrelWin, ASCII letters in any case.
 bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep);
 
-// PathDB with its closing separator: "/" for a folder written with "/" only, else "\".
-QString CompletarPathDB(const QString& sPathDB);
-// Server + ":" + folder (closed by CompletarPathDB) + "Zabrel.fdb".
-QString NomeBancoDados(const QString& sServidor, const QString& sPathDB);
-
-// Database login of the installation: section "BancoDados" of Zabrel.Ini, read
-// without warnings; shipped defaults when the file or a key is absent.
-struct CredenciaisBanco {
-    QString usuario;
-    QString senha;
-    QByteArray codePage;
-};
-CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni);
+// Database name and login from Zabrel.Ini, by the rules the tools share
+// (common/ZabrelIni.h).
+using ::CompletarPathDB;
+using ::CredenciaisBanco;
+using ::LerCredenciaisBanco;
+using ::NomeBancoDados;
 
 // The log line of the settings in use: store, panel, terminal, database, user, code
-// page, features. The password is never part of it.
+// page, every feature of [Recursos]. The password is never part of it.
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
                           const CredenciaisBanco& credenciais, const Recursos& recursos);
 

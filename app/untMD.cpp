@@ -5,7 +5,9 @@
 #include "app/AguardarServidor.h"
 #include "app/ClienteBanco.h"
 #include "app/AvisoIndice.h"
+#include "app/ErroAbertura.h"
 #include "app/RegrasInicio.h"
+#include "app/StatusPainel.h"
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
@@ -14,6 +16,8 @@
 #include "common/IntegerText.h"
 #include "common/Recursos.h"
 #include "common/Registro.h"
+#include "common/SystemError.h"
+#include "common/ZabrelIni.h"
 #include "common/untFuncoes.h"
 #include "database/ErrosBanco.h"
 #include "dialogs/untConfigTerminal.h"
@@ -21,6 +25,7 @@
 #include "gui/Boxes.h"
 #include "panel/DecisaoConsulta.h"
 #include "platform/Paths.h"
+#include "platform/SoundServerBackend.h"
 #include "platform/untTravamento.h"
 
 #include <QCoreApplication>
@@ -198,8 +203,22 @@ void TMD::DataModuleCreate()
     // copied from Windows it may be ZABREL.INI or zabrel.ini
     const QString sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
     const QString sSecao = QStringLiteral("Configuracoes");
-    iLojaPadrao = StrToInt(LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
-                                    QStringLiteral("1")));
+    // A missing file warns in its boxes below; an unreadable one (no right to read
+    // it) would give the defaults without a word: both are written down first.
+    const int iErroZabrelIni = FileReadError(sZabrelIni);
+    if (iErroZabrelIni != 0)
+        RegistrarEvento(TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni)
+                        + QStringLiteral("; valem os valores padrão (loja 1, servidor e pasta vazios)"));
+    const QString sLoja = LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
+                                   QStringLiteral("1"));
+    try {
+        iLojaPadrao = StrToInt(sLoja);
+    } catch (const EConvertError&) {
+        RegistrarEvento(QStringLiteral("Chave LojaPadrao da seção [%1] de %2 não é um número "
+                                       "inteiro: '%3'")
+                            .arg(sSecao, sZabrelIni, sLoja));
+        throw;
+    }
     const QString sServidor = LeIniStr(sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
     QString sPathDB = LeIniStr(sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
 
@@ -207,6 +226,8 @@ void TMD::DataModuleCreate()
         bConfigurar = true;
         VerificarCriarDir(PanelSettingsDir());
     } else {
+        if (const int iErro = FileReadError(sArquivoIni); iErro != 0)
+            RegistrarEvento(TextoArquivoIlegivel(sArquivoIni, iErro));
         iPNL_CODIGO = ToInt16(
             StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
         iTerminal = ToInt16(
@@ -220,16 +241,22 @@ void TMD::DataModuleCreate()
         throw EHalt{};
     }
     recursos = LerRecursos(sArquivoIni);
+    for (const QString& aviso : AvisosRecursos(sArquivoIni))
+        RegistrarEvento(aviso);
 
     sSistema = QStringLiteral("VornPainelSenha");
 
     if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
-        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified());
+        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified()
+                        + QStringLiteral(" Motivo: ") + MotivoFalhaTrava(ArqTravamento));
         Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
         throw EHalt{};
     }
 
     sPathDB = CompletarPathDB(sPathDB);
+    IniciarStatusPainel(recursos.sStatus,
+                        {QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
+                         sPathDB + QStringLiteral("Zabrel.fdb")});
     if (ibdConexao->Connected())
         ibdConexao->Close();
     const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
@@ -237,14 +264,35 @@ void TMD::DataModuleCreate()
     ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
     RegistrarEvento(TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName,
                                       credenciais, recursos));
+    if (!HasAudioOutput())
+        RegistrarEvento(QStringLiteral("Nenhum dispositivo de som encontrado: o alerta sonoro e a "
+                                       "voz não serão ouvidos"));
     ibdConexao->setCodePage(credenciais.codePage);
     ibdConexao->Params.clear();
     ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
     ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
     const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
+    // Without its settings file the name is a guess: waiting cannot help, so no
+    // failure is waited out then. A database file that does not exist is not waited
+    // out either (ClassificarFalhaAbertura).
+    const bool bNomeIncerto = iErroZabrelIni != 0;
+    auto abrirBanco = [&](const std::function<void()>& abrir) {
+        try {
+            AbrirBancoAguardando(abrir, sServidor, ibdConexao->DatabaseName,
+                                 recursos.bSemOperador && !bNomeIncerto);
+        } catch (const EIBError& e) {
+            // The same box, with a sentence in Portuguese before the engine's text.
+            QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
+            if (bNomeIncerto)
+                texto = TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni) + QLatin1Char('.')
+                    + QLatin1Char('\n') + texto;
+            RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
+                                .arg(ibdConexao->DatabaseName, texto.simplified()));
+            throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
+        }
+    };
     if (!m_cliente) {
-        AbrirBancoAguardando([this] { ibdConexao->Open(); }, sServidor, ibdConexao->DatabaseName,
-                             recursos.bSemOperador);
+        abrirBanco([this] { ibdConexao->Open(); });
         if (!CarregarConfig())
             throw EHalt{};
         SomenteLeitura();
@@ -259,8 +307,7 @@ void TMD::DataModuleCreate()
     p.params = ibdConexao->Params;
     p.codePage = credenciais.codePage;
     m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
-    AbrirBancoAguardando([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
-                         sServidor, ibdConexao->DatabaseName, recursos.bSemOperador);
+    abrirBanco([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); });
     if (!CarregarConfig())
         throw EHalt{};
     m_cliente->ExecutarEsperando(
@@ -373,6 +420,16 @@ bool TMD::CarregarConfig()
     sPNL_CORFONTETEXTO = linha.sCor;
     if (Empty(sPNL_CORFONTETEXTO))
         sPNL_CORFONTETEXTO = ColorToString(0xFFFFFF);
+    try {
+        StringToColor(sPNL_CORFONTETEXTO);
+    } catch (const EConvertError& e) {
+        // The panel stops on it when it paints its texts; the log says where it came from.
+        RegistrarEvento(QStringLiteral("Cor PNL_CORFONTETEXTO inválida no cadastro do painel "
+                                       "(CADPAINELSENHA, loja %1, painel %2): %3")
+                            .arg(iLojaPadrao)
+                            .arg(iPNL_CODIGO)
+                            .arg(e.Message()));
+    }
 
     if (linha.sAtivo == QLatin1String("S"))
         return true;

@@ -5,6 +5,8 @@
 #
 # Usage: bench/painel_ocioso.sh [BUILD_DIR] [SECONDS]
 # Needs VornPainelSenha and the media tools built in BUILD_DIR (default build/).
+# With VPS_OCIOSO_STATUS=N the panel runs its status endpoint ([Recursos] Status) and
+# GET /metrics is asked every N seconds meanwhile, as Prometheus would scrape it.
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="$(cd "${1:-$src/build}" && pwd)"
@@ -19,8 +21,10 @@ tmp=$(mktemp -d "$base/ocioso.XXXXXX"); chmod 777 "$tmp"
 dbdir="$tmp/banco"; inst="$tmp/inst"; run="$tmp/run"
 mkdir -p "$run" "$tmp/PDVZabrel"
 db="127.0.0.1:$dbdir/Zabrel.fdb"
-painel_pid=""; xvfb_pid=""
+painel_pid=""; xvfb_pid=""; raspador_pid=""
+status_intervalo="${VPS_OCIOSO_STATUS:-}"
 cleanup() {
+  [[ -n "$raspador_pid" ]] && kill "$raspador_pid" 2>/dev/null
   if [[ -n "$painel_pid" ]] && kill -0 "$painel_pid" 2>/dev/null; then
     kill "$painel_pid" 2>/dev/null; sleep 0.5; kill -9 "$painel_pid" 2>/dev/null || true
   fi
@@ -35,6 +39,11 @@ cmake --install "$bin" --prefix "$inst" >"$tmp/install.log" 2>&1 || { cat "$tmp/
 zw="$inst/ZabrelWin"
 printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
 printf '[Configuracoes]\r\nPainel=1\r\nTerminal=9\r\n' >"$tmp/PDVZabrel/VornPainelSenha.Ini"
+if [[ -n "$status_intervalo" ]]; then
+  command -v curl >/dev/null || { echo "curl missing" >&2; exit 77; }
+  status_porta=$(shuf -i 20000-60000 -n 1)
+  printf '[Recursos]\r\nStatus=127.0.0.1:%s\r\n' "$status_porta" >>"$tmp/PDVZabrel/VornPainelSenha.Ini"
+fi
 
 exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -49,6 +58,14 @@ export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
 painel_pid=$!
 sleep 10
 kill -0 "$painel_pid" 2>/dev/null || { echo "the panel ended:" >&2; cat "$tmp/painel.log" >&2; exit 1; }
+raspagens=0
+if [[ -n "$status_intervalo" ]]; then
+  curl -sf -o /dev/null "http://127.0.0.1:$status_porta/metrics" \
+    || { echo "the status endpoint does not answer:" >&2; cat "$tmp/painel.log" >&2; exit 1; }
+  ( while :; do curl -s -o /dev/null --max-time 5 "http://127.0.0.1:$status_porta/metrics"; sleep "$status_intervalo"; done ) &
+  raspador_pid=$!
+  raspagens=$(( (segundos + status_intervalo - 1) / status_intervalo ))
+fi
 
 cpu() { awk '{ s = $0; sub(/^.*\) /, "", s); split(s, f, " "); print f[12] + f[13] }' "/proc/$painel_pid/stat"; }
 hz=$(getconf CLK_TCK)
@@ -56,6 +73,7 @@ c0=$(cpu); t0=$(date +%s.%N)
 sleep "$segundos"
 c1=$(cpu); t1=$(date +%s.%N)
 rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$painel_pid/status")
-awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v rss="$rss" 'BEGIN {
-  printf "idle panel: CPU %.3f %% of one core over %.0f s (%d ticks of CPU time); resident memory %.1f MB\n",
+awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v rss="$rss" -v raspagens="$raspagens" 'BEGIN {
+  printf "idle panel%s: CPU %.3f %% of one core over %.0f s (%d ticks of CPU time); resident memory %.1f MB\n",
+         raspagens ? sprintf(" scraped about %d times", raspagens) : "",
          100 * (c1 - c0) / hz / (t1 - t0), t1 - t0, c1 - c0, rss / 1024 }'

@@ -1,15 +1,25 @@
 # `cmake --install <build> --prefix <dir>` lays out an installation folder:
 #   <dir>/ZabrelWin/VornPainelSenha
+#   <dir>/ZabrelWin/vps_chamar, vps_indice         (the call and index tools)
 #   <dir>/ZabrelWin/Zabrel.Ini.exemplo
+#   <dir>/ZabrelWin/sql/schema.sql, cadastro-painel.sql (tables and a panel's registration)
 #   <dir>/ZabrelWin/PainelSenha/Imagem/fundo.jpg    (painted by vps_make_background)
 #   <dir>/ZabrelWin/PainelSenha/Alerta/chamada.wav  (written by vps_make_alert)
+#   <dir>/ZabrelWin/vornpainelsenha.service, vornpainelsenha-sessao (Linux kiosk)
 # The program refuses to start outside a folder named ZabrelWin, hence the fixed name.
 # The media files are made at install time, so build everything before installing.
+# Every file goes into install_manifest.txt, the generated ones too, so that
+# `xargs rm < install_manifest.txt` removes the whole installation.
 set(VPS_INSTALL_DIR "ZabrelWin")
 
 install(TARGETS VornPainelSenha RUNTIME DESTINATION "${VPS_INSTALL_DIR}")
+# The tools sit beside the panel and read its Zabrel.Ini.
+install(TARGETS vps_chamar vps_indice RUNTIME DESTINATION "${VPS_INSTALL_DIR}")
 install(FILES "${CMAKE_SOURCE_DIR}/tools/demo/Zabrel.Ini.exemplo"
         DESTINATION "${VPS_INSTALL_DIR}")
+install(FILES "${CMAKE_SOURCE_DIR}/tools/demo/schema.sql"
+              "${CMAKE_SOURCE_DIR}/tools/demo/cadastro-painel.sql"
+        DESTINATION "${VPS_INSTALL_DIR}/sql")
 install(DIRECTORY DESTINATION "${VPS_INSTALL_DIR}/PainelSenha/Imagem")
 install(DIRECTORY DESTINATION "${VPS_INSTALL_DIR}/PainelSenha/Alerta")
 
@@ -26,7 +36,8 @@ function(vps_install_generated target relpath)
                     RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
       message(FATAL_ERROR \"${target} failed (\${_rc}); was it built?\")
-    endif()")
+    endif()
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_out}\")")
 endfunction()
 
 vps_install_generated(vps_make_background "PainelSenha/Imagem/fundo.jpg")
@@ -40,6 +51,9 @@ if(NOT WIN32)
     string(REPLACE \"%\" \"%%\" VPS_ZABRELWIN \"\${VPS_ZABRELWIN}\")
     set(_out \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}/vornpainelsenha.service\")
     message(STATUS \"Installing: \${_out}\")
-    configure_file(\"${CMAKE_SOURCE_DIR}/tools/kiosk/vornpainelsenha.service.in\" \"\${_out}\" @ONLY)"
+    configure_file(\"${CMAKE_SOURCE_DIR}/tools/kiosk/vornpainelsenha.service.in\" \"\${_out}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_out}\")"
     COMPONENT kiosk)
+  install(PROGRAMS "${CMAKE_SOURCE_DIR}/tools/kiosk/vornpainelsenha-sessao"
+          DESTINATION "${VPS_INSTALL_DIR}" COMPONENT kiosk)
 endif()

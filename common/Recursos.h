@@ -1,8 +1,9 @@
 #pragma once
 // Optional features of one panel, section [Recursos] of its own settings file. Every
-// feature is off unless its key holds exactly "1", so a file without the section keeps
-// the panel as it always was.
+// switch is off unless its key holds exactly "1" (and the status endpoint unless it is
+// given an address), so a file without the section keeps the panel as it always was.
 #include <QString>
+#include <QStringList>
 
 struct Recursos {
     bool bSemOperador = false;   // SemOperador=1: no boxes while running, heals itself
@@ -12,7 +13,20 @@ struct Recursos {
     // PrazoServidor: seconds a database request may take before the link is taken
     // for lost, 3 to 120, default 10.
     int iPrazoServidorSegundos = 10;
+    // Status=ADDRESS:PORT (or a bare port): where the status endpoint listens; empty:
+    // nothing listens. Checked where the endpoint starts.
+    QString sStatus;
 };
 
 // Reads the section silently: a missing file or key gives the defaults.
 Recursos LerRecursos(const QString& arquivoIni);
+
+// One log line for each value of the section that means nothing (a switch other
+// than empty, "0" or "1"; seconds that are not a whole number from 1 to 60), naming
+// the key, the value, the file and the value used instead. Empty when all is well.
+QStringList AvisosRecursos(const QString& arquivoIni);
+
+// The log's account of the features in use: every key of the section with the
+// value taken, e.g. "sem operador: sim, voz: não, destaque: sim, segundos de
+// destaque: 5".
+QString TextoRecursos(const Recursos& recursos);

@@ -78,3 +78,46 @@ QString FraseErroBanco(int32_t codigo)
         return {};
     }
 }
+
+bool ArquivoBancoInexistente(int32_t codigo, const QString& mensagem)
+{
+    if (codigo != isc_io_error)
+        return false;
+    // The engine's lines: 'I/O error during "open" operation for file …', "Error
+    // while trying to open file", then the system's reason, written by the server (or
+    // by this process for a local file, in its own language).
+    if (!mensagem.contains(QLatin1String("I/O error during \"open\"")))
+        return false;
+    static const QString kMotivos[] = {
+        QStringLiteral("No such file or directory"),                 // POSIX
+        QStringLiteral("The system cannot find the file specified"), // Windows
+        QStringLiteral("The system cannot find the path specified"),
+        QStringLiteral("Arquivo ou diretório inexistente"), // glibc in Portuguese
+        QStringLiteral("O sistema não pode encontrar o arquivo especificado"),
+        QStringLiteral("O sistema não pode encontrar o caminho especificado"),
+    };
+    for (const QString& m : kMotivos)
+        if (mensagem.contains(m, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+TipoErroBanco ClassificarFalhaAbertura(int32_t codigo, const QString& mensagem)
+{
+    if (ArquivoBancoInexistente(codigo, mensagem))
+        return TipoErroBanco::Configuracao;
+    return ClassificarErroBanco(codigo);
+}
+
+QString FraseFalhaAbertura(int32_t codigo, const QString& mensagem)
+{
+    if (ArquivoBancoInexistente(codigo, mensagem))
+        return QStringLiteral("O arquivo do banco de dados não existe no servidor.");
+    return FraseErroBanco(codigo);
+}
+
+QString ComFraseFalhaAbertura(int32_t codigo, const QString& mensagem)
+{
+    const QString frase = FraseFalhaAbertura(codigo, mensagem);
+    return frase.isEmpty() ? mensagem : frase + QLatin1Char('\n') + mensagem;
+}

@@ -15,10 +15,21 @@ enum class TipoErroBanco {
 
 TipoErroBanco ClassificarErroBanco(int32_t codigo);
 
+// The server could not open the database file because no file of that name exists
+// (a wrong server folder or file name): the engine's I/O error on "open" with the
+// system's "not found" reason, which comes as text from the server.
+bool ArquivoBancoInexistente(int32_t codigo, const QString& mensagem);
+
+// What a failed attach means, from its first code and its message: as
+// ClassificarErroBanco, except that a database file that does not exist is
+// Configuracao. Waiting never makes a wrongly named file appear, while an I/O error
+// of an existing file (a share not mounted yet) may pass.
+TipoErroBanco ClassificarFalhaAbertura(int32_t codigo, const QString& mensagem);
+
 // A failure to open the database that may go away by itself.
-inline bool FalhaAberturaPassageira(int32_t codigo)
+inline bool FalhaAberturaPassageira(int32_t codigo, const QString& mensagem)
 {
-    const TipoErroBanco t = ClassificarErroBanco(codigo);
+    const TipoErroBanco t = ClassificarFalhaAbertura(codigo, mensagem);
     return t == TipoErroBanco::Passageira || t == TipoErroBanco::LinkPerdido;
 }
 
@@ -37,3 +48,10 @@ bool ErroDeChave(int32_t codigo);
 // or password, database file not found or not a database), placed before the engine's
 // own text; empty for any other code.
 QString FraseErroBanco(int32_t codigo);
+
+// The sentence for a failed attach: "O arquivo do banco de dados não existe no
+// servidor." for a missing file, else FraseErroBanco.
+QString FraseFalhaAbertura(int32_t codigo, const QString& mensagem);
+// FraseFalhaAbertura, a line break, then the engine's own text; the engine's text
+// alone when there is no sentence.
+QString ComFraseFalhaAbertura(int32_t codigo, const QString& mensagem);

@@ -2,6 +2,7 @@
 
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "gui/ErrorReport.h"
 #include "panel/DecisaoConsulta.h"
 #include "platform/MediaPlayer.h"
@@ -65,6 +66,7 @@ bool AlertaSonoro::IniciarSemOperador()
 
 void AlertaSonoro::AvisarFalha(const QString& sCausa)
 {
+    SaudePainel().RegistrarProblemaAlerta(); // every time; the log only once
     if (m_aviso.Novo(sCausa))
         RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
 }
@@ -77,6 +79,8 @@ AlertaSonoro::Fim AlertaSonoro::Notificar()
             m_aviso.Limpar();
         else if (v == TMPNotifyValues::nvFailure)
             AvisarFalha(QStringLiteral("o dispositivo de áudio não tocou o som"));
+    } else if (v == TMPNotifyValues::nvFailure) {
+        SaudePainel().RegistrarProblemaAlerta();
     }
     const DecisaoNotificacao d
         = DecidirNotificacao(iQtdeAlerta, iQtdeCadastro, v == TMPNotifyValues::nvSuccessful);

@@ -1,5 +1,6 @@
 #include "panel/AnuncioChamada.h"
 
+#include "common/Saude.h"
 #include "panel/Destaque.h"
 #include "platform/Locutor.h"
 
@@ -57,6 +58,7 @@ void AnuncioChamada::AposConsulta(bool existe, int32_t seq, const QString& senha
     const bool nova = ChamadaNova(m_novidade, existe, seq);
     if (!nova)
         return;
+    SaudePainel().RegistrarChamadaExibida();
 
     if (m_recursos.bDestaque) {
         m_inicioDestaque = m_relogio();

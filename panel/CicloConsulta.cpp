@@ -3,6 +3,7 @@
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
 #include "panel/DecisaoConsulta.h"
@@ -158,7 +159,14 @@ void CicloConsulta::PrazoPassou()
 
 void CicloConsulta::Entregar(ResultadoConsulta resultado)
 {
-    emit ConsultaTerminou(Env::steadyMs() - m_msInicioPedido, resultado.falha);
+    // How each poll went is also the status endpoint's business.
+    const qint64 duracao = Env::steadyMs() - m_msInicioPedido;
+    const FalhaConsulta falha = resultado.erro ? FalhaConsulta::ErroBanco : resultado.falha;
+    SaudePainel().RegistrarConsulta(duracao, falha);
+    SaudePainel().DefinirEstado(falha == FalhaConsulta::Nenhuma ? EstadoPainel::Exibindo
+                                                                : EstadoPainel::ConexaoPerdida);
+    m_bRespondeu = falha == FalhaConsulta::Nenhuma;
+    emit ConsultaTerminou(duracao, falha);
     if (m_respostaEsperada) {
         *m_respostaEsperada = std::move(resultado);
         if (m_loopEspera)
@@ -182,11 +190,17 @@ void CicloConsulta::TimerDisparou()
 {
     // The error box is modal inside the tick: the timer stays off until it closes.
     m_bNoTique = true;
-    Guarded([this] { Tique(); });
+    bool bTerminou = false;
+    Guarded([this, &bTerminou] {
+        Tique();
+        bTerminou = true;
+    });
     m_bNoTique = false;
     if (!m_bPendente)
         m_timer->start();
-    emit TiqueRodou();
+    // Whether the calls shown are current: the last answer came, and with an operator
+    // this tick's own answer (if it came at once) did not end in an error.
+    emit TiqueRodou(m_bRespondeu && (m_bSemOperador || bTerminou));
 }
 
 void CicloConsulta::TratarResposta(ResultadoConsulta resultado)

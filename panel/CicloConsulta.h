@@ -67,8 +67,9 @@ signals:
     void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
     // The connection went from answering to lost (true) or back (false).
     void ConexaoMudou(bool bPerdida);
-    // The timer's tick has run (whatever the database did).
-    void TiqueRodou();
+    // The timer's tick has run (whatever the database did); bRespondeu: the calls
+    // shown are current.
+    void TiqueRodou(bool bRespondeu);
 
 private:
     void Consultar(bool bEsperar);
@@ -91,6 +92,7 @@ private:
     uint64_t m_iPedido = 0;
     bool m_bPendente = false;
     bool m_bNoTique = false; // inside the timer's own tick
+    bool m_bRespondeu = false; // the latest poll answered
     qint64 m_msInicioPedido = 0;
     // While an answer is awaited where it was asked for: where it goes.
     std::optional<ResultadoConsulta>* m_respostaEsperada = nullptr;

@@ -3,6 +3,7 @@
 // and the panel's registration. The start-up hands both over; tests hand over their
 // own (tests/support/OrigemSimulada.h).
 #include "common/Recursos.h"
+#include "common/Saude.h" // FalhaConsulta: how a poll failed
 #include "panel/DecisaoConsulta.h"
 
 #include <QString>
@@ -10,14 +11,6 @@
 #include <exception>
 #include <functional>
 #include <vector>
-
-// How a poll failed.
-enum class FalhaConsulta {
-    Nenhuma,
-    ErroBanco, // the engine refused it: codigoErro and mensagemErro say why
-    LinkPerdido, // the engine said the connection is gone (also an engine error)
-    PrazoEsgotado, // no answer within the deadline: the link is taken for lost
-};
 
 // One run of the poll query.
 struct ResultadoConsulta {

@@ -8,6 +8,7 @@
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "gui/Tela.h"
 #include "gui/Boxes.h"
 #include "common/untFuncoes.h"
@@ -75,7 +76,11 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     connect(m_ciclo, &CicloConsulta::ConsultaTerminou, this, &TfrmPainelSenha::ConsultaTerminou);
     connect(m_ciclo, &CicloConsulta::ConexaoMudou, this, &TfrmPainelSenha::ConexaoMudou);
     // The GUI thread got through a tick: the service manager's watchdog is fed.
-    connect(m_ciclo, &CicloConsulta::TiqueRodou, this, [] { AvisarServicoVivo(); });
+    // and its state says whether the calls shown are current.
+    connect(m_ciclo, &CicloConsulta::TiqueRodou, this, [](bool bRespondeu) {
+        AvisarServicoConsulta(bRespondeu);
+        AvisarServicoVivo();
+    });
 
     Player = new TMediaPlayer(this);
     Player->setObjectName(QStringLiteral("Player"));
@@ -274,6 +279,7 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
     if (m_faixa->isHidden())
         m_faixa->Dimensionar(height());
     m_faixa->Exibir(sTexto);
+    SaudePainel().DefinirFaixa(sTexto, true);
     if (m_faixa->isHidden()) {
         m_faixa->show();
         PosicionarControles(AreaControles());
@@ -287,6 +293,7 @@ void TfrmPainelSenha::EsconderFaixa()
     if (m_faixa->isHidden())
         return;
     m_faixa->hide();
+    SaudePainel().DefinirFaixa(QString(), false);
     PosicionarControles(AreaControles());
     RecolocarSenha1();
 }
@@ -387,6 +394,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
                 try {
                     m_alerta->Iniciar();
                 } catch (...) {
+                    SaudePainel().RegistrarProblemaAlerta();
                     m_anuncio->AlertaFalhou(); // no sound to wait for
                     throw;
                 }

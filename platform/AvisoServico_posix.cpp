@@ -4,7 +4,16 @@
 #include <systemd/sd-daemon.h>
 #endif
 
+#include <atomic>
+
+const char* const kEstadoMostrando = "Mostrando as chamadas";
+const char* const kEstadoSemConexao = "Sem conexão com o banco de dados – tentando novamente";
+
 namespace {
+
+// The poll state last sent: -1 none (or another state was sent since), 0 lost, 1
+// answering.
+std::atomic<int> g_ultimaConsulta{-1};
 
 void avisar([[maybe_unused]] const QByteArray& estado)
 {
@@ -31,7 +40,17 @@ void AvisarServicoEstado(const QString& texto)
     QString linha = texto;
     linha.replace(QLatin1Char('\n'), QLatin1Char(' '));
     linha.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    g_ultimaConsulta = -1;
     avisar(QByteArrayLiteral("STATUS=") + linha.toUtf8());
+}
+
+void AvisarServicoConsulta(bool bBancoRespondeu)
+{
+    const int estado = bBancoRespondeu ? 1 : 0;
+    if (g_ultimaConsulta.exchange(estado) == estado)
+        return;
+    avisar(QByteArrayLiteral("STATUS=")
+           + QByteArray(bBancoRespondeu ? kEstadoMostrando : kEstadoSemConexao));
 }
 
 void AvisarServicoParando()

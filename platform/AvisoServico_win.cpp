@@ -6,7 +6,10 @@
 void AvisarServicoPronto() {}
 void AvisarServicoVivo() {}
 void AvisarServicoEstado(const QString&) {}
+void AvisarServicoConsulta(bool) {}
 void AvisarServicoParando() {}
+const char* const kEstadoMostrando = "Mostrando as chamadas";
+const char* const kEstadoSemConexao = "Sem conexão com o banco de dados – tentando novamente";
 bool AvisoServicoDisponivel()
 {
     return false;

@@ -151,6 +151,11 @@ SoundServerBackend::SoundServerBackend(QObject* parent) : MediaBackend(parent)
     connect(m_watch, &QTimer::timeout, this, &SoundServerBackend::checkProgress);
 }
 
+bool HasAudioOutput()
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
 SoundServerBackend::~SoundServerBackend()
 {
     close();

@@ -13,6 +13,10 @@
 class QAudioSink;
 class QTimer;
 
+// Whether the system offers any sound output at all (none: no sound server, or a
+// server without a device).
+bool HasAudioOutput();
+
 class SoundServerBackend : public MediaBackend {
     Q_OBJECT
 public:

@@ -35,6 +35,12 @@ public:
     // the unwritten bytes, then as CloseAndDelete, so no file is left behind.
     bool Discard(const std::string& fileName);
 
+    // Why the last Rewrite, Write or Flush failed, for the log: held by another
+    // process (HeldElsewhere), or the system's error as an errno value (EACCES, EROFS,
+    // ENOSPC, ...; 0 when unknown). Both are cleared by a Rewrite that succeeds.
+    bool HeldElsewhere() const { return m_heldElsewhere; }
+    int LastError() const { return m_error; }
+
 private:
     bool writeBuffer();
 
@@ -45,4 +51,6 @@ private:
     int m_fd = -1;
 #endif
     std::string m_buffer;
+    bool m_heldElsewhere = false;
+    int m_error = 0;
 };

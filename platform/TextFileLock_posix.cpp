@@ -83,6 +83,8 @@ bool TextFileLock::Rewrite()
     if (IsOpen())
         Close();
     m_buffer.clear();
+    m_heldElsewhere = false;
+    m_error = 0;
     if (m_name.empty())
         return false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -92,11 +94,16 @@ bool TextFileLock::Rewrite()
         const int fd = ::open(m_name.c_str(),
                               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
-            if (errno == EACCES && removeForeignUnheld(m_name))
+            const int openError = errno;
+            if (openError == EACCES && removeForeignUnheld(m_name))
                 continue;
+            m_error = openError;
             return false;
         }
         if (!lockExclusive(fd)) {
+            const int lockError = errno;
+            m_heldElsewhere = lockError == EAGAIN || lockError == EACCES;
+            m_error = lockError;
             closeFd(fd);
             return false;
         }
@@ -106,6 +113,7 @@ bool TextFileLock::Rewrite()
             continue;
         }
         if (::ftruncate(fd, 0) != 0) {
+            m_error = errno;
             closeFd(fd);
             return false;
         }
@@ -123,6 +131,7 @@ bool TextFileLock::writeBuffer()
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            m_error = n < 0 ? errno : ENOSPC;
             m_buffer.erase(0, done);
             return false;
         }
@@ -138,7 +147,11 @@ bool TextFileLock::Flush()
         return false;
     if (!writeBuffer())
         return false;
-    return ::fsync(m_fd) == 0;
+    if (::fsync(m_fd) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
 }
 
 bool TextFileLock::Close()

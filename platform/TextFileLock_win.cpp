@@ -9,8 +9,24 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
+
+// The errno value nearest to a Windows error, for the log's reason.
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+    }
+}
 
 std::wstring widen(const std::string& utf8)
 {
@@ -38,6 +54,8 @@ bool TextFileLock::Rewrite()
     if (IsOpen())
         Close();
     m_buffer.clear();
+    m_heldElsewhere = false;
+    m_error = 0;
     const std::wstring name = widen(m_name);
     if (name.empty())
         return false;
@@ -50,8 +68,12 @@ bool TextFileLock::Rewrite()
             h = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        m_heldElsewhere = error == ERROR_SHARING_VIOLATION;
+        m_error = errnoOf(error);
         return false;
+    }
     m_handle = h;
     return true;
 }
@@ -65,6 +87,7 @@ bool TextFileLock::writeBuffer()
         if (!::WriteFile(static_cast<HANDLE>(m_handle), m_buffer.data() + done, chunk, &written,
                          nullptr)
             || written == 0) {
+            m_error = errnoOf(::GetLastError());
             m_buffer.erase(0, done);
             return false;
         }
@@ -80,7 +103,11 @@ bool TextFileLock::Flush()
         return false;
     if (!writeBuffer())
         return false;
-    return ::FlushFileBuffers(static_cast<HANDLE>(m_handle)) != 0;
+    if (::FlushFileBuffers(static_cast<HANDLE>(m_handle)) == 0) {
+        m_error = errnoOf(::GetLastError());
+        return false;
+    }
+    return true;
 }
 
 bool TextFileLock::Close()

@@ -2,6 +2,7 @@
 
 #include "common/Environment.h"
 #include "common/IniFile.h"
+#include "common/SystemError.h"
 #include "common/untFuncoes.h"
 
 #include <QDir>
@@ -116,6 +117,21 @@ bool TravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq,
     } catch (...) {
         return false;
     }
+}
+
+QString MotivoFalhaTrava(const TextFileLock& Arq)
+{
+#ifdef _WIN32
+    const QString nome = QString::fromUtf8(Arq.FileName().c_str());
+#else
+    const QString nome = QFile::decodeName(Arq.FileName().c_str());
+#endif
+    const QString caminho = QDir::cleanPath(QDir::current().absoluteFilePath(nome));
+    if (Arq.HeldElsewhere())
+        return QStringLiteral("o arquivo de trava %1 está aberto por outro processo").arg(caminho);
+    const QString motivo = SystemErrorText(Arq.LastError());
+    return QStringLiteral("não foi possível criar o arquivo de trava %1: %2")
+        .arg(caminho, motivo.isEmpty() ? QStringLiteral("motivo desconhecido") : motivo);
 }
 
 void DestravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq)

@@ -22,6 +22,9 @@ QByteArray LockContentLine(int16_t PDV_CODIGO, const QString& Sistema, const QDa
 // True when the lock is held. Never raises, never shows anything.
 bool TravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq,
                   const QString& Path);
+// Why TravarJanela returned false, for the log: the file (its full path) and either
+// "aberto por outro processo" or the system's reason ("Permissão negada").
+QString MotivoFalhaTrava(const TextFileLock& Arq);
 // Closes the handle and deletes the lock file of the current folder; a handle that is
 // not open deletes nothing. Never raises, never shows anything.
 void DestravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq);

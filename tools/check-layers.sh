@@ -4,17 +4,20 @@
 #   base: common | database | platform | gui: gui, controls, dialogs | panel |
 #   start-up: app. The panel and the dialogs never reach the database layer: only the
 #   start-up (and the tools) talk to the server.
+#   The status endpoint (saude) stands beside them: it builds on common only, and only
+#   the start-up starts it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 declare -A allowed=(
   [common]="common"
   [database]="common database"
+  [saude]="common saude"
   [platform]="common platform"
   [gui]="common gui"
   [controls]="common gui controls"
   [dialogs]="common gui controls dialogs"
   [panel]="common platform gui controls dialogs panel"
-  [app]="common database platform gui controls dialogs panel app"
+  [app]="common database platform gui controls dialogs panel saude app"
 )
 bad=0
 for folder in "${!allowed[@]}"; do

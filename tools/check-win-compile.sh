@@ -8,7 +8,7 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
   echo "skipped: $cxx not found"
   exit 77
 fi
-for src in platform/TextFileLock.cpp platform/TextFileLock_win.cpp; do
+for src in platform/TextFileLock.cpp platform/TextFileLock_win.cpp saude/ResidentMemory_win.cpp; do
   "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$root" "$root/$src"
   echo "ok: $src"
 done

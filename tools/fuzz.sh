@@ -25,7 +25,7 @@ declare -A srcs=(
   [ini_roundtrip]="common/IniFile.cpp"
   [integer_text]="common/IntegerText.cpp"
   [color_text]="common/ColorText.cpp common/IntegerText.cpp"
-  [chamar_opcoes]="tools/chamar/ChamarOpcoes.cpp tools/comum/OpcoesConexao.cpp"
+  [chamar_opcoes]="tools/chamar/ChamarOpcoes.cpp tools/comum/OpcoesConexao.cpp common/ZabrelIni.cpp common/SystemError.cpp common/IniFile.cpp common/IntegerText.cpp common/Caminhos.cpp"
 )
 declare -A maxlen=([ini_read]=8192 [ini_roundtrip]=8192 [integer_text]=128
                    [color_text]=128 [chamar_opcoes]=1024)

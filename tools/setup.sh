@@ -21,6 +21,7 @@ PKGS=(
   graphviz
   g++-mingw-w64-x86-64 wine64
   clang libclang-rt-14-dev
+  qt6-httpserver-dev qt6-websockets-dev prometheus socat
 )
 
 missing=()

@@ -35,7 +35,7 @@ if [[ "${1:-}" != "--no-sanitize" ]]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPS_WERROR=ON \
         -DVPS_TSAN=ON -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build build-tsan -j "$jobs" --target tst_trabalhador_banco tst_panel_prazo tst_ibx tst_md_database
-  export TSAN_OPTIONS="suppressions=$root/tools/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+  export TSAN_OPTIONS="suppressions=$root/tools/tsan/qt.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0"
   (cd build-tsan && ctest --output-on-failure --timeout 900 \
      -R '^(tst_trabalhador_banco|tst_panel_prazo|tst_ibx|tst_md_database)$')
 fi

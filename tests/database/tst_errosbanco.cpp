@@ -16,6 +16,8 @@ class TestErrosBanco : public QObject {
 private slots:
     void classificar_data();
     void classificar();
+    void falhaAbertura_data();
+    void falhaAbertura();
     void falhasReais_data();
     void falhasReais();
 };
@@ -50,8 +52,63 @@ void TestErrosBanco::classificar()
     QFETCH(bool, chave);
     QCOMPARE(ClassificarErroBanco(codigo), tipo);
     QCOMPARE(ErroDeChave(codigo), chave);
-    QCOMPARE(FalhaAberturaPassageira(codigo),
+    QCOMPARE(FalhaAberturaPassageira(codigo, QString()),
              tipo == TipoErroBanco::Passageira || tipo == TipoErroBanco::LinkPerdido);
+}
+
+// A failed attach by its code and message: a database file that does not exist is a
+// mistake of the settings, whatever system wrote the reason; any other I/O error may
+// pass (a share mounted late).
+void TestErrosBanco::falhaAbertura_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<TipoErroBanco>("tipo");
+    using T = TipoErroBanco;
+    const QString abrir = QStringLiteral("I/O error during \"open\" operation for file \"%1\"\r\n"
+                                         "Error while trying to open file\r\n%2");
+    const int io = int(isc_io_error);
+    QTest::newRow("Linux server, no such file")
+        << io << abrir.arg("/srv/zabrel/Zabrel.fdb", "No such file or directory")
+        << T::Configuracao;
+    QTest::newRow("Windows server, no such file")
+        << io << abrir.arg("C:\\Zabrel\\Zabrel.fdb", "The system cannot find the file specified.")
+        << T::Configuracao;
+    QTest::newRow("Windows server, no such folder")
+        << io << abrir.arg("D:\\Zabrel\\Zabrel.fdb", "The system cannot find the path specified.")
+        << T::Configuracao;
+    QTest::newRow("Windows server in Portuguese")
+        << io
+        << abrir.arg("C:\\Zabrel\\Zabrel.fdb",
+                     QStringLiteral("O sistema não pode encontrar o arquivo especificado."))
+        << T::Configuracao;
+    QTest::newRow("local file, reason in Portuguese")
+        << io << abrir.arg(":\\Zabrel.fdb", QStringLiteral("Arquivo ou diretório inexistente"))
+        << T::Configuracao;
+    QTest::newRow("file there, no right to open it")
+        << io << abrir.arg("/srv/zabrel/Zabrel.fdb", "Permission denied") << T::Passageira;
+    QTest::newRow("read of an existing file failed")
+        << io
+        << QStringLiteral("I/O error during \"read\" operation for file \"/srv/x\"\r\n"
+                          "Error while trying to read from file\r\nNo such file or directory")
+        << T::Passageira;
+    QTest::newRow("other code, same words")
+        << int(isc_network_error) << QStringLiteral("No such file or directory") << T::LinkPerdido;
+}
+
+void TestErrosBanco::falhaAbertura()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
+    QFETCH(TipoErroBanco, tipo);
+    QCOMPARE(ClassificarFalhaAbertura(codigo, mensagem), tipo);
+    QCOMPARE(ArquivoBancoInexistente(codigo, mensagem), tipo == TipoErroBanco::Configuracao);
+    QCOMPARE(FalhaAberturaPassageira(codigo, mensagem), tipo != TipoErroBanco::Configuracao);
+    const QString frase = FraseFalhaAbertura(codigo, mensagem);
+    if (tipo == TipoErroBanco::Configuracao)
+        QCOMPARE(frase, QStringLiteral("O arquivo do banco de dados não existe no servidor."));
+    else
+        QCOMPARE(frase, FraseErroBanco(codigo));
 }
 
 // Against the real server: the first code of each situation, its kind and whether it
@@ -66,8 +123,14 @@ void TestErrosBanco::falhasReais_data()
         << "127.0.0.1/1:%1" << "" << true
         << "Não foi possível alcançar o servidor do banco de dados.";
     QTest::newRow("file not there")
-        << "%2:%1.naoexiste" << "" << true
-        << "O servidor não conseguiu abrir o arquivo do banco de dados.";
+        << "%2:%1.naoexiste" << "" << false
+        << "O arquivo do banco de dados não existe no servidor.";
+    QTest::newRow("folder not there")
+        << "%2:/naoexiste/Zabrel.fdb" << "" << false
+        << "O arquivo do banco de dados não existe no servidor.";
+    QTest::newRow("no server name, no folder (settings file missing)")
+        << ":\\Zabrel.fdb" << "" << false
+        << "O arquivo do banco de dados não existe no servidor.";
     QTest::newRow("wrong password")
         << "%2:%1" << "errada-de-proposito" << false
         << "Usuário ou senha do banco de dados incorretos.";
@@ -82,7 +145,9 @@ void TestErrosBanco::falhasReais()
     FbFixture fb;
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     TIBDatabase db;
-    db.DatabaseName = banco.arg(fb.filePath(), TestEnv::fbHost());
+    db.DatabaseName = QString(banco)
+                          .replace(QLatin1String("%1"), fb.filePath())
+                          .replace(QLatin1String("%2"), TestEnv::fbHost());
     db.Params = {QStringLiteral("user_name=") + TestEnv::fbUser(),
                  QStringLiteral("password=") + (senha.isEmpty() ? TestEnv::fbPassword() : senha)};
     try {
@@ -90,8 +155,9 @@ void TestErrosBanco::falhasReais()
         QFAIL("the database opened");
     } catch (const EIBInterBaseError& e) {
         const QString contexto = QStringLiteral("%1: %2").arg(e.IBErrorCode()).arg(e.Message());
-        QVERIFY2(FalhaAberturaPassageira(e.IBErrorCode()) == passageira, qPrintable(contexto));
-        QVERIFY2(FraseErroBanco(e.IBErrorCode()) == frase, qPrintable(contexto));
+        QVERIFY2(FalhaAberturaPassageira(e.IBErrorCode(), e.Message()) == passageira,
+                 qPrintable(contexto));
+        QVERIFY2(FraseFalhaAbertura(e.IBErrorCode(), e.Message()) == frase, qPrintable(contexto));
     }
 }
 

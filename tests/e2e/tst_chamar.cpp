@@ -3,6 +3,7 @@
 #include "support/FbFixture.h"
 #include "tools/chamar/Chamada.h"
 #include "tools/chamar/ChamarOpcoes.h"
+#include "common/Versao.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QtTest>
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,11 @@ private slots:
     void textsBecomeLiteralsOnly();
     void nextNumber_data();
     void nextNumber();
+    void wrongOptionNamesTheRightOne_data();
+    void wrongOptionNamesTheRightOne();
+    void databaseFromZabrelIni();
+    void defaultNumber_data();
+    void defaultNumber();
 
     void recordsCallsWithNextSequence();
     void hostileTextIsStoredAsText();
@@ -98,6 +105,7 @@ private slots:
     void connectsAgainAfterTheServerDroppedIt();
 
     void exitCodesAndMessages();
+    void installedToolReadsItsZabrelIni();
     void repeatedRunStopsOnTerminate();
 };
 
@@ -203,6 +211,95 @@ void TstChamar::nextNumber()
     QCOMPARE(Chamar::ProximoNumero(numero), proximo);
 }
 
+void TstChamar::wrongOptionNamesTheRightOne_data()
+{
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QString>("dica"); // empty: no hint at all
+    QTest::newRow("--senha") << "--senha" << "VPS_FB_PASSWORD ou --senha-arquivo";
+    QTest::newRow("--senha=x") << "--senha=x" << "VPS_FB_PASSWORD";
+    QTest::newRow("--password") << "--password" << "VPS_FB_PASSWORD";
+    QTest::newRow("--loja=1") << "--loja=1" << "--loja 1";
+    QTest::newRow("--numro") << "--numro" << "quis dizer --numero?";
+    QTest::newRow("--Painel") << "--Painel" << "quis dizer --painel?";
+    QTest::newRow("--versão") << QString::fromUtf8("--versão") << "quis dizer --versao?";
+    QTest::newRow("far from all") << "--zzzzzzzz" << "";
+}
+
+void TstChamar::wrongOptionNamesTheRightOne()
+{
+    QFETCH(QString, opcao);
+    QFETCH(QString, dica);
+    const auto r = Chamar::LerOpcoes({opcao, "7"}, QProcessEnvironment());
+    QVERIFY2(r.erro.startsWith("opção desconhecida: " + opcao), qPrintable(r.erro));
+    if (dica.isEmpty())
+        QCOMPARE(r.erro, "opção desconhecida: " + opcao);
+    else
+        QVERIFY2(r.erro.contains(dica), qPrintable(r.erro));
+}
+
+// Without --banco the tool takes the database of the Zabrel.Ini beside it (or in
+// --pasta) by the panel's rules; what is given explicitly wins.
+void TstChamar::databaseFromZabrelIni()
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("ZABREL.INI")); // copied from Windows in capitals
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Configuracoes]\r\nLojaPadrao=$0A\r\nServidor=srv\r\nPathDB=/db/zabrel\r\n"
+              "[BancoDados]\r\nUsuario=CAIXA\r\nSenha=da-loja\r\n");
+    ini.close();
+
+    auto r = Chamar::LerOpcoes({}, QProcessEnvironment(), dir.path());
+    QVERIFY2(r.erro.isEmpty(), qPrintable(r.erro));
+    QCOMPARE(r.opcoes.banco, QString("srv:/db/zabrel/Zabrel.fdb"));
+    QCOMPARE(r.opcoes.origemBanco, dir.filePath("ZABREL.INI"));
+    QCOMPARE(r.opcoes.loja, 10);
+    QCOMPARE(r.opcoes.usuario, QString("CAIXA"));
+    QCOMPARE(r.opcoes.senhaBanco, QString("da-loja"));
+    QVERIFY(OpcoesComuns::TextoBanco(r.opcoes).contains("srv:/db/zabrel/Zabrel.fdb"));
+
+    QProcessEnvironment env;
+    env.insert("VPS_FB_PASSWORD", "do-ambiente");
+    r = Chamar::LerOpcoes({"--pasta", dir.path(), "--loja", "3", "--usuario", "OUTRO"}, env,
+                          "/nonexistent");
+    QVERIFY2(r.erro.isEmpty(), qPrintable(r.erro));
+    QCOMPARE(r.opcoes.banco, QString("srv:/db/zabrel/Zabrel.fdb"));
+    QCOMPARE(r.opcoes.loja, 3);
+    QCOMPARE(r.opcoes.usuario, QString("OUTRO"));
+    QCOMPARE(r.opcoes.senhaBanco, QString("do-ambiente"));
+
+    r = Chamar::LerOpcoes({"--banco", "h:/x.fdb"}, QProcessEnvironment(), dir.path());
+    QCOMPARE(r.opcoes.banco, QString("h:/x.fdb"));
+    QCOMPARE(r.opcoes.loja, 1);
+
+    r = Chamar::LerOpcoes({}, QProcessEnvironment(), "/nonexistent");
+    QVERIFY2(r.erro.contains("Zabrel.Ini não encontrado: /nonexistent/Zabrel.Ini"), qPrintable(r.erro));
+
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Configuracoes]\r\nLojaPadrao=1a\r\n");
+    ini.close();
+    r = Chamar::LerOpcoes({}, QProcessEnvironment(), dir.path());
+    QVERIFY2(r.erro.contains("LojaPadrao") && r.erro.contains("'1a'"), qPrintable(r.erro));
+}
+
+void TstChamar::defaultNumber_data()
+{
+    QTest::addColumn<QString>("ultima");
+    QTest::addColumn<int>("seq");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("after 43") << "43" << 3 << "44";
+    QTest::newRow("no call yet") << "" << 1 << "1";
+    QTest::newRow("leading zeros") << "007" << 9 << "8";
+    QTest::newRow("letters") << "A12" << 5 << "5";
+    QTest::newRow("no next that fits") << "9999999999" << 4 << "4";
+}
+
+void TstChamar::defaultNumber()
+{
+    QFETCH(QString, ultima);
+    QFETCH(int, seq);
+    QTEST(Chamar::NumeroPadrao(ultima, seq), "numero");
+}
+
 void TstChamar::recordsCallsWithNextSequence()
 {
     QVERIFY(!demoSchema().isEmpty());
@@ -225,8 +322,15 @@ void TstChamar::recordsCallsWithNextSequence()
     QCOMPARE(fb.scalar("SELECT SEN_INFADICIONAL FROM SENHA WHERE PNL_CODIGO = 1 AND SEN_SEQ = 2"),
              QString("Conceição"));
 
+    // without a number the call goes on from the newest one as written
+    const auto d = c.Chamar("", "");
+    QCOMPARE(d.seq, 3);
+    QCOMPARE(d.numero, QString("43"));
+
     Chamar::Chamador outro(opcoesPara(fb, 1, 2));
     QCOMPARE(outro.Chamar("", "").seq, 51);
+    QVERIFY(c.PainelCadastrado());
+    QVERIFY(!outro.PainelCadastrado());
 }
 
 void TstChamar::hostileTextIsStoredAsText()
@@ -304,7 +408,10 @@ void TstChamar::exitCodesAndMessages()
 
     s = rodar({"--banco", "127.0.0.1:/nonexistent/Zabrel.fdb"});
     QCOMPARE(s.codigo, 1);
-    QVERIFY2(s.texto.contains("não foi possível conectar"), qPrintable(s.texto));
+    QVERIFY2(s.texto.contains(QString::fromUtf8(
+                 "não foi possível conectar ao banco 127.0.0.1:/nonexistent/Zabrel.fdb: O arquivo "
+                 "do banco de dados não existe no servidor. I/O error during")),
+             qPrintable(s.texto));
 
     s = rodar({"--banco", semSenha.databaseName()},
               {{"VPS_FB_PASSWORD", opcoesPara(semSenha).senhaBanco}});
@@ -314,6 +421,59 @@ void TstChamar::exitCodesAndMessages()
     s = rodar({"--banco", semSenha.databaseName()}, {{"VPS_FB_PASSWORD", segredo}});
     QCOMPARE(s.codigo, 1);
     QVERIFY2(!s.texto.contains(segredo), qPrintable(s.texto));
+    QVERIFY2(s.texto.contains(QString::fromUtf8("Usuário ou senha do banco de dados incorretos.")),
+             qPrintable(s.texto));
+}
+
+// The installed tool beside a shop's Zabrel.Ini: it names the database it acts on
+// and warns when no panel is registered for the store and panel of the call.
+void TstChamar::installedToolReadsItsZabrelIni()
+{
+    if (!QFile::exists(chamarExe()))
+        QSKIP("vps_chamar not built");
+    FbFixture fb(demoSchema());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    const Chamar::Opcoes o = opcoesPara(fb);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(chamarExe(), dir.filePath("vps_chamar")));
+    const QString servidor = o.banco.section(':', 0, 0);
+    const QString arquivo = o.banco.section(':', 1);
+    QFile ini(dir.filePath("Zabrel.Ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
+                      "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
+                  .arg(servidor, arquivo.section('/', 0, -2), o.usuario, o.senhaBanco)
+                  .toUtf8());
+    ini.close();
+    // the fixture's file under the name the panel opens
+    const QString nome = arquivo.section('/', 0, -2) + "/Zabrel.fdb";
+    if (arquivo != nome)
+        QVERIFY(::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(nome).constData()) == 0
+                || QFile::exists(nome));
+
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove("VPS_BANCO");
+    e.remove("VPS_FB_PASSWORD");
+    e.remove("VPS_FB_USER");
+    p.setProcessEnvironment(e);
+    p.start(dir.filePath("vps_chamar"), {"--painel", "9", "--info", "Ana"});
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(err.contains("Banco de dados: " + servidor + ":" + nome + " (de " + dir.filePath("Zabrel.Ini") + ")"),
+             qPrintable(err));
+    QVERIFY2(err.contains(QString::fromUtf8("a loja 1 e o painel 9 não têm cadastro em CADPAINELSENHA")),
+             qPrintable(err));
+    QVERIFY(!err.contains(o.senhaBanco));
+    QCOMPARE(fb.scalar("SELECT COUNT(*) FROM SENHA WHERE PNL_CODIGO = 9"), QString("1"));
+    if (arquivo != nome)
+        QFile::remove(nome);
+
+    p.start(dir.filePath("vps_chamar"), {"--versao"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+             TextoVersao(QStringLiteral("vps_chamar")));
 }
 
 // The client library catches SIGTERM for itself; the tool must still end on it.

@@ -15,6 +15,7 @@ private slots:
     void messages_data();
     void messages();
     void everyNotificationArrives();
+    void pollStateOnChangeOnly();
 };
 
 void TestAvisoServico::initTestCase()
@@ -66,6 +67,32 @@ void TestAvisoServico::everyNotificationArrives()
     QCOMPARE(gerente.receber(), QByteArray("READY=1"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(gerente.receber(), QByteArray("WATCHDOG=1"));
+}
+
+// The poll's state, once a second, reaches the manager only when it changes, and again
+// after any other state was sent in between, so that `systemctl status` stays true.
+void TestAvisoServico::pollStateOnChangeOnly()
+{
+    Gerente gerente;
+    QVERIFY(gerente.ok);
+    const QByteArray mostrando = QByteArray("STATUS=") + kEstadoMostrando;
+    const QByteArray semConexao = QByteArray("STATUS=") + kEstadoSemConexao;
+    AvisarServicoEstado(QStringLiteral("Iniciando"));
+    QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
+    for (int i = 0; i < 3; ++i)
+        AvisarServicoConsulta(true);
+    QCOMPARE(gerente.receber(), mostrando);
+    QCOMPARE(gerente.receber(100), QByteArray());
+    AvisarServicoConsulta(false);
+    AvisarServicoConsulta(false);
+    QCOMPARE(gerente.receber(), semConexao);
+    QCOMPARE(gerente.receber(100), QByteArray());
+    AvisarServicoConsulta(true);
+    QCOMPARE(gerente.receber(), mostrando);
+    AvisarServicoEstado(QStringLiteral("Outro"));
+    QCOMPARE(gerente.receber(), QByteArray("STATUS=Outro"));
+    AvisarServicoConsulta(true);
+    QCOMPARE(gerente.receber(), mostrando);
 }
 
 QTEST_GUILESS_MAIN(TestAvisoServico)

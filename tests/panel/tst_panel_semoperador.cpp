@@ -13,6 +13,7 @@
 #include "panel/FaixaStatus.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
+#include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
@@ -315,7 +316,8 @@ void TstPanelSemOperador::vigiaAposCadaTique_data()
 }
 
 // The timer's tick tells the service manager the panel lives, once per tick that ran,
-// also while the database is away.
+// also while the database is away; the state line says what the poll found, sent when
+// it changes only.
 void TstPanelSemOperador::vigiaAposCadaTique()
 {
     QFETCH(bool, semOperador);
@@ -328,9 +330,14 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     if (bancoFora)
         md->ibdConexao->DatabaseName += QStringLiteral(".fora");
+    AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
+    QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.FormShow();                                // the timer runs
-    for (int i = 0; i < 2; ++i) {
+    w.FormShow();                              // the timer runs
+    QList<QByteArray> esperados{QByteArray("STATUS=")
+                                    + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
+                                "WATCHDOG=1", "WATCHDOG=1"};
+    for (const QByteArray& esperado : esperados) {
         QByteArray aviso;
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -338,7 +345,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
                 return !aviso.isEmpty();
             },
             3000));
-        QCOMPARE(aviso, QByteArray("WATCHDOG=1"));
+        QCOMPARE(aviso, esperado);
     }
     QCOMPARE(w.faixaStatus()->isHidden(), !bancoFora);
     QVERIFY(caixas.isEmpty());

@@ -3,6 +3,9 @@
 #include "support/FbFixture.h"
 #include "support/Retransmissor.h"
 #include "support/TestEnv.h"
+#include "app/ErroAbertura.h"
+#include "database/ErrosBanco.h"
+#include "common/Versao.h"
 
 #include <csignal>
 #include <sys/types.h>
@@ -18,6 +21,7 @@
 #include <QThread>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,7 +141,10 @@ private:
 // One run of the program; boxes are answered as they come.
 class Run {
 public:
-    Run(const Installation& inst, const QString& display, const QStringList& args = {})
+    // asNobody: the program runs as user "nobody", whom file permissions bind (the
+    // tests themselves run as root). extraEnv: variables added to its environment.
+    Run(const Installation& inst, const QString& display, const QStringList& args = {},
+        bool asNobody = false, const QMap<QString, QString>& extraEnv = {})
         : m_display(display)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -145,10 +152,18 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("PDVZABREL_DIR"), inst.root() + QStringLiteral("/PDVZabrel"));
         env.insert(QStringLiteral("VPS_TRACE_BOXES"), QStringLiteral("1"));
+        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
+            env.insert(it.key(), it.value());
         m_proc.setProcessEnvironment(env);
         m_proc.setWorkingDirectory(inst.cwd());
         m_proc.setReadChannel(QProcess::StandardError);
-        m_proc.start(inst.exePath(), args);
+        if (asNobody)
+            m_proc.start(QStringLiteral("setpriv"),
+                         QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                     QStringLiteral("--clear-groups"), inst.exePath()}
+                             + args);
+        else
+            m_proc.start(inst.exePath(), args);
     }
     ~Run()
     {
@@ -287,6 +302,11 @@ private slots:
     void exitDuringHang();
     void unattendedKeepsConfigurationBoxes_data();
     void unattendedKeepsConfigurationBoxes();
+    void installerMistakes_data();
+    void installerMistakes();
+    void versionWithoutWindow();
+    void displayAwaited();
+    void noDisplayVariable();
 
 private:
     QProcess m_xvfb;
@@ -466,11 +486,17 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(8)), 30000);
     QVERIFY(first.running());
 
+    // The file is created first and its line written right after.
     QFile lock(inst.lockFile(8));
-    QVERIFY(lock.open(QIODevice::ReadOnly));
-    const QByteArray content = lock.readAll();
-    lock.close();
-    QVERIFY(content.startsWith("VornPainelSenha 8 ATIVADO EM "));
+    const auto conteudo = [&lock] {
+        if (!lock.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray c = lock.readAll();
+        lock.close();
+        return c;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(conteudo().startsWith("VornPainelSenha 8 ATIVADO EM "), 10000);
+    const QByteArray content = conteudo();
 
     Run second(inst, m_display);
     QVERIFY2(second.nextBox(), second.otherOutput.constData());
@@ -483,9 +509,7 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QCOMPARE(second.finish(), 0);
 
     QVERIFY(first.running());
-    QVERIFY(lock.open(QIODevice::ReadOnly));
-    QCOMPARE(lock.readAll(), content);
-    lock.close();
+    QCOMPARE(conteudo(), content);
     QVERIFY(first.boxes.isEmpty());
 
     // Staff close the panel with the two-corner gesture: the process ends at once and
@@ -701,6 +725,271 @@ void TestBlackBox::unattendedKeepsConfigurationBoxes()
     QCOMPARE(run.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
     QVERIFY2(inst.log().contains(logLine), qPrintable(inst.log().join('\n')));
+}
+
+namespace {
+
+// Every folder from the installation's root down to `path` open to user "nobody",
+// and `writable` ones (with the files in them) owned by it.
+bool openToNobody(const Installation& inst)
+{
+    for (const QString& d : {inst.root(), inst.exeDir(), inst.root() + QStringLiteral("/PDVZabrel"),
+                             inst.cwd()}) {
+        if (::chmod(QFile::encodeName(d).constData(), 0755) != 0)
+            return false;
+    }
+    for (const QString& d : {inst.root() + QStringLiteral("/PDVZabrel"), inst.cwd()}) {
+        if (::chown(QFile::encodeName(d).constData(), 65534, 65534) != 0)
+            return false;
+        for (const QString& f : QDir(d).entryList(QDir::Files))
+            if (::chown(QFile::encodeName(d + QLatin1Char('/') + f).constData(), 65534, 65534) != 0)
+                return false;
+    }
+    return ::chmod(QFile::encodeName(inst.exePath()).constData(), 0755) == 0;
+}
+
+} // namespace
+
+void TestBlackBox::installerMistakes_data()
+{
+    QTest::addColumn<QString>("mistake");
+    QTest::addColumn<bool>("semOperador");
+    // "Kind|start of the text" per box, in order.
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("exitCode"); // -1: the panel runs; it is stopped with SIGTERM
+    QTest::addColumn<QStringList>("logLines"); // each the start of a line of the log
+
+    const QString trava = QString::fromUtf8(
+        "Mensagem|Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM OUTRO "
+        "COMPUTADOR com o mesmo número de TERMINAL (12).");
+    const QString motivoTrava = QString::fromUtf8(
+        "Início recusado: Painel de Senha JÁ CARREGADO NESTE TERMINAL ou JÁ CARREGADO EM OUTRO "
+        "COMPUTADOR com o mesmo número de TERMINAL (12). Motivo: não foi possível criar o arquivo "
+        "de trava ");
+    const QString login = QStringLiteral("Error|")
+        + FraseFalhaAbertura(335544472 /* isc_login */, QString()) + QLatin1Char('\n');
+    // The engine's text for a file the server does not find, as the client gives it.
+    const QString semArquivo = QStringLiteral(
+        "I/O error during \"open\" operation for file \"/nao/existe/Zabrel.fdb\"\r\n"
+        "Error while trying to open file\r\nNo such file or directory");
+    const QString fraseSemArquivo =
+        TextoFalhaAbertura(335544344 /* isc_io_error */, semArquivo).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(fraseSemArquivo.contains(QStringLiteral("Zabrel.Ini")));
+    const QString inexistente = QStringLiteral("Error|") + fraseSemArquivo + QLatin1Char('\n');
+    const QString semIni = QString::fromUtf8("Warning|Arquivo Inexistente: \n");
+
+    for (bool so : {false, true}) {
+        const QString modo = so ? QStringLiteral(", unattended") : QString();
+        QTest::newRow(qPrintable("current folder not writable" + modo))
+            << "cwd-readonly" << so << QStringList{trava} << 0
+            << QStringList{motivoTrava + QString::fromUtf8("…: Permissão negada"),
+                           QString::fromUtf8("Fim (código de saída 0)")};
+        QTest::newRow(qPrintable("Zabrel.Ini unreadable" + modo))
+            << "ini-unreadable" << so
+            << QStringList{QString::fromUtf8("Error|Arquivo de configurações Zabrel.Ini ilegível: ")}
+            << 1
+            << QStringList{QString::fromUtf8("Arquivo de configurações Zabrel.Ini ilegível: "),
+                           QString::fromUtf8("O banco de dados :\\Zabrel.fdb não abriu: "
+                                             "Arquivo de configurações Zabrel.Ini ilegível: ")};
+        QTest::newRow(qPrintable("Zabrel.Ini missing" + modo))
+            << "ini-missing" << so
+            << QStringList{semIni, semIni, semIni,
+                           QString::fromUtf8("Error|Arquivo de configurações Zabrel.Ini não encontrado: ")}
+            << 1
+            << QStringList{QString::fromUtf8("Arquivo de configurações Zabrel.Ini não encontrado: "),
+                           QString::fromUtf8("O banco de dados :\\Zabrel.fdb não abriu: ")};
+        QTest::newRow(qPrintable("wrong password" + modo))
+            << "password" << so << QStringList{login} << 1
+            << QStringList{QString::fromUtf8("O banco de dados ")};
+        QTest::newRow(qPrintable("database file missing" + modo))
+            << "no-database-file" << so << QStringList{inexistente} << 1
+            << QStringList{QString::fromUtf8("O banco de dados 127.0.0.1:/nao/existe/Zabrel.fdb não abriu: ")
+                           + fraseSemArquivo};
+        QTest::newRow(qPrintable("LojaPadrao not a number" + modo))
+            << "store-letters" << so << QStringList{QStringLiteral("Error|'1a' is not a valid integer value.")}
+            << 1
+            << QStringList{QStringLiteral("Chave LojaPadrao da seção [Configuracoes] de "),
+                           QStringLiteral("Erro no início: '1a' is not a valid integer value")};
+    }
+    QTest::newRow("no sound device")
+        << "no-sound" << true << QStringList{} << -1
+        << QStringList{QString::fromUtf8("Nenhum dispositivo de som encontrado: o alerta sonoro e a voz "
+                                         "não serão ouvidos")};
+    QTest::newRow("invalid [Recursos] values")
+        << "recursos" << false << QStringList{} << -1
+        << QStringList{QStringLiteral("Início: ") + TextoVersao(QStringLiteral("VornPainelSenha")) + ", ",
+                       QString::fromUtf8("Valor inválido em [Recursos] Voz=sim ("),
+                       QString::fromUtf8("Valor inválido em [Recursos] DestaqueSegundos=abc ("),
+                       QString::fromUtf8("Configuração: loja 1, painel 1, terminal 12, "),
+                       QString::fromUtf8("Fim (código de saída 0)")};
+}
+
+// What an installer gets wrong on the first day: each mistake shows exactly the boxes
+// it always showed (a Portuguese sentence may come before an engine's text), ends as
+// before, and leaves its cause in the log, with or without an operator; a setup
+// mistake is never taken for an outage.
+void TestBlackBox::installerMistakes()
+{
+    QFETCH(QString, mistake);
+    QFETCH(bool, semOperador);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, logLines);
+
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    QString recursos = semOperador ? kSemOperador : QString();
+    bool asNobody = false;
+    QMap<QString, QString> env;
+    if (mistake == QLatin1String("password")) {
+        inst.write(inst.exeDir() + QStringLiteral("Zabrel.Ini"),
+                   QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
+                                  "[BancoDados]\r\nUsuario=%3\r\nSenha=errada-de-proposito\r\n")
+                       .arg(TestEnv::fbHost(), m_dbFolder->path(), TestEnv::fbUser())
+                       .toUtf8());
+    } else if (mistake == QLatin1String("no-database-file")) {
+        inst.zabrelIni(TestEnv::fbHost(), QStringLiteral("/nao/existe"));
+    } else if (mistake == QLatin1String("store-letters")) {
+        inst.write(inst.exeDir() + QStringLiteral("Zabrel.Ini"),
+                   QByteArrayLiteral("[Configuracoes]\r\nLojaPadrao=1a\r\n"));
+    } else if (mistake != QLatin1String("ini-missing")) {
+        inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    }
+    if (mistake == QLatin1String("recursos"))
+        recursos += QStringLiteral("[Recursos]\r\nVoz=sim\r\nDestaqueSegundos=abc\r\n");
+    if (mistake == QLatin1String("no-sound")) {
+        // No sound server to be found: an empty runtime folder and a server that is not there.
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), inst.root());
+    }
+    inst.panelIni(1, 12, recursos);
+    if (mistake == QLatin1String("cwd-readonly") || mistake == QLatin1String("ini-unreadable")) {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the program as another user");
+        QVERIFY(openToNobody(inst));
+        if (mistake == QLatin1String("cwd-readonly"))
+            QCOMPARE(::chown(QFile::encodeName(inst.cwd()).constData(), 0, 0), 0);
+        else // as a careful installer protects a password: root's, group root, 640
+            QCOMPARE(::chmod(QFile::encodeName(inst.exeDir() + QStringLiteral("Zabrel.Ini")).constData(), 0640), 0);
+        asNobody = true;
+    }
+
+    Run run(inst, m_display, {}, asNobody, env);
+    for (const QString& expected : boxes) {
+        QVERIFY2(run.nextBox(), run.otherOutput.constData());
+        QCOMPARE(run.boxes.last().kind, expected.section(QLatin1Char('|'), 0, 0));
+        QString text = expected.section(QLatin1Char('|'), 1);
+        text.replace(QLatin1String("\\r"), QLatin1String("\r"));
+        QVERIFY2(run.boxes.last().text.startsWith(text), qPrintable(run.boxes.last().text));
+        QVERIFY(run.answerLast());
+    }
+    if (exitCode < 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(12)), 30000);
+        QVERIFY(!run.waitForWindow().isEmpty());
+        QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+        QCOMPARE(run.finish(), 0);
+    } else {
+        QCOMPARE(run.finish(), exitCode);
+    }
+    QCOMPARE(run.boxes.size(), boxes.size());
+    QVERIFY(inst.lockFiles().isEmpty());
+    const QStringList log = inst.log();
+    // "start…end": a line with that start and that end.
+    for (const QString& line : logLines) {
+        const QString inicio = line.section(QChar(0x2026), 0, 0);
+        const QString fim = line.contains(QChar(0x2026)) ? line.section(QChar(0x2026), 1) : QString();
+        const bool achou = std::any_of(log.begin(), log.end(), [&](const QString& l) {
+            return l.startsWith(inicio) && l.endsWith(fim);
+        });
+        QVERIFY2(achou, qPrintable(line + "\n---\n" + log.join('\n')));
+    }
+    for (const QString& l : log)
+        QVERIFY2(!l.contains(TestEnv::fbPassword()), qPrintable(l));
+}
+
+// --versao prints the version and ends at once: no display, no settings, no lock.
+void TestBlackBox::versionWithoutWindow()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("VPS_EXE"), {QStringLiteral("--versao")});
+    QVERIFY(p.waitForFinished(15000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+             TextoVersao(QStringLiteral("VornPainelSenha")));
+}
+
+namespace {
+
+// A display number that no X server uses: neither its socket nor its lock file exists.
+QString freeDisplay()
+{
+    for (int n = 150; n < 250; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return QString();
+}
+
+} // namespace
+
+// A kiosk service started before its X server: the panel waits for the display
+// (Qt would abort without it, and the service manager restart it over and over),
+// says so in the log, and comes up once the server is there.
+void TestBlackBox::displayAwaited()
+{
+    const QString display = freeDisplay();
+    QVERIFY(!display.isEmpty());
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 13);
+    Run run(inst, display);
+    const QString espera = QStringLiteral("Aguardando a tela %1: o servidor gráfico não responde").arg(display);
+    QTRY_VERIFY_WITH_TIMEOUT(inst.log().contains(espera), 15000);
+    QTest::qWait(1500);
+    QVERIFY2(run.running(), run.otherOutput.constData());
+    QVERIFY(inst.lockFiles().isEmpty());
+
+    QProcess xvfb; // says the display's number once it takes connections
+    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                        QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    QVERIFY(xvfb.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 15000);
+    const QString janela = run.waitForWindow();
+    QVERIFY2(!janela.isEmpty(), run.otherOutput.constData());
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    QCOMPARE(run.finish(), 0);
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    QVERIFY(run.boxes.isEmpty());
+    const QStringList log = inst.log();
+    QVERIFY2(anyLineStartsWith(log, QStringLiteral("Tela %1 disponível após ").arg(display)),
+             qPrintable(log.join('\n')));
+    QVERIFY(anyLineStartsWith(log, QStringLiteral("Configuração: loja 1, painel 1, terminal 13,")));
+    QCOMPARE(log.last(), QStringLiteral("Fim (código de saída 0)"));
+}
+
+// Without DISPLAY at all the environment cannot change by waiting: the panel says
+// what the session must hand to the service, and a stop request ends it in order.
+void TestBlackBox::noDisplayVariable()
+{
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(1, 14);
+    Run run(inst, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineStartsWith(inst.log(), QStringLiteral("Sem tela: a variável DISPLAY não está definida")),
+                             15000);
+    QVERIFY(run.running());
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    QCOMPARE(run.finish(), 0);
+    QVERIFY(run.boxes.isEmpty());
+    QCOMPARE(inst.log().last(), QStringLiteral("Fim (código de saída 0)"));
 }
 
 QTEST_GUILESS_MAIN(TestBlackBox)

@@ -6,6 +6,7 @@
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "database/IBX.h"
 
@@ -160,18 +161,24 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     int tentativas = 0;
     QList<qint64> momentos;
     QStringList textosNaSegunda;
+    EstadoPainel estadoNaSegunda = EstadoPainel::Exibindo;
     QElapsedTimer relogio;
     relogio.start();
     AbrirBancoAguardando(
         [&] {
             momentos << relogio.elapsed();
-            if (++tentativas == 2 && TelaVisivel())
+            if (++tentativas == 2 && TelaVisivel()) {
                 textosNaSegunda = TelaVisivel()->Textos();
+                estadoNaSegunda = SaudePainel().Foto().estado;
+            }
             if (tentativas < 3)
                 throw kRede;
         },
         QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), true);
     QCOMPARE(tentativas, 3);
+    // The status endpoint tells the wait apart, and its end.
+    QCOMPARE(estadoNaSegunda, EstadoPainel::AguardandoServidor);
+    QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Iniciando);
     QCOMPARE(textosNaSegunda,
              (QStringList{QString::fromUtf8("Aguardando o servidor do banco de dados…"),
                           "Servidor: db", "Banco de dados: db:/srv/Zabrel.fdb",
@@ -195,21 +202,27 @@ void TestEsperaServidor::levantaSemEsperar_data()
 {
     QTest::addColumn<bool>("semOperador");
     QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
     QTest::newRow("with an operator the network error is raised")
-        << false << int(isc_network_error);
-    QTest::newRow("a refused login needs a person") << true << int(isc_login);
+        << false << int(isc_network_error) << QStringLiteral("falhou");
+    QTest::newRow("a refused login needs a person") << true << int(isc_login) << QStringLiteral("falhou");
+    QTest::newRow("a database file that does not exist is a wrong name")
+        << true << int(isc_io_error)
+        << QStringLiteral("I/O error during \"open\" operation for file \"/srv/Zabrel.fdb\"\r\n"
+                          "Error while trying to open file\r\nNo such file or directory");
 }
 
 void TestEsperaServidor::levantaSemEsperar()
 {
     QFETCH(bool, semOperador);
     QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
     int tentativas = 0;
     try {
         AbrirBancoAguardando(
             [&] {
                 ++tentativas;
-                throw EIBInterBaseError(QStringLiteral("falhou"), -902, codigo);
+                throw EIBInterBaseError(mensagem, -902, codigo);
             },
             QStringLiteral("db"), QStringLiteral("db:/srv/Zabrel.fdb"), semOperador);
         QFAIL("nothing was raised");

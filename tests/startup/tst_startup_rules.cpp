@@ -168,11 +168,13 @@ void TestStartupRules::settingsLogLine_data()
     QTest::newRow("shipped login")
         << "SYSDBA" << "tarnvesel" << false
         << QString::fromUtf8("Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
-                             "usuário SYSDBA, página de código WINDOWS-1252, sem operador: não");
+                             "usuário SYSDBA, página de código WINDOWS-1252, sem operador: não, voz: não, "
+                             "destaque: não, segundos de destaque: 5");
     QTest::newRow("own login, unattended")
         << "PAINEL" << "S3nh@ Forte" << true
         << QString::fromUtf8("Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
-                             "usuário PAINEL, página de código WINDOWS-1252, sem operador: sim");
+                             "usuário PAINEL, página de código WINDOWS-1252, sem operador: sim, voz: não, "
+                             "destaque: não, segundos de destaque: 5");
 }
 
 // The settings line of the log names everything in use but the password.

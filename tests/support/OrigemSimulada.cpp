@@ -21,7 +21,14 @@ void OrigemSimulada::Linhas(std::vector<LinhaSenha> linhas)
 
 ResultadoConsulta OrigemSimulada::Gerar(const QString& sSQL)
 {
-    return gerar ? gerar(sSQL) : resposta;
+    // An error of gerar travels in the answer, as a real source hands it over.
+    try {
+        return gerar ? gerar(sSQL) : resposta;
+    } catch (...) {
+        ResultadoConsulta r;
+        r.erro = std::current_exception();
+        return r;
+    }
 }
 
 void OrigemSimulada::Pedir(const QString& sSQL, Resposta r)

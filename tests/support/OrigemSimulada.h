@@ -21,7 +21,8 @@ public:
 
     Modo modo = Modo::Agora;
     int iAtrasoMs = 0;
-    // What each request gets: gerar(sql) when set, else `resposta`.
+    // What each request gets: gerar(sql) when set, else `resposta`. What gerar raises
+    // comes back in the answer's `erro`.
     std::function<ResultadoConsulta(const QString&)> gerar;
     ResultadoConsulta resposta;
 

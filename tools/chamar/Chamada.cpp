@@ -66,9 +66,19 @@ Chamada Chamador::Chamar(const QString& numero, const QString& info)
             proximo.Open();
             Chamada c;
             c.seq = proximo.FieldAsInteger(QStringLiteral("PROXIMO"));
-            c.numero = numero.isEmpty() ? QString::number(c.seq) : numero;
+            c.numero = numero;
             c.info = info;
             proximo.Close();
+            if (c.numero.isEmpty()) {
+                TIBQuery ultima;
+                ultima.setDatabase(&m_db);
+                ultima.setTransaction(&m_tr);
+                ultima.SQL = SqlUltimaSenha(m_opcoes.loja, m_opcoes.painel);
+                ultima.Open();
+                c.numero = NumeroPadrao(
+                    ultima.Eof() ? QString() : ultima.FieldAsString(QStringLiteral("SEN_SENHA")), c.seq);
+                ultima.Close();
+            }
 
             TIBQuery inserir;
             inserir.setDatabase(&m_db);
@@ -93,11 +103,37 @@ Chamada Chamador::Chamar(const QString& numero, const QString& info)
     }
 }
 
+bool Chamador::PainelCadastrado()
+{
+    Conectar();
+    TIBTransaction tr;
+    tr.setDefaultDatabase(&m_db);
+    tr.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                 QStringLiteral("nowait"), QStringLiteral("read")};
+    tr.StartTransaction();
+    bool cadastrado = false;
+    try {
+        TIBQuery q;
+        q.setDatabase(&m_db);
+        q.setTransaction(&tr);
+        q.SQL = SqlCadastroPainel(m_opcoes.loja, m_opcoes.painel);
+        q.Open();
+        cadastrado = q.FieldAsInteger(QStringLiteral("CADASTROS")) > 0;
+        q.Close();
+    } catch (...) {
+        desfazerEmSilencio(tr);
+        throw;
+    }
+    tr.Commit();
+    return cadastrado;
+}
+
 QString DescreverErro(const EIBError& e, const QString& banco, bool aoConectar)
 {
     const QString motivo = e.Message().simplified();
     if (aoConectar)
-        return QStringLiteral("não foi possível conectar ao banco %1: %2").arg(banco, motivo);
+        return QStringLiteral("não foi possível conectar ao banco %1: %2")
+            .arg(banco, ComFraseFalhaAbertura(e.IBErrorCode(), e.Message()).simplified());
     if (motivo.contains(QLatin1String("Table unknown"), Qt::CaseInsensitive))
         return QStringLiteral("a tabela SENHA não existe no banco %1 (%2)").arg(banco, motivo);
     return QStringLiteral("erro do banco %1: %2").arg(banco, motivo);

@@ -23,6 +23,9 @@ public:
     // another caller takes the same sequence number first, tries again with the next.
     // Raises EIBError on a database failure (nothing is recorded then).
     Chamada Chamar(const QString& numero, const QString& info);
+    // Whether CADPAINELSENHA has a row for the store and panel (a panel shows only
+    // the calls of its own registration). Raises EIBError on a database failure.
+    bool PainelCadastrado();
     // Lets go of the connection, also when the server is gone, so that the next call
     // connects again.
     void Desconectar();

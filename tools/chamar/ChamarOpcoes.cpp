@@ -28,26 +28,32 @@ QString TextoAjuda()
         "Uso: vps_chamar [opções]\n"
         "Registra uma chamada de senha na tabela SENHA, como faz o caixa.\n"
         "\n"
-        "  --banco SERVIDOR:CAMINHO  banco de dados (padrão: $VPS_BANCO ou\n"
-        "                            127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb)\n"
-        "  --usuario NOME            usuário do banco (padrão: $VPS_FB_USER ou SYSDBA)\n"
+        "  --banco SERVIDOR:CAMINHO  banco de dados (padrão: $VPS_BANCO ou o banco do\n"
+        "                            Zabrel.Ini de --pasta ou da pasta do programa)\n"
+        "  --pasta PASTA             pasta do Zabrel.Ini de onde vêm banco, loja, usuário\n"
+        "                            e senha (padrão: a pasta do programa)\n"
+        "  --usuario NOME            usuário do banco (padrão: $VPS_FB_USER, o Usuario do\n"
+        "                            Zabrel.Ini ou SYSDBA)\n"
         "  --senha-arquivo ARQUIVO   lê a senha do banco da primeira linha do arquivo\n"
-        "                            (padrão: $VPS_FB_PASSWORD ou a senha de fábrica)\n"
-        "  --loja N                  código da loja (padrão 1)\n"
+        "                            (padrão: $VPS_FB_PASSWORD, a Senha do Zabrel.Ini ou a\n"
+        "                            senha de fábrica); a senha nunca vai na linha de comando\n"
+        "  --loja N                  código da loja (padrão: LojaPadrao do Zabrel.Ini, ou 1)\n"
         "  --painel N                código do painel (padrão 1)\n"
-        "  --numero TEXTO            senha chamada, até 10 caracteres (padrão: a próxima\n"
-        "                            sequência)\n"
+        "  --numero TEXTO            senha chamada, até 10 caracteres (padrão: a seguinte à\n"
+        "                            última senha chamada no painel, ou a sequência)\n"
         "  --info TEXTO              informação adicional, até 60 caracteres (nome do\n"
         "                            cliente); sem ela o painel mostra \"PEDIDO\"\n"
         "  --repetir SEGUNDOS        continua chamando a cada SEGUNDOS; sem --numero os\n"
         "                            números sobem e sem --info usa nomes aleatórios\n"
         "  --vezes N                 com --repetir, para depois de N chamadas\n"
+        "  --versao                  mostra a versão\n"
         "  --help                    mostra esta ajuda\n"
         "\n"
         "Saída: 0 chamada feita; 1 erro do banco de dados; 2 argumentos inválidos.\n");
 }
 
-ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env)
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
+                          const QString& pastaPrograma)
 {
     ResultadoOpcoes r;
     Opcoes& o = r.opcoes;
@@ -64,6 +70,10 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
             o.ajuda = true;
             continue;
         }
+        if (a == QLatin1String("--versao")) {
+            o.versao = true;
+            continue;
+        }
         QString erro;
         if (OpcoesComuns::LerOpcao(args, i, o, erro)) {
             if (!erro.isEmpty())
@@ -72,7 +82,9 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
         }
         static const QStringList comValor = {"--numero", "--info", "--repetir", "--vezes"};
         if (!comValor.contains(a))
-            return falha(QStringLiteral("opção desconhecida: %1").arg(a));
+            return falha(OpcoesComuns::OpcaoDesconhecida(
+                a, OpcoesComuns::OpcoesConexaoConhecidas() + comValor
+                       + QStringList{QStringLiteral("--help"), QStringLiteral("--versao")}));
         if (i + 1 >= args.size())
             return falha(QStringLiteral("falta o valor de %1").arg(a));
         const QString v = args[++i];
@@ -100,6 +112,11 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
     }
     if (o.vezes > 0 && o.repetirSegundos == 0)
         return falha(QStringLiteral("--vezes só vale junto com --repetir"));
+    if (o.ajuda || o.versao)
+        return r;
+    const QString erro = OpcoesComuns::CompletarComZabrelIni(o, pastaPrograma);
+    if (!erro.isEmpty())
+        return falha(erro);
     return r;
 }
 
@@ -127,6 +144,31 @@ QString SqlProximaSequencia(int32_t loja, int32_t painel)
                           "WHERE LOJ_CODIGO = %1 AND PNL_CODIGO = %2")
         .arg(loja)
         .arg(painel);
+}
+
+QString SqlUltimaSenha(int32_t loja, int32_t painel)
+{
+    return QStringLiteral("SELECT FIRST 1 SEN_SENHA FROM SENHA WHERE LOJ_CODIGO = %1 AND "
+                          "PNL_CODIGO = %2 ORDER BY SEN_SEQ DESC")
+        .arg(loja)
+        .arg(painel);
+}
+
+QString SqlCadastroPainel(int32_t loja, int32_t painel)
+{
+    return QStringLiteral("SELECT COUNT(*) AS CADASTROS FROM CADPAINELSENHA WHERE LOJ_CODIGO = %1 "
+                          "AND PNL_CODIGO = %2")
+        .arg(loja)
+        .arg(painel);
+}
+
+QString NumeroPadrao(const QString& ultimaSenha, int32_t seq)
+{
+    const QString texto = ultimaSenha.trimmed();
+    const QString proximo = ProximoNumero(texto);
+    if (texto.isEmpty() || proximo == texto)
+        return QString::number(seq);
+    return proximo;
 }
 
 QString SqlInserirChamada(int32_t loja, int32_t painel, int32_t seq, const QString& numero,

@@ -22,6 +22,7 @@ struct Opcoes : OpcoesComuns::Conexao {
     int repetirSegundos = 0;   // 0: one call and done
     int vezes = 0;             // with repetir: stop after this many calls (0: never)
     bool ajuda = false;
+    bool versao = false;
 };
 
 struct ResultadoOpcoes {
@@ -30,8 +31,10 @@ struct ResultadoOpcoes {
 };
 
 // args without the program name. Defaults come from env: VPS_BANCO, VPS_FB_USER,
-// VPS_FB_PASSWORD.
-ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env);
+// VPS_FB_PASSWORD; without a database, from Zabrel.Ini in --pasta or pastaPrograma
+// (OpcoesComuns::CompletarComZabrelIni).
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
+                          const QString& pastaPrograma = QString());
 
 QString TextoAjuda();
 
@@ -41,6 +44,14 @@ QString LiteralSQL(const QString& texto);
 QString ValidarTexto(const QString& texto, int maxLen, const QString& nome);
 
 QString SqlProximaSequencia(int32_t loja, int32_t painel);
+// The number of the newest call of the store and panel (highest SEN_SEQ).
+QString SqlUltimaSenha(int32_t loja, int32_t painel);
+// How many registrations the store and panel have in CADPAINELSENHA.
+QString SqlCadastroPainel(int32_t loja, int32_t painel);
+// The number a call gets when none is given: the one after the newest call's number
+// as the counter wrote it ("43" after "42"); the sequence number when there is no
+// call yet or the newest number has no next one (letters, too long).
+QString NumeroPadrao(const QString& ultimaSenha, int32_t seq);
 // An empty info is stored as null.
 QString SqlInserirChamada(int32_t loja, int32_t painel, int32_t seq, const QString& numero,
                           const QString& info);

@@ -1,6 +1,7 @@
 // vps_chamar: records calls in table SENHA for the panel to show.
 #include "tools/chamar/Chamada.h"
 #include "tools/chamar/ChamarOpcoes.h"
+#include "common/Versao.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -23,8 +24,13 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    if (PedeVersao(argc, argv)) {
+        out << TextoVersao(QStringLiteral("vps_chamar")) << "\n";
+        return 0;
+    }
     const Chamar::ResultadoOpcoes r =
-        Chamar::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment());
+        Chamar::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment(),
+                          QCoreApplication::applicationDirPath());
     if (!r.erro.isEmpty()) {
         err << "vps_chamar: " << r.erro << "\nUse --help para ver as opções.\n";
         return 2;
@@ -34,6 +40,11 @@ int main(int argc, char** argv)
         out << Chamar::TextoAjuda();
         return 0;
     }
+    if (o.versao) {
+        out << TextoVersao(QStringLiteral("vps_chamar")) << "\n";
+        return 0;
+    }
+    err << "vps_chamar: " << OpcoesComuns::TextoBanco(o) << Qt::endl;
 
     Chamar::Chamador chamador(o);
     try {
@@ -41,6 +52,15 @@ int main(int argc, char** argv)
     } catch (const EIBError& e) {
         err << "vps_chamar: " << Chamar::DescreverErro(e, o.banco, true) << "\n";
         return 1;
+    }
+    try {
+        if (!chamador.PainelCadastrado())
+            err << "vps_chamar: aviso: a loja " << o.loja << " e o painel " << o.painel
+                << " não têm cadastro em CADPAINELSENHA; nenhum painel mostrará estas chamadas"
+                << Qt::endl;
+    } catch (const EIBError& e) {
+        err << "vps_chamar: aviso: não foi possível ver o cadastro do painel em CADPAINELSENHA: "
+            << e.Message().simplified() << Qt::endl;
     }
 
     // The client library takes over SIGINT and SIGTERM when it connects; a repeated

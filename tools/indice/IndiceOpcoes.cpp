@@ -15,15 +15,21 @@ QString TextoAjuda()
         "  CREATE DESCENDING INDEX IX_SENHA_ULTIMAS ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)\n"
         "e mostra o plano antes e depois. Rodar de novo não muda nada.\n"
         "\n"
-        "  --banco SERVIDOR:CAMINHO  banco de dados (padrão: $VPS_BANCO ou\n"
-        "                            127.0.0.1:/tmp/vps-demo/banco/Zabrel.fdb)\n"
-        "  --usuario NOME            usuário do banco (padrão: $VPS_FB_USER ou SYSDBA);\n"
-        "                            para criar o índice, o dono da tabela ou o SYSDBA\n"
+        "  --banco SERVIDOR:CAMINHO  banco de dados (padrão: $VPS_BANCO ou o banco do\n"
+        "                            Zabrel.Ini de --pasta ou da pasta do programa)\n"
+        "  --pasta PASTA             pasta do Zabrel.Ini de onde vêm banco, loja, usuário\n"
+        "                            e senha (padrão: a pasta do programa)\n"
+        "  --usuario NOME            usuário do banco (padrão: $VPS_FB_USER, o Usuario do\n"
+        "                            Zabrel.Ini ou SYSDBA); para criar o índice, o dono\n"
+        "                            da tabela ou o SYSDBA\n"
         "  --senha-arquivo ARQUIVO   lê a senha do banco da primeira linha do arquivo\n"
-        "                            (padrão: $VPS_FB_PASSWORD ou a senha de fábrica)\n"
-        "  --loja N                  loja cuja consulta é planejada (padrão 1)\n"
+        "                            (padrão: $VPS_FB_PASSWORD, a Senha do Zabrel.Ini ou a\n"
+        "                            senha de fábrica); a senha nunca vai na linha de comando\n"
+        "  --loja N                  loja cuja consulta é planejada (padrão: LojaPadrao do\n"
+        "                            Zabrel.Ini, ou 1)\n"
         "  --painel N                painel cuja consulta é planejada (padrão 1)\n"
         "  --criar                   cria o índice quando nenhum atende a consulta\n"
+        "  --versao                  mostra a versão\n"
         "  --help                    mostra esta ajuda\n"
         "\n"
         "Saída: 0 a consulta tem índice (já existia ou foi criado); 1 sem conexão (servidor,\n"
@@ -32,7 +38,8 @@ QString TextoAjuda()
         "6 outro erro do banco de dados.\n");
 }
 
-ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env)
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
+                          const QString& pastaPrograma)
 {
     ResultadoOpcoes r;
     Opcoes& o = r.opcoes;
@@ -53,12 +60,24 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
             o.criar = true;
             continue;
         }
+        if (a == QLatin1String("--versao")) {
+            o.versao = true;
+            continue;
+        }
         QString erro;
         if (!OpcoesComuns::LerOpcao(args, i, o, erro))
-            return falha(QStringLiteral("opção desconhecida: %1").arg(a));
+            return falha(OpcoesComuns::OpcaoDesconhecida(
+                a, OpcoesComuns::OpcoesConexaoConhecidas()
+                       + QStringList{QStringLiteral("--criar"), QStringLiteral("--help"),
+                                     QStringLiteral("--versao")}));
         if (!erro.isEmpty())
             return falha(erro);
     }
+    if (o.ajuda || o.versao)
+        return r;
+    const QString erro = OpcoesComuns::CompletarComZabrelIni(o, pastaPrograma);
+    if (!erro.isEmpty())
+        return falha(erro);
     return r;
 }
 

@@ -27,6 +27,7 @@ enum Saida : int {
 struct Opcoes : OpcoesComuns::Conexao {
     bool criar = false;
     bool ajuda = false;
+    bool versao = false;
 };
 
 struct ResultadoOpcoes {
@@ -36,7 +37,9 @@ struct ResultadoOpcoes {
 
 // args without the program name. Defaults come from env: VPS_BANCO, VPS_FB_USER,
 // VPS_FB_PASSWORD.
-ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env);
+// Without a database, from Zabrel.Ini in --pasta or pastaPrograma.
+ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
+                          const QString& pastaPrograma = QString());
 
 QString TextoAjuda();
 

@@ -2,6 +2,7 @@
 
 #include "app/AvisoIndice.h"
 #include "panel/DecisaoConsulta.h"
+#include "database/ErrosBanco.h"
 #include "database/IBX.h"
 
 #include <map>
@@ -143,12 +144,16 @@ bool ServeConsulta(const IndiceTabela& indice)
 int Executar(const Opcoes& o, QTextStream& out, QTextStream& err)
 {
     const QString prefixo = QStringLiteral("vps_indice: ");
+    // Which database was checked is part of every answer: "nada a fazer" on the wrong
+    // one would mislead.
+    out << OpcoesComuns::TextoBanco(o) << Qt::endl;
     Banco banco(o);
     try {
         banco.Conectar();
     } catch (const EIBError& e) {
         err << prefixo
-            << QStringLiteral("não foi possível conectar ao banco %1: %2").arg(o.banco, Motivo(e))
+            << QStringLiteral("não foi possível conectar ao banco %1: %2")
+                   .arg(o.banco, ComFraseFalhaAbertura(e.IBErrorCode(), e.Message()).simplified())
             << Qt::endl;
         return kErroConexao;
     }

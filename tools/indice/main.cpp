@@ -1,5 +1,6 @@
 // vps_indice: checks (and on request creates) the index the panel's poll needs.
 #include "tools/indice/IndiceSenha.h"
+#include "common/Versao.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,14 +11,23 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    if (PedeVersao(argc, argv)) {
+        out << TextoVersao(QStringLiteral("vps_indice")) << "\n";
+        return Indice::kPronto;
+    }
     const Indice::ResultadoOpcoes r
-        = Indice::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment());
+        = Indice::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment(),
+                            QCoreApplication::applicationDirPath());
     if (!r.erro.isEmpty()) {
         err << "vps_indice: " << r.erro << "\nUse --help para ver as opções.\n";
         return Indice::kErroArgumentos;
     }
     if (r.opcoes.ajuda) {
         out << Indice::TextoAjuda();
+        return Indice::kPronto;
+    }
+    if (r.opcoes.versao) {
+        out << TextoVersao(QStringLiteral("vps_indice")) << "\n";
         return Indice::kPronto;
     }
     return Indice::Executar(r.opcoes, out, err);

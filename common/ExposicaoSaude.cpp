@@ -1,0 +1,199 @@
+#include "common/ExposicaoSaude.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <cmath>
+
+namespace
+{
+
+QByteArray Numero(double d)
+{
+    if (std::isnan(d))
+        return QByteArrayLiteral("NaN");
+    if (std::isinf(d))
+        return d > 0 ? QByteArrayLiteral("+Inf") : QByteArrayLiteral("-Inf");
+    return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+QByteArray Numero(quint64 n)
+{
+    return QByteArray::number(n);
+}
+
+// Builds the text one metric family at a time.
+class Texto
+{
+public:
+    void Familia(const char* nome, const char* tipo, const char* ajuda)
+    {
+        m_texto += "# HELP ";
+        m_texto += nome;
+        m_texto += ' ';
+        m_texto += ajuda;
+        m_texto += "\n# TYPE ";
+        m_texto += nome;
+        m_texto += ' ';
+        m_texto += tipo;
+        m_texto += '\n';
+    }
+    // `rotulos`: already written as name="value" pairs, without the braces.
+    void Amostra(const QByteArray& nome, const QByteArray& rotulos, const QByteArray& valor)
+    {
+        m_texto += nome;
+        if (!rotulos.isEmpty()) {
+            m_texto += '{';
+            m_texto += rotulos;
+            m_texto += '}';
+        }
+        m_texto += ' ';
+        m_texto += valor;
+        m_texto += '\n';
+    }
+    QByteArray Resultado() const { return m_texto; }
+
+private:
+    QByteArray m_texto;
+};
+
+QByteArray Rotulo(const char* nome, const QString& valor)
+{
+    return QByteArray(nome) + "=\"" + EscaparRotulo(valor).toUtf8() + '"';
+}
+
+} // namespace
+
+QString EscaparRotulo(const QString& sValor)
+{
+    QString s;
+    s.reserve(sValor.size());
+    for (const QChar c : sValor) {
+        if (c == QLatin1Char('\\'))
+            s += QLatin1String("\\\\");
+        else if (c == QLatin1Char('"'))
+            s += QLatin1String("\\\"");
+        else if (c == QLatin1Char('\n'))
+            s += QLatin1String("\\n");
+        else
+            s += c;
+    }
+    return s;
+}
+
+QByteArray TextoMetricas(const FotoSaude& foto)
+{
+    Texto t;
+    const IdentidadeSaude& id = foto.identidade;
+    t.Familia("vornpainel_build_info", "gauge",
+        "Versão do programa e quem é o painel: loja, painel, terminal, servidor e banco.");
+    t.Amostra("vornpainel_build_info",
+        Rotulo("versao", id.versao) + ',' + Rotulo("loja", QString::number(id.loja)) + ','
+            + Rotulo("painel", QString::number(id.painel)) + ','
+            + Rotulo("terminal", QString::number(id.terminal)) + ','
+            + Rotulo("servidor", id.servidor) + ',' + Rotulo("banco", id.banco),
+        "1");
+
+    t.Familia("vornpainel_estado", "gauge",
+        "1 no estado em que o painel está: iniciando, aguardando_servidor, exibindo, "
+        "conexao_perdida.");
+    for (EstadoPainel e : kEstadosPainel)
+        t.Amostra("vornpainel_estado", Rotulo("estado", QLatin1String(NomeEstado(e))),
+            e == foto.estado ? "1" : "0");
+
+    t.Familia("vornpainel_consulta_boa_idade_seconds", "gauge",
+        "Segundos desde a última consulta que o banco respondeu (desde o início, "
+        "enquanto nenhuma respondeu).");
+    t.Amostra("vornpainel_consulta_boa_idade_seconds", {}, Numero(foto.segundosDesdeConsultaBoa));
+
+    t.Familia(
+        "vornpainel_consultas_total", "counter", "Consultas de senhas feitas desde o início.");
+    t.Amostra("vornpainel_consultas_total", {}, Numero(foto.consultas));
+
+    t.Familia("vornpainel_consultas_falhas_total", "counter",
+        "Consultas sem resposta, pelo tipo da falha.");
+    for (size_t k = 0; k < kFalhasConsulta.size(); ++k)
+        t.Amostra("vornpainel_consultas_falhas_total",
+            Rotulo("tipo", QLatin1String(NomeFalha(kFalhasConsulta[k]))), Numero(foto.falhas[k]));
+
+    t.Familia("vornpainel_consulta_duracao_seconds", "histogram", "Duração das consultas.");
+    quint64 acumulado = 0;
+    for (size_t k = 0; k < foto.duracoes.size(); ++k) {
+        acumulado += foto.duracoes[k];
+        const QByteArray le = k < kLimitesDuracaoConsulta.size()
+            ? Numero(kLimitesDuracaoConsulta[k])
+            : QByteArrayLiteral("+Inf");
+        t.Amostra(
+            "vornpainel_consulta_duracao_seconds_bucket", "le=\"" + le + '"', Numero(acumulado));
+    }
+    t.Amostra("vornpainel_consulta_duracao_seconds_sum", {}, Numero(foto.somaDuracoesSegundos));
+    t.Amostra("vornpainel_consulta_duracao_seconds_count", {}, Numero(acumulado));
+
+    t.Familia(
+        "vornpainel_chamadas_exibidas_total", "counter", "Chamadas novas exibidas desde o início.");
+    t.Amostra("vornpainel_chamadas_exibidas_total", {}, Numero(foto.chamadasExibidas));
+
+    t.Familia("vornpainel_ultima_chamada_timestamp_seconds", "gauge",
+        "Quando a última chamada nova foi exibida (segundos desde 1970, UTC); 0: nenhuma.");
+    t.Amostra("vornpainel_ultima_chamada_timestamp_seconds", {}, Numero(foto.ultimaChamadaEpoca));
+
+    t.Familia("vornpainel_alerta_problemas_total", "counter",
+        "Vezes em que o som de alerta não pôde tocar.");
+    t.Amostra("vornpainel_alerta_problemas_total", {}, Numero(foto.problemasAlerta));
+
+    t.Familia("vornpainel_tempo_ativo_seconds", "gauge", "Segundos desde o início do programa.");
+    t.Amostra("vornpainel_tempo_ativo_seconds", {}, Numero(foto.segundosAtivo));
+
+    if (foto.memoriaResidenteBytes) {
+        t.Familia("vornpainel_memoria_residente_bytes", "gauge", "Memória residente do processo.");
+        t.Amostra("vornpainel_memoria_residente_bytes", {},
+            QByteArray::number(*foto.memoriaResidenteBytes));
+    }
+    if (foto.travamentoGuiSegundos) {
+        t.Familia("vornpainel_travamento_gui_maximo_seconds", "gauge",
+            "Maior espera da linha de execução da tela no último minuto.");
+        t.Amostra(
+            "vornpainel_travamento_gui_maximo_seconds", {}, Numero(*foto.travamentoGuiSegundos));
+    }
+    return t.Resultado();
+}
+
+QByteArray JsonSaude(const FotoSaude& foto)
+{
+    const IdentidadeSaude& id = foto.identidade;
+    QJsonObject falhas;
+    for (size_t k = 0; k < kFalhasConsulta.size(); ++k)
+        falhas.insert(QLatin1String(NomeFalha(kFalhasConsulta[k])), double(foto.falhas[k]));
+
+    QJsonObject o;
+    o.insert(QStringLiteral("versao"), id.versao);
+    o.insert(QStringLiteral("loja"), double(id.loja));
+    o.insert(QStringLiteral("painel"), double(id.painel));
+    o.insert(QStringLiteral("terminal"), double(id.terminal));
+    o.insert(QStringLiteral("servidor"), id.servidor);
+    o.insert(QStringLiteral("banco"), id.banco);
+    o.insert(QStringLiteral("estado"), QLatin1String(NomeEstado(foto.estado)));
+    o.insert(QStringLiteral("houve_consulta_boa"), foto.houveConsultaBoa);
+    o.insert(QStringLiteral("segundos_desde_consulta_boa"), foto.segundosDesdeConsultaBoa);
+    o.insert(QStringLiteral("consultas"), double(foto.consultas));
+    o.insert(QStringLiteral("consultas_falhas"), falhas);
+    o.insert(QStringLiteral("duracao_media_consulta_segundos"),
+        foto.consultas ? foto.somaDuracoesSegundos / double(foto.consultas) : 0.0);
+    o.insert(QStringLiteral("chamadas_exibidas"), double(foto.chamadasExibidas));
+    o.insert(QStringLiteral("ultima_chamada"),
+        foto.ultimaChamadaEpoca > 0 ? QJsonValue(QDateTime::fromMSecsSinceEpoch(
+            qint64(std::llround(foto.ultimaChamadaEpoca * 1000)), Qt::UTC)
+                                                     .toString(Qt::ISODate))
+                                    : QJsonValue());
+    o.insert(QStringLiteral("problemas_alerta"), double(foto.problemasAlerta));
+    o.insert(QStringLiteral("segundos_ativo"), foto.segundosAtivo);
+    o.insert(QStringLiteral("memoria_residente_bytes"),
+        foto.memoriaResidenteBytes ? QJsonValue(double(*foto.memoriaResidenteBytes))
+                                   : QJsonValue());
+    o.insert(QStringLiteral("travamento_gui_maximo_segundos"),
+        foto.travamentoGuiSegundos ? QJsonValue(*foto.travamentoGuiSegundos) : QJsonValue());
+    o.insert(QStringLiteral("faixa"), foto.textoFaixa);
+    o.insert(QStringLiteral("faixa_visivel"), foto.faixaVisivel);
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}

@@ -1,0 +1,87 @@
+// The optional features of [Recursos]: what is taken, what the log says about values
+// that mean nothing, and the system's reasons for unreadable settings files.
+#include "common/Recursos.h"
+#include "common/SystemError.h"
+#include "common/ZabrelIni.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+
+class TestRecursos : public QObject {
+    Q_OBJECT
+private slots:
+    void invalidValuesAreLogged_data();
+    void invalidValuesAreLogged();
+    void fileReadErrors();
+};
+
+void TestRecursos::invalidValuesAreLogged_data()
+{
+    QTest::addColumn<QByteArray>("secao");
+    QTest::addColumn<QStringList>("avisos"); // start of each line, "%1" for the file
+    QTest::addColumn<QString>("texto");      // TextoRecursos of what was taken
+    QTest::newRow("absent") << QByteArray() << QStringList{}
+                            << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::newRow("all valid") << QByteArray("SemOperador=1\nVoz=0\nDestaque=1\nDestaqueSegundos=60\n")
+                               << QStringList{}
+                               << "sem operador: sim, voz: não, destaque: sim, segundos de destaque: 60";
+    QTest::newRow("empty values") << QByteArray("Voz=\nDestaqueSegundos=\n") << QStringList{}
+                                  << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::newRow("words and out of range")
+        << QByteArray("Voz=sim\nDestaque=1\nDestaqueSegundos=abc\n")
+        << QStringList{"Valor inválido em [Recursos] Voz=sim (%1): usado 0 (desligado)",
+                       "Valor inválido em [Recursos] DestaqueSegundos=abc (%1): usado 5"}
+        << "sem operador: não, voz: não, destaque: sim, segundos de destaque: 5";
+    QTest::newRow("seconds beyond 60")
+        << QByteArray("SemOperador=true\nDestaqueSegundos=61\n")
+        << QStringList{"Valor inválido em [Recursos] SemOperador=true (%1): usado 0 (desligado)",
+                       "Valor inválido em [Recursos] DestaqueSegundos=61 (%1): usado 5"}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+}
+
+void TestRecursos::invalidValuesAreLogged()
+{
+    QFETCH(QByteArray, secao);
+    QFETCH(QStringList, avisos);
+    QFETCH(QString, texto);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("VornPainelSenha.Ini");
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Configuracoes]\nPainel=1\n");
+    if (!secao.isEmpty())
+        f.write("[Recursos]\n" + secao);
+    f.close();
+    QStringList esperados;
+    for (const QString& a : avisos)
+        esperados << a.arg(ini);
+    QCOMPARE(AvisosRecursos(ini), esperados);
+    QCOMPARE(TextoRecursos(LerRecursos(ini)), texto);
+}
+
+void TestRecursos::fileReadErrors()
+{
+    QTemporaryDir dir;
+    QCOMPARE(FileReadError(dir.filePath("nada.ini")), ENOENT);
+    QCOMPARE(FileReadError(dir.path()), EISDIR);
+    QFile f(dir.filePath("Zabrel.Ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(FileReadError(f.fileName()), 0);
+    QCOMPARE(SystemErrorText(EACCES), QString::fromUtf8("Permissão negada"));
+    QCOMPARE(TextoArquivoIlegivel("/opt/z/ZabrelWin/Zabrel.Ini", EACCES),
+             QString::fromUtf8("Arquivo de configurações Zabrel.Ini ilegível: /opt/z/ZabrelWin/Zabrel.Ini "
+                               "(Permissão negada)"));
+    QCOMPARE(TextoArquivoIlegivel("/x/Zabrel.Ini", ENOENT),
+             QString::fromUtf8("Arquivo de configurações Zabrel.Ini não encontrado: /x/Zabrel.Ini"));
+    // unreadable: the defaults, and the reason kept
+    const ConfigZabrel c = LerConfigZabrel(dir.filePath("sub"));
+    QCOMPARE(c.erroLeitura, ENOENT);
+    QCOMPARE(c.loja.value_or(-1), 1);
+    QCOMPARE(c.banco, QString(":\\Zabrel.fdb"));
+}
+
+QTEST_GUILESS_MAIN(TestRecursos)
+#include "tst_recursos.moc"

@@ -1,0 +1,190 @@
+// What the panel tells the health registry that the status endpoint reports: how each
+// poll went, the state, the strip's text, new calls and alert sound problems. A
+// stand-in poll source, the fake audio back end, no database.
+#include "common/Contexto.h"
+#include "common/Exceptions.h"
+#include "common/Saude.h"
+#include "panel/FaixaStatus.h"
+#include "panel/untPainelSenha.h"
+#include "support/FakeMediaBackend.h"
+#include "support/OrigemSimulada.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+#include <optional>
+
+namespace
+{
+
+enum class Resposta { Chamadas, LinkPerdido, ErroBanco, Excecao };
+
+class FonteFalsa : public OrigemSimulada
+{
+public:
+    Resposta tipo = Resposta::Chamadas;
+    int32_t seq = 10;
+    FonteFalsa()
+    {
+        gerar = [this](const QString&) { return Gerar(); };
+    }
+    ResultadoConsulta Gerar()
+    {
+        ResultadoConsulta r;
+        switch (tipo) {
+        case Resposta::Chamadas:
+            r.linhas.push_back({ QString::number(seq), QStringLiteral("ANA"), seq });
+            break;
+        case Resposta::LinkPerdido:
+            r.falha = FalhaConsulta::LinkPerdido;
+            r.codigoErro = 335544726;
+            r.mensagemErro = QStringLiteral("Error reading data from the connection");
+            break;
+        case Resposta::ErroBanco:
+            r.falha = FalhaConsulta::ErroBanco;
+            r.codigoErro = 335544569;
+            r.mensagemErro = QStringLiteral("Dynamic SQL Error");
+            break;
+        case Resposta::Excecao:
+            throw Exception(QStringLiteral("biblioteca do cliente ausente"));
+        }
+        return r;
+    }
+};
+
+quint64 Falhas(const FotoSaude& f, FalhaConsulta tipo)
+{
+    for (size_t k = 0; k < kFalhasConsulta.size(); ++k) {
+        if (kFalhasConsulta[k] == tipo)
+            return f.falhas[k];
+    }
+    return 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Resposta)
+
+class TstPanelSaude : public QObject
+{
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    FonteFalsa m_fonte;
+    std::unique_ptr<TfrmPainelSenha> m_painel;
+
+    void Consultar()
+    {
+        m_painel->ConsultarSemOperador();
+        m_painel->tmrConsulta->stop();
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void consulta_data();
+    void consulta();
+    void chamadasNovas();
+    void problemasDoAlerta();
+};
+
+void TstPanelSaude::init()
+{
+    m_contexto.emplace();
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        qWarning("unexpected box: %s", qPrintable(e.text));
+        return 1;
+    };
+    FakeMediaBackend::install();
+    m_fonte = FonteFalsa();
+    CadastroPainel cadastro;
+    cadastro.iLojaPadrao = 1;
+    cadastro.iPNL_CODIGO = 1;
+    cadastro.iPNL_QTDEALERTA = 1;
+    cadastro.bSemOperador = true;
+    m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
+    m_painel->setSemOperador(true);
+    Consultar(); // the calls of the start
+}
+
+void TstPanelSaude::cleanup()
+{
+    m_painel.reset();
+    m_contexto.reset();
+}
+
+void TstPanelSaude::consulta_data()
+{
+    QTest::addColumn<Resposta>("resposta");
+    QTest::addColumn<FalhaConsulta>("falha");
+    QTest::addColumn<EstadoPainel>("estado");
+    QTest::newRow("respondeu") << Resposta::Chamadas << FalhaConsulta::Nenhuma
+                               << EstadoPainel::Exibindo;
+    QTest::newRow("link perdido") << Resposta::LinkPerdido << FalhaConsulta::LinkPerdido
+                                  << EstadoPainel::ConexaoPerdida;
+    QTest::newRow("erro do banco")
+        << Resposta::ErroBanco << FalhaConsulta::ErroBanco << EstadoPainel::ConexaoPerdida;
+    QTest::newRow("exceção") << Resposta::Excecao << FalhaConsulta::ErroBanco
+                             << EstadoPainel::ConexaoPerdida;
+}
+
+void TstPanelSaude::consulta()
+{
+    QFETCH(Resposta, resposta);
+    QFETCH(FalhaConsulta, falha);
+    QFETCH(EstadoPainel, estado);
+
+    const FotoSaude antes = SaudePainel().Foto();
+    m_fonte.tipo = resposta;
+    Consultar();
+    const FotoSaude depois = SaudePainel().Foto();
+
+    QCOMPARE(depois.consultas, antes.consultas + 1);
+    for (FalhaConsulta f : kFalhasConsulta)
+        QCOMPARE(Falhas(depois, f), Falhas(antes, f) + (f == falha ? 1 : 0));
+    QCOMPARE(depois.estado, estado);
+    // The strip and its text, as on screen.
+    QCOMPARE(depois.faixaVisivel, !m_painel->faixaStatus()->isHidden());
+    QCOMPARE(depois.faixaVisivel, falha != FalhaConsulta::Nenhuma);
+    if (depois.faixaVisivel)
+        QCOMPARE(depois.textoFaixa, m_painel->faixaStatus()->text());
+    if (falha == FalhaConsulta::Nenhuma)
+        QVERIFY(depois.houveConsultaBoa);
+
+    // The next answer brings the panel back.
+    m_fonte.tipo = Resposta::Chamadas;
+    Consultar();
+    QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Exibindo);
+    QVERIFY(!SaudePainel().Foto().faixaVisivel);
+}
+
+void TstPanelSaude::chamadasNovas()
+{
+    // The calls of the start are no news; a new SEN_SEQ is, once.
+    const quint64 antes = SaudePainel().Foto().chamadasExibidas;
+    Consultar();
+    QCOMPARE(SaudePainel().Foto().chamadasExibidas, antes);
+    m_fonte.seq = 11;
+    Consultar();
+    Consultar();
+    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("11"));
+    const FotoSaude f = SaudePainel().Foto();
+    QCOMPARE(f.chamadasExibidas, antes + 1);
+    QVERIFY(qAbs(f.ultimaChamadaEpoca - double(QDateTime::currentMSecsSinceEpoch()) / 1000) < 60);
+}
+
+void TstPanelSaude::problemasDoAlerta()
+{
+    // A missing sound file: written to the log once, counted every time.
+    m_painel->setAlerta(QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav"));
+    const quint64 antes = SaudePainel().Foto().problemasAlerta;
+    for (int32_t seq = 20; seq < 23; ++seq) {
+        m_fonte.seq = seq;
+        Consultar();
+    }
+    QCOMPARE(SaudePainel().Foto().problemasAlerta, antes + 3);
+}
+
+QTEST_MAIN(TstPanelSaude)
+#include "tst_panel_saude.moc"

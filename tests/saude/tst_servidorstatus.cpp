@@ -1,0 +1,412 @@
+// The status endpoint in this process, over real sockets: what it answers, what it
+// refuses and how, while a panel with a stand-in poll source keeps showing new calls
+// on the GUI thread.
+#include "common/Contexto.h"
+#include "common/ExposicaoSaude.h"
+#include "common/Registro.h"
+#include "common/Saude.h"
+#include "panel/untPainelSenha.h"
+#include "saude/ClienteHttp.h"
+#include "saude/EnderecoStatus.h"
+#include "saude/ServidorStatus.h"
+
+#include "support/OrigemSimulada.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace
+{
+
+// Every poll brings a newer call.
+class FonteContando : public OrigemSimulada
+{
+public:
+    FonteContando()
+    {
+        gerar = [this](const QString&) { return Gerar(); };
+    }
+    ResultadoConsulta Gerar()
+    {
+        ++m_seq;
+        ResultadoConsulta r;
+        for (int k = 0; k < 5; ++k)
+            r.linhas.push_back({ QString::number(m_seq - k), QString(), m_seq - k });
+        return r;
+    }
+
+private:
+    int32_t m_seq = 100;
+};
+
+// Runs `f` in a thread of its own and waits for it with the GUI thread's loop running.
+template <typename F> auto EmOutraLinha(F f, int msLimite = 30000) -> decltype(f())
+{
+    auto futuro = std::async(std::launch::async, std::move(f));
+    QElapsedTimer t;
+    t.start();
+    while (futuro.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
+        && t.elapsed() < msLimite)
+        QTest::qWait(20);
+    return futuro.get();
+}
+
+QByteArray Pedido(const QByteArray& metodo, const QByteArray& caminho, const QByteArray& corpo = {})
+{
+    QByteArray p = metodo + ' ' + caminho + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!corpo.isNull())
+        p += "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n";
+    return p + "\r\n" + corpo;
+}
+
+} // namespace
+
+class TstServidorStatus : public QObject
+{
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    FonteContando m_fonte;
+    std::unique_ptr<TfrmPainelSenha> m_painel;
+    std::unique_ptr<ServidorStatus> m_servidor;
+    quint16 m_porta = 0;
+
+    // Calls shown by the panel so far.
+    QString SenhaExibida() const { return m_painel->lblSenha1()->text(); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void enderecos_data();
+    void enderecos();
+    void respostas();
+    void conexaoMantida();
+    void pedidosRuins_data();
+    void pedidosRuins();
+    void quinhentasConexoes();
+    void enderecoOcupado();
+    void configuracao_data();
+    void configuracao();
+};
+
+void TstServidorStatus::initTestCase()
+{
+    m_contexto.emplace();
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        qWarning("unexpected box: %s", qPrintable(e.text));
+        return 1;
+    };
+    CadastroPainel cadastro;
+    cadastro.iLojaPadrao = 1;
+    cadastro.iPNL_CODIGO = 1;
+    cadastro.bSemOperador = true;
+    m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
+    m_painel->setSemOperador(true);
+    m_painel->tmrConsulta->setInterval(50); // many polls while each case runs
+    m_painel->show();
+    m_painel->FormShow();
+
+    SaudePainel().DefinirIdentidade({ QStringLiteral("1.0"), 1, 1, 1, QStringLiteral("localhost"),
+        QStringLiteral("/tmp/Zabrel.fdb") });
+    m_servidor = std::make_unique<ServidorStatus>(SaudePainel());
+    QString erro;
+    QVERIFY2(
+        m_servidor->Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }, &erro), qPrintable(erro));
+    m_porta = m_servidor->Porta();
+    QVERIFY(m_porta != 0);
+    QTRY_VERIFY(!SenhaExibida().isEmpty());
+}
+
+void TstServidorStatus::cleanupTestCase()
+{
+    m_servidor.reset();
+    m_painel.reset();
+    m_contexto.reset();
+}
+
+void TstServidorStatus::enderecos_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("lido"); // empty: refused
+    QTest::newRow("porta só") << "9464"
+                              << "127.0.0.1:9464";
+    QTest::newRow("porta com brancos") << " 9464 "
+                                       << "127.0.0.1:9464";
+    QTest::newRow("IPv4") << "192.168.0.10:9100"
+                          << "192.168.0.10:9100";
+    QTest::newRow("todas as interfaces") << "0.0.0.0:9464"
+                                         << "0.0.0.0:9464";
+    QTest::newRow("localhost") << "LocalHost:9464"
+                               << "127.0.0.1:9464";
+    QTest::newRow("IPv6") << "[::1]:9464"
+                          << "[::1]:9464";
+    QTest::newRow("IPv6 sem colchetes") << "::1:9464"
+                                        << "";
+    QTest::newRow("colchetes em IPv4") << "[127.0.0.1]:9464"
+                                       << "";
+    QTest::newRow("porta 0") << "0"
+                             << "";
+    QTest::newRow("porta grande") << "127.0.0.1:65536"
+                                  << "";
+    QTest::newRow("porta com sinal") << "+9464"
+                                     << "";
+    QTest::newRow("sem porta") << "127.0.0.1"
+                               << "";
+    QTest::newRow("porta vazia") << "127.0.0.1:"
+                                 << "";
+    QTest::newRow("nome") << "painel.loja:9464"
+                          << "";
+    QTest::newRow("IPv4 abreviado") << "127.1:9464"
+                                    << "";
+    QTest::newRow("texto") << "sim"
+                           << "";
+}
+
+void TstServidorStatus::enderecos()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, lido);
+    const auto e = LerEnderecoStatus(valor);
+    QCOMPARE(e ? TextoEndereco(*e) : QString(), lido);
+}
+
+void TstServidorStatus::respostas()
+{
+    // Both paths, from the same registry the panel writes (once it has shown a new call).
+    QTRY_VERIFY(SaudePainel().Foto().chamadasExibidas > 0);
+    const QString antes = SenhaExibida();
+    const RespostaHttp m = EmOutraLinha(
+        [p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics")); });
+    QCOMPARE(m.status, 200);
+    QVERIFY2(
+        m.cabecalhos.contains("Content-Type: text/plain; version=0.0.4"), m.cabecalhos.constData());
+    QVERIFY(m.corpo.contains("# TYPE vornpainel_chamadas_exibidas_total counter"));
+    QVERIFY(m.corpo.contains("vornpainel_estado{estado=\"exibindo\"} 1"));
+    QVERIFY(m.corpo.contains("vornpainel_memoria_residente_bytes "));
+
+    const RespostaHttp j = EmOutraLinha(
+        [p = m_porta] { return ClienteHttp::Trocar(p, ClienteHttp::Get("/saude?x=1")); });
+    QCOMPARE(j.status, 200);
+    QVERIFY(j.cabecalhos.contains("Content-Type: application/json"));
+    const QJsonObject o = QJsonDocument::fromJson(j.corpo).object();
+    QCOMPARE(o.value(QLatin1String("estado")).toString(), QStringLiteral("exibindo"));
+    QVERIFY(o.value(QLatin1String("chamadas_exibidas")).toInt() > 0);
+    QVERIFY(o.value(QLatin1String("memoria_residente_bytes")).toDouble() > 1e6);
+    QTRY_VERIFY_WITH_TIMEOUT(SenhaExibida() != antes, 5000);
+}
+
+void TstServidorStatus::conexaoMantida()
+{
+    // Two requests on one connection, as Prometheus sends its scrapes.
+    const auto duas = EmOutraLinha([p = m_porta] {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), p);
+        s.waitForConnected(5000);
+        QElapsedTimer t;
+        t.start();
+        QList<RespostaHttp> r;
+        for (int k = 0; k < 2; ++k) {
+            s.write(ClienteHttp::Get("/metrics"));
+            RespostaHttp x;
+            ClienteHttp::LerResposta(s, x, t, 10000);
+            r.append(x);
+        }
+        return r;
+    });
+    QCOMPARE(duas[0].status, 200);
+    QCOMPARE(duas[1].status, 200);
+    QVERIFY(duas[1].corpo.contains("vornpainel_build_info"));
+}
+
+void TstServidorStatus::pedidosRuins_data()
+{
+    QTest::addColumn<QByteArray>("pedido");
+    QTest::addColumn<int>("gotejarMs");
+    QTest::addColumn<int>("status"); // 0: closed without an answer
+    QTest::addColumn<QByteArray>("cabecalho");
+    QTest::addColumn<bool>("semEsperarPrazo"); // refused before the request deadline
+
+    const QByteArray mega(1024 * 1024, 'a');
+    QTest::newRow("POST") << Pedido("POST", "/metrics", "a=1") << 0 << 405
+                          << QByteArray("Allow: GET") << true;
+    QTest::newRow("PUT") << Pedido("PUT", "/saude", "{}") << 0 << 405 << QByteArray("Allow: GET")
+                         << true;
+    QTest::newRow("DELETE") << Pedido("DELETE", "/metrics") << 0 << 405 << QByteArray("Allow: GET")
+                            << true;
+    QTest::newRow("HEAD") << Pedido("HEAD", "/metrics") << 0 << 405 << QByteArray("Allow: GET")
+                          << true;
+    QTest::newRow("caminho desconhecido")
+        << ClienteHttp::Get("/") << 0 << 404 << QByteArray() << true;
+    QTest::newRow("caminho abaixo")
+        << ClienteHttp::Get("/metrics/x") << 0 << 404 << QByteArray() << true;
+    QTest::newRow("caminho que sobe")
+        << ClienteHttp::Get("/../../etc/passwd") << 0 << 404 << QByteArray() << true;
+    QTest::newRow("malformado") << QByteArray("BLAH\r\n\r\n") << 0 << 0 << QByteArray() << true;
+    QTest::newRow("versão estranha")
+        << QByteArray("GET /metrics HTTP/9\r\n\r\n") << 0 << 0 << QByteArray() << true;
+    QTest::newRow("cabeçalho de 1 MB")
+        << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\nX-Grande: " + mega + "\r\n\r\n") << 0
+        << 0 << QByteArray() << true;
+    QTest::newRow("endereço de 1 MB")
+        << ClienteHttp::Get("/" + mega) << 0 << 0 << QByteArray() << true;
+    QTest::newRow("corpo de 1 MB")
+        << Pedido("POST", "/metrics", mega) << 0 << 0 << QByteArray() << true;
+    QTest::newRow("pedido sem fim")
+        << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\n") << 300 << 0 << QByteArray() << false;
+    QTest::newRow("conexão calada") << QByteArray() << 0 << 0 << QByteArray() << false;
+}
+
+void TstServidorStatus::pedidosRuins()
+{
+    QFETCH(QByteArray, pedido);
+    QFETCH(int, gotejarMs);
+    QFETCH(int, status);
+    QFETCH(QByteArray, cabecalho);
+    QFETCH(bool, semEsperarPrazo);
+
+    const QString antes = SenhaExibida();
+    const RespostaHttp r = EmOutraLinha([p = m_porta, pedido, gotejarMs] {
+        return ClienteHttp::Trocar(p, pedido, 3 * kPrazoPedidoMs, gotejarMs);
+    });
+    QCOMPARE(r.status, status);
+    if (!cabecalho.isEmpty())
+        QVERIFY2(r.cabecalhos.contains(cabecalho), r.cabecalhos.constData());
+    if (status == 0) {
+        // Nothing sent back, and the connection is not kept.
+        QVERIFY(r.corpo.isEmpty());
+        QVERIFY2(r.fechadaPeloServidor, qPrintable(QString::number(r.ms)));
+        if (semEsperarPrazo)
+            QVERIFY2(r.ms < kPrazoPedidoMs, qPrintable(QString::number(r.ms)));
+    }
+    // The panel went on polling and showing, and the endpoint still answers.
+    QTRY_VERIFY_WITH_TIMEOUT(SenhaExibida() != antes, 5000);
+    QCOMPARE(EmOutraLinha([p = m_porta] {
+        return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics"));
+    }).status,
+        200);
+}
+
+void TstServidorStatus::quinhentasConexoes()
+{
+    struct Contagem {
+        int conectadas = 0;
+        int respondidas = 0;
+        int fechadas = 0;
+        int penduradas = 0;
+    };
+    const QString antes = SenhaExibida();
+    const Contagem c = EmOutraLinha(
+        [p = m_porta] {
+            Contagem c;
+            std::vector<std::unique_ptr<QTcpSocket>> sockets;
+            for (int k = 0; k < 500; ++k) {
+                sockets.push_back(std::make_unique<QTcpSocket>());
+                sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), p);
+            }
+            for (auto& s : sockets) {
+                if (!s->waitForConnected(5000))
+                    continue;
+                ++c.conectadas;
+                s->write(ClienteHttp::Get("/metrics"));
+                s->flush();
+            }
+            QElapsedTimer t;
+            t.start();
+            for (auto& s : sockets) {
+                if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0) {
+                    ++c.fechadas;
+                    continue;
+                }
+                RespostaHttp r;
+                ClienteHttp::LerResposta(*s, r, t, 3 * kPrazoPedidoMs);
+                if (r.status == 200)
+                    ++c.respondidas;
+                else if (r.fechadaPeloServidor)
+                    ++c.fechadas;
+                else
+                    ++c.penduradas;
+            }
+            return c;
+        },
+        60000);
+    // Every connection got its answer or was closed; none was left hanging.
+    QVERIFY2(c.conectadas > 0 && c.respondidas > 0, qPrintable(QString::number(c.respondidas)));
+    QCOMPARE(c.penduradas, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(SenhaExibida() != antes, 5000);
+    QCOMPARE(EmOutraLinha([p = m_porta] {
+        return ClienteHttp::Trocar(p, ClienteHttp::Get("/saude"));
+    }).status,
+        200);
+}
+
+void TstServidorStatus::enderecoOcupado()
+{
+    QTcpServer ocupante;
+    QVERIFY(ocupante.listen(QHostAddress::LocalHost, 0));
+    ServidorStatus s(SaudePainel());
+    QString erro;
+    QVERIFY(!s.Iniciar({ QHostAddress(QHostAddress::LocalHost), ocupante.serverPort() }, &erro));
+    QVERIFY(!erro.isEmpty());
+    QCOMPARE(s.Porta(), quint16(0));
+}
+
+void TstServidorStatus::configuracao_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("ouve");
+    QTest::addColumn<QString>("linha"); // the one log line; empty: none
+
+    QTest::newRow("ausente") << "" << false << "";
+    QTest::newRow("inválido") << "nove mil" << false
+                              << "Status: endereço inválido em [Recursos] Status (\"nove mil\"); o "
+                                 "painel segue sem o endereço de status";
+    QTest::newRow("ocupado") << "OCUPADO" << false
+                             << "Status: não foi possível ouvir em 127.0.0.1:";
+    QTest::newRow("livre") << "LIVRE" << true << "Status: ouvindo em http://127.0.0.1:";
+}
+
+void TstServidorStatus::configuracao()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, ouve);
+    QFETCH(QString, linha);
+
+    QTcpServer ocupante;
+    QVERIFY(ocupante.listen(QHostAddress::LocalHost, 0));
+    if (valor == QLatin1String("OCUPADO")) {
+        valor = QString::number(ocupante.serverPort());
+    } else if (valor == QLatin1String("LIVRE")) {
+        valor = QString::number(ocupante.serverPort());
+        ocupante.close();
+    }
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("status.log"));
+    AbrirArquivoRegistro(log);
+    const std::unique_ptr<ServidorStatus> s = IniciarStatusConfigurado(valor, SaudePainel());
+    FecharArquivoRegistro();
+    QCOMPARE(bool(s), ouve);
+
+    QFile f(log);
+    const QStringList linhas = f.open(QIODevice::ReadOnly)
+        ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        : QStringList();
+    QCOMPARE(linhas.size(), linha.isEmpty() ? 0 : 1);
+    if (!linha.isEmpty())
+        QVERIFY2(linhas[0].contains(linha), qPrintable(linhas[0]));
+    if (ouve)
+        QCOMPARE(EmOutraLinha([p = s->Porta()] {
+            return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics"));
+        }).status,
+            200);
+}
+
+QTEST_MAIN(TstServidorStatus)
+#include "tst_servidorstatus.moc"
