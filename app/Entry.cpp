@@ -11,6 +11,7 @@
 #include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "common/TraducoesQt.h"
 #include "common/Versao.h"
 #include "panel/untPainelSenha.h"
@@ -119,6 +120,7 @@ int RunVornPainelSenha(int argc, char** argv)
     vigia.start(1000);
     // How late the GUI loop runs (longest of the last minute), for health reports.
     AtrasoLaco atrasoGui(50);
+    atrasoGui.aoMedir = [](qint64 iMs) { SaudePainel().AnotarTravamentoGui(iMs); };
     atrasoGui.Iniciar();
     // Every database call of the running program goes to the worker; the stop
     // signals are taken back after each, as an attach may put the client library's

@@ -28,7 +28,17 @@ void AtrasoLaco::Parar()
 
 void AtrasoLaco::Disparou()
 {
-    QMutexLocker trava(&m_mutex);
+    qint64 medido = 0;
+    {
+        QMutexLocker trava(&m_mutex);
+        medido = Anotar();
+    }
+    if (aoMedir)
+        aoMedir(medido);
+}
+
+qint64 AtrasoLaco::Anotar()
+{
     const qint64 agora = m_relogio.elapsed();
     const qint64 atraso = std::max<qint64>(0, agora - m_msUltimo - m_iIntervaloMs);
     m_msUltimo = agora;
@@ -41,6 +51,7 @@ void AtrasoLaco::Disparou()
     m_maior[i] = std::max(m_maior[i], atraso);
     if (m_bGuardar)
         m_amostras.push_back(double(atraso));
+    return atraso;
 }
 
 qint64 AtrasoLaco::MaiorAtrasoUltimoMinutoMs() const

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <vector>
 
 class AtrasoLaco : public QObject
@@ -23,9 +24,12 @@ public:
     void GuardarAmostras(bool b) { m_bGuardar = b; }
     std::vector<double> Amostras() const;
     void LimparAmostras();
+    // Called with each lateness as it is measured (on the measured thread).
+    std::function<void(qint64)> aoMedir;
 
 private:
     void Disparou();
+    qint64 Anotar(); // under the lock: the lateness of this firing
 
     const int m_iIntervaloMs;
     QTimer m_timer;

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
-    cadastro.bSemOperador = true;
+    cadastro.recursos.bSemOperador = true;
     TfrmPainelSenha painel(fonte, cadastro);
     painel.setSemOperador(true);
     painel.show();

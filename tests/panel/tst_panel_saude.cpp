@@ -23,7 +23,7 @@ enum class Resposta { Chamadas, LinkPerdido, ErroBanco, Excecao };
 class FonteFalsa : public OrigemSimulada
 {
 public:
-    Resposta tipo = Resposta::Chamadas;
+    ::Resposta tipo = ::Resposta::Chamadas;
     int32_t seq = 10;
     FonteFalsa()
     {
@@ -33,20 +33,20 @@ public:
     {
         ResultadoConsulta r;
         switch (tipo) {
-        case Resposta::Chamadas:
+        case ::Resposta::Chamadas:
             r.linhas.push_back({ QString::number(seq), QStringLiteral("ANA"), seq });
             break;
-        case Resposta::LinkPerdido:
+        case ::Resposta::LinkPerdido:
             r.falha = FalhaConsulta::LinkPerdido;
             r.codigoErro = 335544726;
             r.mensagemErro = QStringLiteral("Error reading data from the connection");
             break;
-        case Resposta::ErroBanco:
+        case ::Resposta::ErroBanco:
             r.falha = FalhaConsulta::ErroBanco;
             r.codigoErro = 335544569;
             r.mensagemErro = QStringLiteral("Dynamic SQL Error");
             break;
-        case Resposta::Excecao:
+        case ::Resposta::Excecao:
             throw Exception(QStringLiteral("biblioteca do cliente ausente"));
         }
         return r;
@@ -97,12 +97,13 @@ void TstPanelSaude::init()
         return 1;
     };
     FakeMediaBackend::install();
-    m_fonte = FonteFalsa();
+    m_fonte.tipo = Resposta::Chamadas;
+    m_fonte.seq = 10;
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.iPNL_QTDEALERTA = 1;
-    cadastro.bSemOperador = true;
+    cadastro.recursos.bSemOperador = true;
     m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
     m_painel->setSemOperador(true);
     Consultar(); // the calls of the start

@@ -107,7 +107,7 @@ void TstServidorStatus::initTestCase()
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
-    cadastro.bSemOperador = true;
+    cadastro.recursos.bSemOperador = true;
     m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
     m_painel->setSemOperador(true);
     m_painel->tmrConsulta->setInterval(50); // many polls while each case runs
