@@ -1,17 +1,16 @@
 #include "app/AguardarServidor.h"
 
 #include "app/ClienteBanco.h"
-#include "database/ErrosBanco.h"
-
 #include "app/EsperaServidor.h"
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
+#include "database/ErrosBanco.h"
+#include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
 #include "platform/AvisoServico.h"
-#include "database/IBX.h"
 #include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>
@@ -35,9 +34,10 @@ void Esperar(TfrmAguardandoServidor& tela, int iSegundos)
         QTimer::singleShot(1000, &loop, [&loop] { loop.exit(kSegundoPassou); });
         const auto saida = QObject::connect(&tela, &TfrmAguardandoServidor::SaidaPedida, &loop,
                                             [&loop] {
+                                                // unanswered, it closes as "Cancelar"
                                                 if (Confirmar(QStringLiteral(
                                                                   "Deseja fechar o painel de senha?"),
-                                                              true))
+                                                              true, kSegundosConfirmacaoSemOperador))
                                                     loop.exit(kSaidaConfirmada);
                                             });
         const int r = loop.exec();
@@ -75,17 +75,22 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
         } catch (...) {
             // Worth waiting out: a failure to open that may pass by itself, or a server
             // that did not answer within the deadline (a silent link).
+            // The client's own text (it may carry the database's path) goes only to the
+            // log; the screen gets a sentence of its own.
             QString motivo;
+            QString motivoTela;
             try {
                 throw;
             } catch (const EIBInterBaseError& e) {
                 if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode(), e.Message()))
                     throw;
                 motivo = e.Message();
+                motivoTela = MotivoNaTela(e.IBErrorCode());
             } catch (const EPrazoBanco& e) {
                 if (!bSemOperador)
                     throw;
                 motivo = e.Message();
+                motivoTela = e.Message();
             }
             const QString motivoLinha = motivo.simplified();
             if (!tela) {
@@ -101,7 +106,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivoLinha);
             }
             ultimoMotivo = motivoLinha;
-            tela->MostrarMotivo(motivo);
+            tela->MostrarMotivo(motivoTela);
             // A failed attach may have put the client library's own handlers back.
             InstallQuitOnSignal(QCoreApplication::instance());
             Esperar(*tela, SegundosAteNovaTentativa(tentativa));

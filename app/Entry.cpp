@@ -139,7 +139,7 @@ int RunVornPainelSenha(int argc, char** argv)
         InstallQuitOnSignal(&app);
         // The panel gets its rows through the worker and its registration from the
         // data module.
-        OrigemConsultaBanco origem(*cliente);
+        OrigemConsultaBanco origem(*cliente, md->recursos.bUmaPorVez);
         TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md));
     } catch (const EHalt&) {
         delete md;

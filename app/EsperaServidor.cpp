@@ -1,5 +1,7 @@
 #include "app/EsperaServidor.h"
 
+#include "database/ErrosBanco.h"
+
 #include <array>
 
 int SegundosAteNovaTentativa(int iTentativa)
@@ -17,4 +19,12 @@ QString TextoContagem(int iSegundosRestantes)
     if (iSegundosRestantes <= 0)
         return QStringLiteral("Tentando conectar…");
     return QStringLiteral("Nova tentativa em %1 s").arg(iSegundosRestantes);
+}
+
+QString MotivoNaTela(int32_t iCodigoErro)
+{
+    const QString frase = FraseErroBanco(iCodigoErro);
+    if (!frase.isEmpty())
+        return frase;
+    return QStringLiteral("Erro %1 do banco de dados").arg(iCodigoErro);
 }

@@ -14,3 +14,9 @@ int SegundosAteNovaTentativa(int iTentativa);
 
 // The waiting display's countdown line.
 QString TextoContagem(int iSegundosRestantes);
+
+// The reason on the waiting display's technician line: the engine's commonest failures
+// (no network, wrong login, no database file) in a Portuguese sentence of their own,
+// any other by its code. The client's own text, which may carry the database's path,
+// goes only to the log.
+QString MotivoNaTela(int32_t iCodigoErro);

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL)
+ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLinha)
 {
     ResultadoConsulta r;
     try {
@@ -38,6 +38,17 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL)
                 } catch (...) {
                     r.erroSeq = std::current_exception();
                 }
+            } else if (bCadaLinha) {
+                // An older row that cannot be read is still shown in the row, as always;
+                // it just has no name or sequence of its own.
+                try {
+                    l.infAdicional = query.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
+                } catch (const std::exception&) {
+                }
+                try {
+                    l.seq = query.FieldAsInteger(QStringLiteral("SEN_SEQ"));
+                } catch (const std::exception&) {
+                }
             }
             r.linhas.push_back(l);
             query.Next();
@@ -51,7 +62,10 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL)
 void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 {
     auto resultado = std::make_shared<ResultadoConsulta>();
-    m_cliente.Executar([resultado, sSQL](ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL); },
+    m_cliente.Executar(
+        [resultado, sSQL, bCadaLinha = m_bCadaLinha](ConexaoBanco& c) {
+            *resultado = LerConsulta(c.db, sSQL, bCadaLinha);
+        },
         [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
             if (erro)
                 resultado->erro = erro;

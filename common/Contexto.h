@@ -36,6 +36,9 @@ struct Event {
     // ConfigTerminal: the numbers the dialog opens with (empty when not set).
     QString painel;
     QString terminal;
+    // Confirmar: seconds after which an unanswered question closes as "Cancelar" (0:
+    // it waits for an answer).
+    int segundosLimite = 0;
 };
 
 // The answer to a modal window: its modal result (e.g. 6 yes, 2 cancel). For

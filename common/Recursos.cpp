@@ -10,6 +10,11 @@ const QString kSemOperador = QStringLiteral("SemOperador");
 const QString kVoz = QStringLiteral("Voz");
 const QString kDestaque = QStringLiteral("Destaque");
 const QString kDestaqueSegundos = QStringLiteral("DestaqueSegundos");
+const QString kEscala = QStringLiteral("Escala");
+const QString kAjustar = QStringLiteral("Ajustar");
+const QString kUmaPorVez = QStringLiteral("UmaPorVez");
+const QString kSegundosPorChamada = QStringLiteral("SegundosPorChamada");
+const QString kPrazoServidor = QStringLiteral("PrazoServidor");
 
 QString simNao(bool b)
 {
@@ -21,6 +26,16 @@ bool Ligado(const QString& arquivo, const QString& chave)
     return IniFile::read(arquivo, kSecao, chave, QString()) == QLatin1String("1");
 }
 
+// Whole seconds from `minimo` to `maximo`; nullopt for anything else (absent included).
+std::optional<int> Segundos(const QString& valor, int minimo, int maximo)
+{
+    bool ok = false;
+    const int s = valor.toInt(&ok);
+    if (ok && s >= minimo && s <= maximo)
+        return s;
+    return std::nullopt;
+}
+
 } // namespace
 
 Recursos LerRecursos(const QString& arquivoIni)
@@ -29,15 +44,20 @@ Recursos LerRecursos(const QString& arquivoIni)
     r.bSemOperador = Ligado(arquivoIni, kSemOperador);
     r.bVoz = Ligado(arquivoIni, kVoz);
     r.bDestaque = Ligado(arquivoIni, kDestaque);
-    bool ok = false;
-    const int s = IniFile::read(arquivoIni, kSecao, kDestaqueSegundos, QString()).toInt(&ok);
-    if (ok && s >= 1 && s <= 60)
-        r.iDestaqueSegundos = s;
-    const int prazo = IniFile::read(arquivoIni, kSecao, QStringLiteral("PrazoServidor"), QString())
-                          .toInt(&ok);
-    if (ok && prazo >= 3 && prazo <= 120)
-        r.iPrazoServidorSegundos = prazo;
+    r.iDestaqueSegundos
+        = Segundos(IniFile::read(arquivoIni, kSecao, kDestaqueSegundos, QString()), 1, 60)
+              .value_or(r.iDestaqueSegundos);
+    r.iPrazoServidorSegundos
+        = Segundos(IniFile::read(arquivoIni, kSecao, kPrazoServidor, QString()), 3, 120)
+              .value_or(r.iPrazoServidorSegundos);
     r.sStatus = IniFile::read(arquivoIni, kSecao, QStringLiteral("Status"), QString()).trimmed();
+    r.bEscala = Ligado(arquivoIni, kEscala);
+    r.bAjustar = Ligado(arquivoIni, kAjustar);
+    r.bUmaPorVez = Ligado(arquivoIni, kUmaPorVez);
+    r.iSegundosPorChamada
+        = Segundos(IniFile::read(arquivoIni, kSecao, kSegundosPorChamada, QString()),
+                   kMinSegundosPorChamada, kMaxSegundosPorChamada)
+              .value_or(kSegundosPorChamadaPadrao);
     return r;
 }
 
@@ -48,26 +68,38 @@ QStringList AvisosRecursos(const QString& arquivoIni)
         avisos << QStringLiteral("Valor inválido em [Recursos] %1=%2 (%3): usado %4")
                       .arg(chave, valor, arquivoIni, usado);
     };
-    for (const QString& chave : {kSemOperador, kVoz, kDestaque}) {
+    for (const QString& chave : {kSemOperador, kVoz, kDestaque, kEscala, kAjustar, kUmaPorVez}) {
         const QString v = IniFile::read(arquivoIni, kSecao, chave, QString());
         if (!v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("1"))
             aviso(chave, v, QStringLiteral("0 (desligado)"));
     }
-    const QString v = IniFile::read(arquivoIni, kSecao, kDestaqueSegundos, QString());
-    bool ok = false;
-    const int s = v.toInt(&ok);
-    if (!v.isEmpty() && !(ok && s >= 1 && s <= 60))
-        aviso(kDestaqueSegundos, v, QString::number(Recursos{}.iDestaqueSegundos));
-    const QString prazo = IniFile::read(arquivoIni, kSecao, QStringLiteral("PrazoServidor"), QString());
-    const int p = prazo.toInt(&ok);
-    if (!prazo.isEmpty() && !(ok && p >= 3 && p <= 120))
-        aviso(QStringLiteral("PrazoServidor"), prazo, QString::number(Recursos{}.iPrazoServidorSegundos));
+    struct Faixa {
+        const QString& chave;
+        int minimo, maximo, padrao;
+    };
+    for (const Faixa& f : {Faixa{kDestaqueSegundos, 1, 60, Recursos{}.iDestaqueSegundos},
+                           Faixa{kSegundosPorChamada, kMinSegundosPorChamada,
+                                 kMaxSegundosPorChamada, kSegundosPorChamadaPadrao},
+                           Faixa{kPrazoServidor, 3, 120, Recursos{}.iPrazoServidorSegundos}}) {
+        const QString v = IniFile::read(arquivoIni, kSecao, f.chave, QString());
+        if (!v.isEmpty() && !Segundos(v, f.minimo, f.maximo))
+            aviso(f.chave, v, QString::number(f.padrao));
+    }
     return avisos;
 }
 
 QString TextoRecursos(const Recursos& r)
 {
-    return QStringLiteral("sem operador: %1, voz: %2, destaque: %3, segundos de destaque: %4")
-        .arg(simNao(r.bSemOperador), simNao(r.bVoz), simNao(r.bDestaque))
-        .arg(r.iDestaqueSegundos);
+    QString texto
+        = QStringLiteral("sem operador: %1, voz: %2, destaque: %3, segundos de destaque: %4")
+              .arg(simNao(r.bSemOperador), simNao(r.bVoz), simNao(r.bDestaque))
+              .arg(r.iDestaqueSegundos);
+    // The display's own features only once one of them is on: a panel without them
+    // logs the line it always has.
+    if (r.bEscala || r.bAjustar || r.bUmaPorVez)
+        texto += QStringLiteral(", escala: %1, ajustar: %2, uma por vez: %3, segundos por "
+                                "chamada: %4")
+                     .arg(simNao(r.bEscala), simNao(r.bAjustar), simNao(r.bUmaPorVez))
+                     .arg(r.iSegundosPorChamada);
+    return texto;
 }

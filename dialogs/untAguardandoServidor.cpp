@@ -3,7 +3,11 @@
 
 #include "gui/Tela.h"
 
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,12 +18,25 @@ constexpr int kCantoTopo = 3;
 constexpr int kCantoEsquerda = 5;
 constexpr int kCantoDireita = 14;
 
-void Fonte(QLabel* l, int pixels, bool negrito)
+// Room the window's layout leaves for a line: its width less the side margins.
+int LarguraUtil(const QWidget* janela, const QLabel* l)
 {
-    QFont f = l->font();
-    f.setPixelSize(std::max(pixels, 10));
-    f.setBold(negrito);
-    l->setFont(f);
+    const QMargins m = janela->layout() ? janela->layout()->contentsMargins() : QMargins();
+    return std::max(1, janela->width() - m.left() - m.right() - l->contentsMargins().left()
+                           - l->contentsMargins().right());
+}
+
+// The largest bold font, from `maior` pixels down, that keeps `texto` on one line of
+// `largura`: a title read from across the room, never broken in two.
+QFont FonteEmUmaLinha(QFont f, const QString& texto, int maior, int largura)
+{
+    f.setBold(true);
+    for (int px = std::max(maior, 10); px >= 10; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= largura)
+            break;
+    }
+    return f;
 }
 
 } // namespace
@@ -42,6 +59,10 @@ TfrmAguardandoServidor::TfrmAguardandoServidor(QWidget* parent)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
+    // The lines take the window's width; their texts are fitted to it, never the
+    // other way round.
+    for (QLabel* l : {m_ui->lblTitulo, m_ui->lblTecnico})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QSize tela = TamanhoTela();
     move(0, 0);
     resize(tela);
@@ -50,37 +71,57 @@ TfrmAguardandoServidor::TfrmAguardandoServidor(QWidget* parent)
 
 TfrmAguardandoServidor::~TfrmAguardandoServidor() = default;
 
-void TfrmAguardandoServidor::Preparar(const QString& sServidor, const QString& sBanco)
+void TfrmAguardandoServidor::Preparar(const QString& sServidor, const QString& /*sBanco*/)
 {
-    m_ui->lblServidor->setText(QStringLiteral("Servidor: ") + sServidor);
-    m_ui->lblBanco->setText(QStringLiteral("Banco de dados: ") + sBanco);
+    // The database's path stays in the log: the public has no use for it.
+    m_sServidor = sServidor;
+    AtualizarTecnico();
 }
 
 void TfrmAguardandoServidor::MostrarContagem(const QString& sContagem)
 {
-    m_ui->lblContagem->setText(sContagem);
+    m_sContagem = sContagem;
+    AtualizarTecnico();
 }
 
 void TfrmAguardandoServidor::MostrarMotivo(const QString& sMotivo)
 {
-    m_ui->lblMotivo->setText(sMotivo.simplified());
+    m_sMotivo = sMotivo.simplified();
+    AtualizarTecnico();
 }
 
 QStringList TfrmAguardandoServidor::Textos() const
 {
-    return {m_ui->lblTitulo->text(), m_ui->lblServidor->text(), m_ui->lblBanco->text(),
-            m_ui->lblContagem->text(), m_ui->lblMotivo->text()};
+    return {m_ui->lblTitulo->text(), m_ui->lblTecnico->text()};
+}
+
+void TfrmAguardandoServidor::AtualizarTecnico()
+{
+    QStringList partes;
+    if (!m_sServidor.isEmpty())
+        partes << QStringLiteral("Servidor ") + m_sServidor;
+    if (!m_sMotivo.isEmpty())
+        partes << m_sMotivo;
+    if (!m_sContagem.isEmpty())
+        partes << m_sContagem;
+    const QString linha = partes.join(QStringLiteral(" · "));
+    // One small line for a technician, cut short rather than wrapped.
+    const QFontMetrics fm(m_ui->lblTecnico->font());
+    m_ui->lblTecnico->setText(fm.elidedText(linha, Qt::ElideRight, LarguraUtil(this, m_ui->lblTecnico)));
+    m_ui->lblTecnico->setToolTip(linha);
 }
 
 void TfrmAguardandoServidor::AjustarFontes(QSize janela)
 {
-    // Read from across the room: sizes follow the screen's height.
+    // Read from across the room: the title as large as one line of the screen allows.
     const int h = janela.height();
-    Fonte(m_ui->lblTitulo, h / 13, true);
-    Fonte(m_ui->lblServidor, h / 22, false);
-    Fonte(m_ui->lblBanco, h / 22, false);
-    Fonte(m_ui->lblContagem, h / 18, true);
-    Fonte(m_ui->lblMotivo, h / 36, false);
+    m_ui->lblTitulo->setFont(FonteEmUmaLinha(m_ui->lblTitulo->font(), m_ui->lblTitulo->text(), h / 9,
+                                             LarguraUtil(this, m_ui->lblTitulo)));
+    QFont f = m_ui->lblTecnico->font();
+    f.setBold(false);
+    f.setPixelSize(std::max(h / 45, 12));
+    m_ui->lblTecnico->setFont(f);
+    AtualizarTecnico();
 }
 
 void TfrmAguardandoServidor::resizeEvent(QResizeEvent* event)

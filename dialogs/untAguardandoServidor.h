@@ -1,7 +1,8 @@
 #pragma once
-// The full-screen waiting display of a panel started before its database server:
-// what it waits for, when it tries again, and why the last try failed. It also takes
-// the panel's two-corner exit gesture, so staff can close it the same way.
+// The full-screen waiting display of a panel started before its database server. It
+// faces the shop's customers: a short title, large, on one line; below, one small
+// line for a technician (server, reason, next try), never the database's path. It
+// also takes the panel's two-corner exit gesture, so staff can close it the same way.
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -17,12 +18,13 @@ public:
     explicit TfrmAguardandoServidor(QWidget* parent = nullptr);
     ~TfrmAguardandoServidor() override;
 
-    // Server and database shown; never the login.
+    // The server goes on the technician's line; the database (with its path) and the
+    // login are never shown.
     void Preparar(const QString& sServidor, const QString& sBanco);
     void MostrarContagem(const QString& sContagem);
     void MostrarMotivo(const QString& sMotivo);
 
-    // The texts on screen, top to bottom (tests read them).
+    // The texts on screen, top to bottom: the title and the technician's line.
     QStringList Textos() const;
 
 signals:
@@ -36,9 +38,13 @@ protected:
 
 private:
     void AjustarFontes(QSize janela);
+    void AtualizarTecnico();
 
     const std::unique_ptr<Ui::TfrmAguardandoServidor> m_ui;
     bool m_bSairArmado = false;
+    QString m_sServidor;
+    QString m_sMotivo;
+    QString m_sContagem;
 };
 
 // Which corner area of the exit gesture a click at (x, y) in a window of `janela`

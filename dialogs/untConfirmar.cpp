@@ -4,6 +4,14 @@
 #include "common/untFuncoes.h"
 #include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
+#include "common/Environment.h"
+
+#include <QTimer>
+
+namespace {
+// How often an open question with a time limit looks at the clock.
+constexpr int kIntervaloLimiteMs = 250;
+} // namespace
 
 
 TfrmConfirmar::TfrmConfirmar(QWidget* parent)
@@ -30,6 +38,32 @@ void TfrmConfirmar::Preparar(const QString& sTexto, bool Expandido)
     (Expandido ? m_ui->lbExpandido : m_ui->lbMensagem)->setText(QuebrasDeLinha(sTexto));
 }
 
+void TfrmConfirmar::LimitarTempo(int iSegundos)
+{
+    if (iSegundos <= 0) {
+        if (m_tmrLimite)
+            m_tmrLimite->stop();
+        return;
+    }
+    m_msLimite = qint64(iSegundos) * 1000;
+    m_limite = Env::now().addMSecs(m_msLimite);
+    m_decorrido.start();
+    if (!m_tmrLimite) {
+        m_tmrLimite = new QTimer(this);
+        m_tmrLimite->setInterval(kIntervaloLimiteMs);
+        connect(m_tmrLimite, &QTimer::timeout, this, &TfrmConfirmar::VerificarLimite);
+    }
+    m_tmrLimite->start();
+}
+
+void TfrmConfirmar::VerificarLimite()
+{
+    if (Env::now() < m_limite && m_decorrido.elapsed() < m_msLimite)
+        return;
+    m_tmrLimite->stop();
+    m_ui->btnCancelar->Click();
+}
+
 void TfrmConfirmar::btnOKClick()
 {
     Close();
@@ -50,13 +84,15 @@ void TfrmConfirmar::FormKeyDown(int& Key, Qt::KeyboardModifiers)
         m_ui->btnCancelar->Click();
 }
 
-bool Confirmar(const QString& sTexto, bool Expandido)
+bool Confirmar(const QString& sTexto, bool Expandido, int iSegundosLimite)
 {
-    if (const auto r = Boxes::intercept(
-            { Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido }))
+    Boxes::Event pergunta{Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido};
+    pergunta.segundosLimite = iSegundosLimite;
+    if (const auto r = Boxes::intercept(pergunta))
         return r->result == ModalResult::mrYes;
 
     const auto form = std::make_unique<TfrmConfirmar>();
     form->Preparar(sTexto, Expandido);
+    form->LimitarTempo(iSegundosLimite);
     return form->exec() == ModalResult::mrYes;
 }

@@ -53,9 +53,11 @@ void AnuncioChamada::setLocutor(std::unique_ptr<Locutor> locutor)
 }
 
 void AnuncioChamada::AposConsulta(bool existe, int32_t seq, const QString& senha,
-                                  const QString& infAdicional, bool alertaIniciado)
+                                  const QString& infAdicional, bool alertaIniciado,
+                                  std::optional<bool> novaDecidida)
 {
-    const bool nova = ChamadaNova(m_novidade, existe, seq);
+    const bool novaPeloSeq = ChamadaNova(m_novidade, existe, seq);
+    const bool nova = novaDecidida.value_or(novaPeloSeq) && existe;
     if (!nova)
         return;
     SaudePainel().RegistrarChamadaExibida();
@@ -101,6 +103,11 @@ void AnuncioChamada::Falar(const QString& texto)
 {
     if (m_locutor && !texto.isEmpty())
         m_locutor->falar(texto);
+}
+
+bool AnuncioChamada::falando() const
+{
+    return !m_falaPendente.isEmpty() || (m_locutor && m_locutor->falando());
 }
 
 bool AnuncioChamada::emDestaque() const

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Locutor;
 class QLabel;
@@ -31,9 +32,11 @@ public:
     Locutor* locutor() const { return m_locutor.get(); }
 
     // After a poll: whether the big slot shows a call, its SEN_SEQ, number and
-    // information line, and whether its alert has just been started.
+    // information line, and whether its alert has just been started. `nova`, when
+    // given, says whether the call is announced (calls shown one at a time decide it
+    // themselves); otherwise a SEN_SEQ other than the last one is new.
     void AposConsulta(bool existe, int32_t seq, const QString& senha, const QString& infAdicional,
-                      bool alertaIniciado);
+                      bool alertaIniciado, std::optional<bool> nova = std::nullopt);
     // A notification of the alert player: whether it plays again, and whether the
     // playback ended by itself (rather than being stopped by a newer call).
     void AvisoDoAlerta(bool tocarDeNovo, bool fimProprio);
@@ -41,6 +44,8 @@ public:
     void AlertaFalhou();
 
     bool emDestaque() const;
+    // A sentence waits for the alert's end or is being read.
+    bool falando() const;
     const QString& falaPendente() const { return m_falaPendente; }
 
 protected:

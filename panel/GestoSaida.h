@@ -1,7 +1,8 @@
 #pragma once
 // The hidden two-corner exit: a click on the top-left corner arms it, however long
 // before; a click on the top-right corner then asks whether to close the panel. A
-// refused question, or the top-right corner alone, leaves it disarmed.
+// refused question, or the top-right corner alone, leaves it disarmed. Without an
+// operator the question nobody answers goes away by itself as "Cancelar".
 #include <QObject>
 
 class GestoSaida : public QObject
@@ -13,6 +14,7 @@ public:
     void CantoDireito();
     void Desarmar() { bSair = false; }
     bool armado() const { return bSair; }
+    void setSemOperador(bool b) { m_bSemOperador = b; }
 
 signals:
     // Staff confirmed: the panel closes.
@@ -20,4 +22,5 @@ signals:
 
 private:
     bool bSair = false;
+    bool m_bSemOperador = false;
 };

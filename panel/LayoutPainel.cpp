@@ -103,27 +103,15 @@ QFont MontarFonte(const FonteRotulo& f)
     return fonte;
 }
 
-namespace {
-
-// What reaches highest and lowest in the texts the panel shows: accented capitals,
-// descenders, brackets.
-const QString kAmostraAltura = QStringLiteral("ÁÃÂÀÉÊÍÓÔÕÚÜÇÑçgjpqy|()");
-
-// Rows the text covers relative to its baseline: [topo, base), with one row of
-// smoothing on either side of the outlines.
-struct Faixa {
-    int topo = 0;
-    int base = 0;
-};
-Faixa FaixaDoTexto(const QFont& fonte)
+FaixaTexto FaixaDoTexto(const QFont& fonte)
 {
+    // Accented capitals, descenders, brackets.
+    static const QString amostra = QStringLiteral("ÁÃÂÀÉÊÍÓÔÕÚÜÇÑçgjpqy|()");
     const QFontMetrics fm(fonte);
-    const QRect tinta = fm.tightBoundingRect(kAmostraAltura);
+    const QRect tinta = fm.tightBoundingRect(amostra);
     return {std::min(-fm.ascent(), tinta.top() - 1),
             std::max(fm.descent(), tinta.bottom() + 2)};
 }
-
-} // namespace
 
 FonteAjustada MontarFonteNaCaixa(const FonteRotulo& f, int alturaCaixa)
 {
@@ -132,7 +120,7 @@ FonteAjustada MontarFonteNaCaixa(const FonteRotulo& f, int alturaCaixa)
         return r;
 
     const int livre = alturaCaixa - 2; // a free row above and below
-    Faixa faixa = FaixaDoTexto(r.fonte);
+    FaixaTexto faixa = FaixaDoTexto(r.fonte);
     if (faixa.base - faixa.topo > livre) {
         // Start near the proportional size, then step down past the rounding.
         int px = std::max(1, f.pixels * livre / (faixa.base - faixa.topo));

@@ -46,6 +46,15 @@ QFont MontarFonte(const FonteRotulo& f);
 // smaller where needed until its whole height (ascent and descent, the accents of
 // capitals such as "Ã", "É", "Ç" and the tails of "g", "ç") fits with a free pixel
 // row above and below; the margin puts the accents' tops inside the box.
+// The rows any text of the panel covers in `fonte`, relative to its baseline:
+// [topo, base), what reaches highest and lowest (accented capitals, descenders,
+// brackets) with one row of smoothing on either side of the outlines.
+struct FaixaTexto {
+    int topo = 0; // negative: above the baseline
+    int base = 0;
+};
+FaixaTexto FaixaDoTexto(const QFont& fonte);
+
 struct FonteAjustada {
     QFont fonte;
     int margemTopo = 0;

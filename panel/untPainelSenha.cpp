@@ -11,12 +11,16 @@
 #include "common/Saude.h"
 #include "gui/Tela.h"
 #include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untMensagem.h"
 #include "common/Recursos.h"
 #include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
+#include "panel/AparenciaPainel.h"
+#include "panel/CacheTextoRotulo.h"
+#include "panel/FilaChamadas.h"
 #include "panel/FaixaStatus.h"
 #include "panel/GestoSaida.h"
 #include "panel/MidiaSegura.h"
@@ -111,12 +115,18 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
+    m_aparencia = std::make_unique<AparenciaPainel>(ui->pnlConteudo, m_geometriaProjeto);
+    m_tmrVez = new QTimer(this);
+    m_tmrVez->setSingleShot(true);
+    connect(m_tmrVez, &QTimer::timeout, this, &TfrmPainelSenha::VezDaFila);
 
     // Below the scrolled content, in the window's own layout: while it shows, the
     // content is placed in what is left.
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
+    // Before the highlight's filter, which then paints its block under the text.
+    m_cacheTextos = new CacheTextoRotulo(this);
     m_anuncio = new AnuncioChamada(ui->lblSenha1, ui->lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate();
@@ -231,12 +241,12 @@ void TfrmPainelSenha::FormCreate()
 
 void TfrmPainelSenha::PosicionarControles(QSize janela)
 {
+    m_aparencia->Preparar(size());
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const auto projeto = m_geometriaProjeto.constFind(w->objectName());
         if (projeto == m_geometriaProjeto.constEnd())
             continue;
-        w->setGeometry(
-            PosicionarAncorado(*projeto, AncorasDoControle(w->objectName()), janela));
+        w->setGeometry(m_aparencia->Posicionar(w->objectName(), *projeto, janela));
     }
     m_tamanhoPosicionado = janela;
     AjustarAreaRolagem();
@@ -315,6 +325,11 @@ void TfrmPainelSenha::TracarTela()
 
 void TfrmPainelSenha::RecolocarSenha1()
 {
+    if (m_aparencia->ajustar()) {
+        // The box moved: the big number and its line are fitted to where they are now.
+        MostrarTexto(ui->lblInfAdicional, m_aparencia->TextoRecebido(ui->lblInfAdicional));
+        MostrarTexto(ui->lblSenha1, m_aparencia->TextoRecebido(ui->lblSenha1));
+    }
     ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
@@ -345,7 +360,7 @@ void TfrmPainelSenha::tmrConsultaTimer()
 
 void TfrmPainelSenha::MostrarRecusa()
 {
-    ui->lblInfAdicional->setText(QString());
+    MostrarTexto(ui->lblInfAdicional, QString());
     ui->imgSetaG->setVisible(false);
     ui->imgSetaP->setVisible(false);
 }
@@ -353,27 +368,41 @@ void TfrmPainelSenha::MostrarRecusa()
 void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 {
     const std::exception_ptr erroSeq = resultado.erroSeq;
+    std::optional<bool> anunciar; // decided by the turns of a rush, when they are on
+    if (m_fila) {
+        m_tmrVez->stop();
+        m_ultimasLinhas = resultado.linhas;
+        const qint64 agora = Env::now().toMSecsSinceEpoch();
+        FilaChamadas::Vez vez = m_fila->Consulta(resultado.linhas, agora, AnuncioEmCurso());
+        resultado.linhas = std::move(vez.linhas);
+        anunciar = vez.anunciar;
+        if (vez.msProximaVez >= 0)
+            m_tmrVez->start(int(std::clamp<qint64>(vez.msProximaVez - agora, 0, 60000)));
+    }
     EntradaConsulta entrada;
     entrada.linhas = std::move(resultado.linhas);
     entrada.sAlerta = m_alerta->sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
-    const PlanoConsulta plano = DecidirConsulta(entrada);
+    PlanoConsulta plano = DecidirConsulta(entrada);
+    if (anunciar)
+        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(m_alerta->sAlerta)
+            && m_cadastro.iPNL_QTDEALERTA > 0;
 
-    ui->lblInfAdicional->setText(QString());
+    MostrarTexto(ui->lblInfAdicional, QString());
     ui->imgSetaG->setVisible(plano.setaGVisivel);
     ui->imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
-        slot->setText(plano.textos[size_t(k - 1)]);
+        MostrarTexto(slot, plano.textos[size_t(k - 1)]);
         if (slot == ui->lblSenha1)
             ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
                               ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
-        ui->lblInfAdicional->setText(plano.infAdicional);
+        MostrarTexto(ui->lblInfAdicional, plano.infAdicional);
         const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
         ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
         ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
@@ -385,7 +414,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
-                                plano.infAdicional, plano.iniciarAlerta);
+                                plano.infAdicional, plano.iniciarAlerta, anunciar);
         if (plano.iniciarAlerta) {
             if (m_bSemOperador) {
                 if (!m_alerta->IniciarSemOperador())
@@ -408,11 +437,81 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     TracarTela();
 }
 
+// ---- display features of [Recursos]: the window only hands its labels, sizes and
+// polls to AparenciaPainel and FilaChamadas and shows what they decide.
+
+void TfrmPainelSenha::MostrarTexto(QLabel* l, const QString& texto)
+{
+    if (l != ui->lblSenha1 || !m_aparencia->ajustar()) {
+        m_aparencia->MostrarTexto(l, texto);
+        return;
+    }
+    LimitesSenha limites;
+    limites.larguraJanela = width();
+    limites.alturaArea = AreaControles().height();
+    limites.larguraSeta = ui->imgSetaG->width();
+    limites.topoCaixa = ui->lblSenha1->y();
+    limites.alturaCaixa = ui->lblSenha1->height();
+    limites.obstaculo = ui->lblAnteriores->geometry();
+    m_aparencia->MostrarTexto(l, texto, &limites);
+}
+
+void TfrmPainelSenha::setRecursos(const Recursos& r)
+{
+    m_anuncio->setRecursos(r);
+    m_aparencia->setRecursos(r.bEscala, r.bAjustar);
+    if (r.bEscala && !m_bTextosEmCache) {
+        // Scaled up, the big texts are drawn once per change, not at every repaint.
+        // The highlight's filter must run first: it is installed again after this one.
+        for (QLabel* l : {ui->lblSenha1, ui->lblInfAdicional, ui->lblSenha2, ui->lblSenha3, ui->lblSenha4, ui->lblSenha5,
+                          ui->lblAnteriores, ui->lblTraco})
+            m_cacheTextos->Observar(l);
+        for (QLabel* l : {ui->lblSenha1, ui->lblInfAdicional}) {
+            l->removeEventFilter(m_anuncio);
+            l->installEventFilter(m_anuncio);
+        }
+        m_bTextosEmCache = true;
+    }
+    if (r.bUmaPorVez)
+        m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
+    else
+        m_fila.reset();
+    PosicionarControles(AreaControles());
+    RecolocarSenha1();
+}
+
+bool TfrmPainelSenha::AnuncioEmCurso() const
+{
+    return Player->Tocando() || m_anuncio->falando();
+}
+
+void TfrmPainelSenha::VezDaFila()
+{
+    if (!m_fila)
+        return;
+    ResultadoConsulta r;
+    r.linhas = m_ultimasLinhas;
+    if (!m_bSemOperador) {
+        Guarded([this, &r] { MostrarConsulta(std::move(r)); });
+        return;
+    }
+    try {
+        MostrarConsulta(std::move(r));
+    } catch (const Exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na exibição: ") + e.Message().simplified());
+    } catch (const std::exception& e) {
+        RegistrarEvento(QStringLiteral("Erro na exibição: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- end of the [Recursos] display features
+
 void TfrmPainelSenha::setSemOperador(bool b)
 {
     m_bSemOperador = b;
     m_ciclo->setSemOperador(b);
     m_alerta->setSemOperador(b);
+    m_gesto->setSemOperador(b);
 }
 
 void TfrmPainelSenha::PlayerNotify()
@@ -476,7 +575,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
         janela->m_alerta->sAlerta = LocalizarSemCaixa(
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
     janela->ui->imgBackground->setPicture(CarregarFundo(fundo));
-    janela->m_anuncio->setRecursos(cadastro.recursos);
+    janela->setRecursos(cadastro.recursos);
     if (cadastro.recursos.bVoz) {
         // The speech engine takes seconds to list its voices: it starts on a thread of
         // its own and speaks from the first call after it is ready.

@@ -13,12 +13,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "panel/EstadoConexao.h"
 
 class AlertaSonoro;
 class AnuncioChamada;
+class AparenciaPainel;
+class CacheTextoRotulo;
+class FilaChamadas;
 class GestoSaida;
+struct Recursos;
 class QEventLoop;
 class QLabel;
 class QScrollArea;
@@ -97,6 +102,15 @@ public:
     // Places the controls for a window of the given size (anchor rules).
     void PosicionarControles(QSize janela);
 
+    // The optional features of [Recursos] that change the display: the voice and the
+    // highlight, the layout scaled to the screen, fitted texts, calls one at a time.
+    void setRecursos(const Recursos& r);
+    AparenciaPainel* aparencia() const { return m_aparencia.get(); }
+    FilaChamadas* fila() const { return m_fila.get(); }
+    // Shows the next call of a rush when its turn has come (called by its own timer;
+    // tests call it after moving their clock).
+    void VezDaFila();
+
     // ---- without an operator ([Recursos] SemOperador=1)
     // Polls never open a box: a failed poll keeps the display and shows the status
     // strip, alert problems go to the log. Set before the first poll.
@@ -136,6 +150,9 @@ private:
     void MostrarFaixa(const QString& sTexto) override;
     void EsconderFaixa() override;
     void AjustarAreaRolagem();
+    // Sets a slot's or the information line's text, fitted when the settings ask.
+    void MostrarTexto(QLabel* l, const QString& texto);
+    bool AnuncioEmCurso() const;
     // The part of the window the controls are placed in: all of it, less the strip
     // while it shows.
     QSize AreaControles() const;
@@ -155,6 +172,15 @@ private:
     QSize m_tamanhoPosicionado;               // window size the controls are placed for
     QEventLoop* m_loopModal = nullptr;
     AnuncioChamada* m_anuncio = nullptr;
+    // ---- display features of [Recursos] (scaled layout, fitted texts, calls in turn):
+    // decided in AparenciaPainel and FilaChamadas, only wired here
+    std::unique_ptr<AparenciaPainel> m_aparencia;
+    std::unique_ptr<FilaChamadas> m_fila;
+    QTimer* m_tmrVez = nullptr;
+    CacheTextoRotulo* m_cacheTextos = nullptr;
+    bool m_bTextosEmCache = false;
+    std::vector<LinhaSenha> m_ultimasLinhas; // the last poll's rows, for the next turn
+    // ---- end of the [Recursos] display features
 
     AlertaSonoro* m_alerta = nullptr;
     GestoSaida* m_gesto = nullptr;

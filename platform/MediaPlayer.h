@@ -29,6 +29,8 @@ public:
     // nvSuperseded). A refused request raises nothing.
     void Play();
     TMPNotifyValues NotifyValue() const { return m_notifyValue; }
+    // A playback is under way (its completion notification has not come yet).
+    bool Tocando() const { return m_waiting; }
     bool Visible = false;
 
     // Called on the GUI thread after NotifyValue is set. Notifications always come

@@ -1,12 +1,15 @@
 // Time of a full repaint of the panel at 1920 x 1080 with a JPEG background and five
 // calls shown. With --shots <folder> it also writes the panel at 1366 x 768 and
-// 1920 x 1080 as PNG pictures.
+// 1920 x 1080 and the waiting display of a panel started before its server
+// (aguardando-servidor.png) as PNG pictures.
+#include "app/EsperaServidor.h"
 #include "app/OrigemConsultaBanco.h"
 #include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "dialogs/untAguardandoServidor.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
@@ -22,6 +25,8 @@
 #include <QRadialGradient>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <ibase.h>
+#include <iberror.h>
 
 
 int main(int argc, char** argv)
@@ -91,6 +96,19 @@ int main(int argc, char** argv)
             w.grab().save(nome, "PNG");
             out << "wrote " << nome << "\n";
         }
+    }
+    if (!pastaFotos.isEmpty()) {
+        // What the start-up shows while the server does not answer, one retry away.
+        ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+        TfrmAguardandoServidor espera;
+        espera.Preparar(QStringLiteral("dbserver"), QStringLiteral("dbserver:C:\\Zabrel\\Zabrel.fdb"));
+        espera.MostrarMotivo(MotivoNaTela(isc_network_error));
+        espera.MostrarContagem(TextoContagem(5));
+        espera.show();
+        app.processEvents();
+        const QString nome = pastaFotos + QStringLiteral("/aguardando-servidor.png");
+        espera.grab().save(nome, "PNG");
+        out << "wrote " << nome << "\n";
     }
     return 0;
 }

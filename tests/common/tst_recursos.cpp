@@ -14,6 +14,8 @@ class TestRecursos : public QObject {
 private slots:
     void invalidValuesAreLogged_data();
     void invalidValuesAreLogged();
+    void recursosDeExibicao_data();
+    void recursosDeExibicao();
     void fileReadErrors();
 };
 
@@ -39,6 +41,21 @@ void TestRecursos::invalidValuesAreLogged_data()
         << QStringList{"Valor inválido em [Recursos] SemOperador=true (%1): usado 0 (desligado)",
                        "Valor inválido em [Recursos] DestaqueSegundos=61 (%1): usado 5"}
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::newRow("display features on")
+        << QByteArray("Escala=1\nAjustar=0\nUmaPorVez=1\nSegundosPorChamada=7\n")
+        << QStringList{}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5, escala: sim, "
+           "ajustar: não, uma por vez: sim, segundos por chamada: 7";
+    QTest::newRow("display features: words and seconds out of range")
+        << QByteArray("Escala=sim\nAjustar=1\nSegundosPorChamada=1\n")
+        << QStringList{"Valor inválido em [Recursos] Escala=sim (%1): usado 0 (desligado)",
+                       "Valor inválido em [Recursos] SegundosPorChamada=1 (%1): usado 4"}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5, escala: não, "
+           "ajustar: sim, uma por vez: não, segundos por chamada: 4";
+    QTest::newRow("display features off: the line as always")
+        << QByteArray("Escala=0\nAjustar=\nUmaPorVez=0\nSegundosPorChamada=31\n")
+        << QStringList{"Valor inválido em [Recursos] SegundosPorChamada=31 (%1): usado 4"}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
 }
 
 void TestRecursos::invalidValuesAreLogged()
@@ -59,6 +76,43 @@ void TestRecursos::invalidValuesAreLogged()
         esperados << a.arg(ini);
     QCOMPARE(AvisosRecursos(ini), esperados);
     QCOMPARE(TextoRecursos(LerRecursos(ini)), texto);
+}
+
+// The display's keys: on only for "1"; the seconds per call from 2 to 30, else 4.
+void TestRecursos::recursosDeExibicao_data()
+{
+    QTest::addColumn<QByteArray>("secao");
+    QTest::addColumn<QString>("ligados"); // E Escala, A Ajustar, U UmaPorVez
+    QTest::addColumn<int>("segundos");
+    QTest::newRow("absent") << QByteArray() << "" << 4;
+    QTest::newRow("all on") << QByteArray("Escala=1\r\nAjustar=1\r\nUmaPorVez=1\r\n") << "EAU" << 4;
+    QTest::newRow("a word is off") << QByteArray("Escala=sim\r\nUmaPorVez=true\r\n") << "" << 4;
+    QTest::newRow("2 s") << QByteArray("SegundosPorChamada=2\r\n") << "" << 2;
+    QTest::newRow("30 s") << QByteArray("SegundosPorChamada=30\r\n") << "" << 30;
+    QTest::newRow("1 s: too short") << QByteArray("SegundosPorChamada=1\r\n") << "" << 4;
+    QTest::newRow("31 s: too long") << QByteArray("SegundosPorChamada=31\r\n") << "" << 4;
+    QTest::newRow("not a number") << QByteArray("SegundosPorChamada=quatro\r\n") << "" << 4;
+}
+
+void TestRecursos::recursosDeExibicao()
+{
+    QFETCH(QByteArray, secao);
+    QFETCH(QString, ligados);
+    QFETCH(int, segundos);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("VornPainelSenha.Ini");
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Configuracoes]\r\nPainel=1\r\n[Recursos]\r\n" + secao);
+    f.close();
+    const Recursos r = LerRecursos(ini);
+    QCOMPARE(r.bEscala, ligados.contains(QLatin1Char('E')));
+    QCOMPARE(r.bAjustar, ligados.contains(QLatin1Char('A')));
+    QCOMPARE(r.bUmaPorVez, ligados.contains(QLatin1Char('U')));
+    QCOMPARE(r.iSegundosPorChamada, segundos);
+    const Recursos semArquivo = LerRecursos(dir.filePath("nada.ini"));
+    QVERIFY(!semArquivo.bEscala && !semArquivo.bAjustar && !semArquivo.bUmaPorVez);
+    QCOMPARE(semArquivo.iSegundosPorChamada, kSegundosPorChamadaPadrao);
 }
 
 void TestRecursos::fileReadErrors()

@@ -93,6 +93,7 @@ private slots:
     void cleanup()
     {
         ContextoAtual().respostaCaixa = nullptr;
+        ContextoAtual().agora = nullptr;
         Mensagem(QString(), QString(), false, false, false);
     }
 
@@ -200,6 +201,62 @@ private slots:
         QCOMPARE(seen[0].text, QStringLiteral("Fechar?"));
         QVERIFY(seen[0].expandido);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A question with a time limit, by the context's clock: unanswered that long it
+    // closes as "Cancelar"; before, or without a limit, it waits for its answer.
+    void confirmarTempoLimite_data()
+    {
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<int>("segundosPassados");
+        QTest::addColumn<bool>("fechaSozinha");
+        QTest::newRow("30 s, 29 s on: still asking") << 30 << 29 << false;
+        QTest::newRow("30 s, 30 s on: closes as Cancelar") << 30 << 30 << true;
+        QTest::newRow("30 s, an hour on: closes as Cancelar") << 30 << 3600 << true;
+        QTest::newRow("no limit, an hour on: still asking") << 0 << 3600 << false;
+    }
+    void confirmarTempoLimite()
+    {
+        QFETCH(int, limite);
+        QFETCH(int, segundosPassados);
+        QFETCH(bool, fechaSozinha);
+        QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
+        ContextoAtual().agora = [&agora] { return agora; };
+        bool abertaAntes = false;
+        bool abertaDepois = false;
+        whenModal([&](QDialog* d) {
+            QTest::qWait(400); // the window looks at the clock a few times
+            abertaAntes = d->isVisible();
+            agora = agora.addSecs(segundosPassados);
+            if (fechaSozinha) {
+                QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 2000);
+                return;
+            }
+            QTest::qWait(600);
+            abertaDepois = d->isVisible();
+            type(d, QStringLiteral("Return")); // Confirmar
+        });
+        const bool resposta = Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true, limite);
+        QVERIFY(abertaAntes);
+        QCOMPARE(resposta, !fechaSozinha);
+        if (!fechaSozinha)
+            QVERIFY(abertaDepois);
+        QCOMPARE(janelaViva<TfrmConfirmar>(), nullptr);
+    }
+
+    // The interceptor learns the time limit too.
+    void interceptorVeLimite()
+    {
+        QList<Boxes::Event> seen;
+        ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
+            seen << e;
+            return std::optional<int>(2);
+        });
+        QVERIFY(!Confirmar(QStringLiteral("Fechar?"), true, kSegundosConfirmacaoSemOperador));
+        QVERIFY(!Confirmar(QStringLiteral("Fechar?"), true));
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].segundosLimite, 30);
+        QCOMPARE(seen[1].segundosLimite, 0);
     }
 
     // Keys in the message window with its button: which close it.

@@ -33,10 +33,11 @@ drop_world_db() {
   ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" isql-fb -q "$db" <<<"DROP DATABASE;" >/dev/null 2>&1
 }
 
-# start_xvfb: an X server of our own at 1366 x 768 ($xvfb_pid), exported as DISPLAY
+# start_xvfb [WxH]: an X server of our own, 1366 x 768 unless told ($xvfb_pid),
+# exported as DISPLAY
 start_xvfb() {
   exec 3>"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done

@@ -3,12 +3,14 @@
 // panel's start (resolution warning, background, first tick).
 #include "common/Contexto.h"
 #include "app/OrigemConsultaBanco.h"
+#include "common/Recursos.h"
 #include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/DecisaoConsulta.h"
+#include "panel/FilaChamadas.h"
 #include "panel/untPainelSenha.h"
 #include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
@@ -67,6 +69,9 @@ private slots:
     void exibirForm();
     void exibirFormPrimeiroTiqueFalha();
     void midiaCopiadaDoWindows();
+    void linhasDaConsulta_data();
+    void linhasDaConsulta();
+    void rajadaComNomesDoBanco();
 
 private:
     std::unique_ptr<FbFixture> fb;
@@ -555,6 +560,72 @@ void TstPanelDb::midiaCopiadaDoWindows()
     QCOMPARE(alerta, som);
     QCOMPARE(tocado, som); // the first tick's alert opened it
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// What the poll reads of each row: the newest row's number, name and sequence, the
+// others' numbers; with calls shown one at a time every row's own name and sequence.
+void TstPanelDb::linhasDaConsulta_data()
+{
+    QTest::addColumn<bool>("umaPorVez");
+    QTest::newRow("as always") << false;
+    QTest::newRow("UmaPorVez=1") << true;
+}
+
+void TstPanelDb::linhasDaConsulta()
+{
+    QFETCH(bool, umaPorVez);
+    md->recursos.bUmaPorVez = umaPorVez;
+    Chamar(*fb, 1, "101", "ANA");
+    Chamar(*fb, 2, "102", QString());
+    Chamar(*fb, 3, "103", QStringLiteral("BIA"));
+    Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
+    const ResultadoConsulta r = LerConsulta(*md->ibdConexao, MontarSQLConsulta(1, 1), umaPorVez);
+    QVERIFY(r.ok());
+    QCOMPARE(int(r.linhas.size()), 4);
+    QStringList vistas;
+    for (const LinhaSenha& l : r.linhas)
+        vistas << QStringLiteral("%1/%2/%3").arg(l.senha, l.infAdicional).arg(l.seq);
+    if (umaPorVez)
+        QCOMPARE(vistas, (QStringList{"104/CAIO/4", "103/BIA/3", "102//2", "101/ANA/1"}));
+    else
+        QCOMPARE(vistas, (QStringList{"104/CAIO/4", "103//0", "102//0", "101//0"}));
+}
+
+// Five calls recorded at once, polled from the database with UmaPorVez=1: each is shown
+// big in turn, oldest first, with its own name, ending on the newest.
+void TstPanelDb::rajadaComNomesDoBanco()
+{
+    QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
+    ContextoAtual().agora = [&agora] { return agora; };
+    md->recursos.bUmaPorVez = true;
+    md->recursos.iSegundosPorChamada = 2;
+    Chamar(*fb, 1, "100", "ZECA");
+    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    w.setRecursos(md->recursos);
+    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("100"));
+
+    const QStringList nomes{"ANA", "BIA", "CAIO", "DAVI", "EVA"};
+    for (int i = 0; i < nomes.size(); ++i)
+        Chamar(*fb, 2 + i, QString::number(101 + i), nomes[i]);
+    QStringList vistas;
+    for (int vez = 0; vez < 12 && w.fila(); ++vez) {
+        if (vez % 2 == 0) {
+            w.tmrConsultaTimer(); // polls go on during the turns
+            w.tmrConsulta->stop();
+        } else {
+            w.VezDaFila();
+        }
+        const QString tela
+            = w.lblSenha1()->text() + QLatin1Char(' ') + w.lblInfAdicional()->text();
+        if (vistas.isEmpty() || vistas.last() != tela)
+            vistas << tela;
+        agora = agora.addSecs(1);
+    }
+    QCOMPARE(vistas, (QStringList{"101 ANA", "102 BIA", "103 CAIO", "104 DAVI", "105 EVA"}));
+    QCOMPARE(w.fila()->Pendentes(), 0);
 }
 
 QTEST_MAIN(TstPanelDb)

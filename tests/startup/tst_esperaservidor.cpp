@@ -7,12 +7,14 @@
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
-#include "dialogs/untAguardandoServidor.h"
 #include "database/IBX.h"
+#include "dialogs/untAguardandoServidor.h"
+#include "dialogs/untConfirmar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,7 +59,10 @@ private slots:
     void cleanup();
     void agenda_data();
     void agenda();
+    void telaDeEspera_data();
     void telaDeEspera();
+    void motivoNaTela_data();
+    void motivoNaTela();
     void gestoDeSaida_data();
     void gestoDeSaida();
     void aguardaFalhaPassageira();
@@ -96,29 +101,74 @@ void TestEsperaServidor::agenda()
     QCOMPARE(TextoContagem(0), QString::fromUtf8("Tentando conectar…"));
 }
 
+void TestEsperaServidor::telaDeEspera_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+// What customers see: a short title, large and on one line; below, one small line for
+// a technician with the server and the reason, never the database's path.
 void TestEsperaServidor::telaDeEspera()
 {
-    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
+    QFETCH(QSize, tela);
+    ContextoAtual().tamanhoTela = [tela] { return tela; };
     TfrmAguardandoServidor w;
     w.Preparar(QStringLiteral("dbserver"), QStringLiteral("dbserver:C:\\Zabrel\\Zabrel.fdb"));
     w.MostrarContagem(TextoContagem(5));
-    w.MostrarMotivo(QStringLiteral("Unable to complete network request\r\nFailed."));
+    w.MostrarMotivo(MotivoNaTela(isc_network_error));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.geometry(), QRect(0, 0, 1920, 1080));
+    QCOMPARE(w.geometry(), QRect(QPoint(0, 0), tela));
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(w.Textos(),
-             (QStringList{QString::fromUtf8("Aguardando o servidor do banco de dados…"),
-                          "Servidor: dbserver", "Banco de dados: dbserver:C:\\Zabrel\\Zabrel.fdb",
-                          "Nova tentativa em 5 s", "Unable to complete network request Failed."}));
-    // Every line fits on the screen and the title reads from afar.
+             (QStringList{QString::fromUtf8("Painel iniciando – aguarde"),
+                          QString::fromUtf8("Servidor dbserver · ") + MotivoNaTela(isc_network_error)
+                              + QString::fromUtf8(" · Nova tentativa em 5 s")}));
+    for (const QString& t : w.Textos())
+        QVERIFY2(!t.contains(QLatin1String("Zabrel")), qPrintable(t));
     const auto rotulos = w.findChildren<QLabel*>();
-    QCOMPARE(rotulos.size(), 5);
+    QCOMPARE(rotulos.size(), 2);
     for (QLabel* l : rotulos) {
         QVERIFY2(w.rect().contains(l->geometry()), qPrintable(l->objectName()));
-        QVERIFY(l->sizeHint().width() <= w.width() || l->wordWrap());
+        // One line each, whole: no wrap, nothing cut.
+        QVERIFY(!l->wordWrap() && !l->text().contains(QLatin1Char('\n')));
+        QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                 qPrintable(l->objectName()));
     }
-    QVERIFY(w.findChild<QLabel*>(QStringLiteral("lblTitulo"))->font().pixelSize() >= 1080 / 14);
+    auto* titulo = w.findChild<QLabel*>(QStringLiteral("lblTitulo"));
+    auto* tecnico = w.findChild<QLabel*>(QStringLiteral("lblTecnico"));
+    QVERIFY(titulo->font().pixelSize() >= tela.height() / 14); // read from across the room
+    QVERIFY(tecnico->font().pixelSize() * 3 <= titulo->font().pixelSize()); // small
+    QVERIFY(tecnico->y() > titulo->geometry().bottom());
+    // A reason too long for the line is cut short, not wrapped.
+    w.MostrarMotivo(QString(400, QLatin1Char('x')));
+    QVERIFY(w.Textos().at(1).endsWith(QChar(0x2026)));
+    QVERIFY(QFontMetrics(tecnico->font()).horizontalAdvance(tecnico->text()) <= tecnico->contentsRect().width());
+}
+
+void TestEsperaServidor::motivoNaTela_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("frase"); // a sentence of its own, not just the code
+    QTest::newRow("network") << int(isc_network_error) << true;
+    QTest::newRow("wrong user or password") << int(isc_login) << true;
+    QTest::newRow("server cannot open the file") << int(isc_io_error) << true;
+    QTest::newRow("not a database file") << int(isc_bad_db_format) << true;
+    QTest::newRow("anything else: the code") << 335544569 << false;
+}
+
+void TestEsperaServidor::motivoNaTela()
+{
+    QFETCH(int, codigo);
+    QFETCH(bool, frase);
+    const QString m = MotivoNaTela(codigo);
+    QVERIFY(!m.isEmpty());
+    QCOMPARE(m.contains(QString::number(codigo)), !frase);
+    if (!frase)
+        QCOMPARE(m, QStringLiteral("Erro 335544569 do banco de dados"));
 }
 
 void TestEsperaServidor::gestoDeSaida_data()
@@ -179,12 +229,11 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     // The status endpoint tells the wait apart, and its end.
     QCOMPARE(estadoNaSegunda, EstadoPainel::AguardandoServidor);
     QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Iniciando);
+    // On screen the reason in Portuguese; the client's own text only in the log.
     QCOMPARE(textosNaSegunda,
-             (QStringList{QString::fromUtf8("Aguardando o servidor do banco de dados…"),
-                          "Servidor: db", "Banco de dados: db:/srv/Zabrel.fdb",
-                          QString::fromUtf8("Tentando conectar…"),
-                          "Unable to complete network request to host \"db\". Failed to "
-                          "establish a connection"}));
+             (QStringList{QString::fromUtf8("Painel iniciando – aguarde"),
+                          QString::fromUtf8("Servidor db · ") + MotivoNaTela(isc_network_error)
+                              + QString::fromUtf8(" · Tentando conectar…")}));
     // 2 s after the first failure, 3 s after the second.
     QVERIFY2(momentos[1] - momentos[0] >= 2000 && momentos[1] - momentos[0] < 3500,
              qPrintable(QString::number(momentos[1] - momentos[0])));
@@ -266,6 +315,8 @@ void TestEsperaServidor::gestoEncerraEspera()
     QCOMPARE(caixas.size(), 1);
     QCOMPARE(caixas.first().kind, Boxes::Kind::Confirmar);
     QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
+    // Nobody may be there to answer: left alone, it closes as "Cancelar".
+    QCOMPARE(caixas.first().segundosLimite, kSegundosConfirmacaoSemOperador);
     QTRY_VERIFY(TelaVisivel() == nullptr);
 }
 

@@ -34,7 +34,9 @@ std::unique_ptr<OrigemSimulada> OrigemDoMD(TMD& md)
 {
     auto o = std::make_unique<OrigemSimulada>();
     TMD* m = &md;
-    o->gerar = [m](const QString& sql) { return LerConsulta(*m->ibdConexao, sql); };
+    o->gerar = [m](const QString& sql) {
+        return LerConsulta(*m->ibdConexao, sql, m->recursos.bUmaPorVez);
+    };
     return o;
 }
 

@@ -1,0 +1,434 @@
+// The panel window with its optional display features on, as customers see it: the
+// design scaled to 1366 x 768, 1920 x 1080 and 3840 x 2160 screens (measured on
+// renderings), every name and number fully inside its box, a rush of five calls each
+// announced in turn, and the exit question that closes itself when nobody answers.
+#include "common/Contexto.h"
+#include "common/Recursos.h"
+#include "controls/ZabrelOfficeImage.h"
+#include "dialogs/DialogDriver.h"
+#include "dialogs/untConfirmar.h"
+#include "panel/AnuncioChamada.h"
+#include "panel/AparenciaPainel.h"
+#include "panel/EscalaPainel.h"
+#include "panel/FilaChamadas.h"
+#include "panel/untPainelSenha.h"
+#include "platform/MediaPlayer.h"
+#include "support/FakeLocutor.h"
+#include "support/FakeMediaBackend.h"
+#include "support/OrigemSimulada.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <optional>
+
+namespace
+{
+
+// The shared stand-in, answering at once.
+class FonteFalsa : public OrigemSimulada
+{
+public:
+    // Calls newest first, SEN_SEQ counting down from `seq`; the newest carries `nome`.
+    void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = QString())
+    {
+        resposta = {};
+        for (const QString& s : senhas)
+            resposta.linhas.push_back({ s, resposta.linhas.empty() ? nome : QString(), seq-- });
+    }
+};
+
+// The ink of a label's own drawing (its text alone), in the panel's coordinates.
+QRect Tinta(QLabel* l, QWidget* painel)
+{
+    QImage img(l->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    l->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    QRect tinta;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* px = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(px[x]))
+                tinta |= QRect(x, y, 1, 1);
+    }
+    return tinta.isEmpty() ? tinta : tinta.translated(l->mapTo(painel, QPoint()));
+}
+
+QRect Caixa(QWidget* c, QWidget* painel)
+{
+    return QRect(c->mapTo(painel, QPoint()), c->size());
+}
+
+QString Descrever(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A clock the test moves by hand.
+struct Relogio {
+    QDateTime agora = QDateTime(QDate(2024, 5, 6), QTime(12, 0));
+    void Instalar()
+    {
+        ContextoAtual().agora = [this] { return agora; };
+    }
+};
+
+} // namespace
+
+class TstPanelRecursos : public QObject
+{
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    QTemporaryDir m_dir;
+    QString m_som;
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void semChavesComoSempre();
+    void escalaNaTela_data();
+    void escalaNaTela();
+    void textosCabem_data();
+    void textosCabem();
+    void ajusteUmaVezPorTexto();
+    void rajadaDeCinco();
+    void perguntaDeSaidaSeFecha_data();
+    void perguntaDeSaidaSeFecha();
+};
+
+void TstPanelRecursos::initTestCase()
+{
+    m_som = m_dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(m_som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void TstPanelRecursos::init()
+{
+    m_contexto.emplace();
+    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        qWarning("unexpected box: %s", qPrintable(e.text));
+        return 2;
+    };
+    FakeMediaBackend::install();
+}
+
+void TstPanelRecursos::cleanup()
+{
+    m_contexto.reset();
+}
+
+// The keys absent: the same places, fonts and texts as a panel never told of them.
+void TstPanelRecursos::semChavesComoSempre()
+{
+    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
+    FonteFalsa fonte;
+    fonte.Mostrar(10, { "A-1234", "2" }, QStringLiteral("Ana\nPaula"));
+    TfrmPainelSenha a(fonte, {});
+    TfrmPainelSenha b(fonte, {});
+    b.setRecursos(Recursos {});
+    a.tmrConsultaTimer();
+    b.tmrConsultaTimer();
+    for (QWidget* c : a.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QWidget* d = b.conteudo()->findChild<QWidget*>(c->objectName());
+        QCOMPARE(d->geometry(), c->geometry());
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            QCOMPARE(static_cast<QLabel*>(d)->text(), l->text());
+            QCOMPARE(d->font(), c->font());
+        }
+    }
+    QCOMPARE(b.lblInfAdicional()->text(), QStringLiteral("Ana\nPaula"));
+    QVERIFY(b.fila() == nullptr);
+}
+
+void TstPanelRecursos::escalaNaTela_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+// Escala=1: the big number's ink grows by the factor (within 2 %), stays centred with
+// its arrow; the row spans the width at the bottom; the exits sit in the corners;
+// nothing scrolls.
+void TstPanelRecursos::escalaNaTela()
+{
+    QFETCH(QSize, tela);
+    FonteFalsa fonte;
+    fonte.Mostrar(10, { "0123", "122", "121", "120", "119" }, QStringLiteral("MARIANA"));
+    Recursos r;
+    r.bEscala = true;
+
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    TfrmPainelSenha projeto(fonte, {});
+    projeto.setRecursos(r);
+    projeto.tmrConsultaTimer();
+    const QRect tintaProjeto = Tinta(projeto.lblSenha1(), &projeto);
+
+    ContextoAtual().tamanhoTela = [tela] { return tela; };
+    TfrmPainelSenha w(fonte, {});
+    w.setRecursos(r);
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const double f = FatorEscala(tela);
+    QCOMPARE(w.aparencia()->fator(), f);
+
+    const QRect tinta = Tinta(w.lblSenha1(), &w);
+    QVERIFY2(
+        std::abs(tinta.height() - tintaProjeto.height() * f) <= tintaProjeto.height() * f * 0.02,
+        qPrintable(
+            QStringLiteral("%1 vs %2 x %3").arg(tinta.height()).arg(tintaProjeto.height()).arg(f)));
+    QVERIFY(std::abs(tinta.width() - tintaProjeto.width() * f) <= tintaProjeto.width() * f * 0.02);
+    // The pair (arrow, number) centred on the window, as the tick centres it.
+    const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
+    QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
+    QCOMPARE(w.imgSetaG()->x(), pos.setaLeft);
+    QCOMPARE(w.imgSetaG()->width(), EscalarRetangulo(QRect(344, 239, 137, 293), f).width());
+    QCOMPARE(w.imgSetaG()->Picture().size(), QSize(Escalar(137, f), Escalar(236, f)));
+    QCOMPARE(w.lblInfAdicional()->geometry().bottom() + 1, w.lblSenha1()->y());
+
+    // The row spans the width, near the bottom edge as designed.
+    QVERIFY(w.lblSenha2()->x() <= w.width() * 0.1);
+    QVERIFY(w.lblSenha5()->geometry().right() >= w.width() * 0.98);
+    for (QLabel* s : { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5() }) {
+        QVERIFY(std::abs((w.height() - s->geometry().bottom() - 1) - 8 * f) <= 2.0);
+        const QRect t = Tinta(s, &w);
+        QVERIFY2(Caixa(s, &w).contains(t), qPrintable(s->objectName()));
+        QVERIFY(t.height() >= 60 * f); // grown with the design
+    }
+    QVERIFY(std::abs(w.width() - 1 - w.imgSair2()->geometry().right() - 14 * f) <= 1.0);
+    QCOMPARE(w.imgSair1()->geometry().topLeft(), QPoint(qRound(5 * f), qRound(3 * f)));
+    QCOMPARE(w.imgBackground()->geometry(), QRect(QPoint(), tela));
+    auto* area = w.findChild<QScrollArea*>();
+    QVERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
+    QCOMPARE(w.conteudo()->size(), tela);
+}
+
+void TstPanelRecursos::textosCabem_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("senhas");
+    const QList<QSize> telas = { QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) };
+    const QStringList nomes = { QStringLiteral("Conceição Aparecida"),
+        QStringLiteral("Maria D'Ávila Gonçalves"),
+        QStringLiteral("Maria da Conceição Aparecida dos Santos Gonçalves de Araújo"),
+        QStringLiteral("Ana\nPaula"), QStringLiteral("João\tPedro"), QString(60, QChar(u'W')) };
+    const QList<QStringList> senhas = { { "A-1234", "A-104", "A-103", "A-102", "A-101" },
+        { "1234567890", "9876543210", "0000000000", "7", "A-1" },
+        { "A-104", "A-1234", "1234567890", "WWWWWWWWWW", "318" } };
+    for (const QSize& t : telas)
+        for (int n = 0; n < nomes.size(); ++n)
+            QTest::addRow("%dx%d, name %d, numbers %d", t.width(), t.height(), n, n % 3)
+                << t << nomes[n] << senhas[n % 3];
+}
+
+// Ajustar=1 (with Escala=1): every text of the display whole inside its box, no box
+// over its neighbour, the big number clear of "Anteriores" and inside the window, no
+// scrolling.
+void TstPanelRecursos::textosCabem()
+{
+    QFETCH(QSize, tela);
+    QFETCH(QString, nome);
+    QFETCH(QStringList, senhas);
+    ContextoAtual().tamanhoTela = [tela] { return tela; };
+    FonteFalsa fonte;
+    fonte.Mostrar(50, senhas, nome);
+    TfrmPainelSenha w(fonte, {});
+    Recursos r;
+    r.bEscala = true;
+    r.bAjustar = true;
+    w.setRecursos(r);
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+
+    const QString linha = w.lblInfAdicional()->text();
+    QCOMPARE(QString(linha).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+        QString(nome).replace(QRegularExpression(QStringLiteral("[\\n\\t]")), QStringLiteral(" ")));
+    const QRect janela(QPoint(), tela);
+    QList<QLabel*> rotulos = { w.lblInfAdicional(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
+        w.lblSenha5(), w.lblAnteriores() };
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(rotulos[i + 1]->text(), senhas[i + 1]);
+    for (QLabel* l : rotulos) {
+        const QRect caixa = Caixa(l, &w);
+        const QRect t = Tinta(l, &w);
+        QVERIFY2(!t.isEmpty(), qPrintable(l->objectName()));
+        // Fitted texts keep a free pixel at every edge; the heading is drawn as designed.
+        const QRect dentro = l == w.lblAnteriores() ? caixa : caixa.adjusted(1, 1, -1, -1);
+        QVERIFY2(dentro.contains(t) && janela.contains(caixa),
+            qPrintable(l->objectName() + ": ink " + Descrever(t) + " box " + Descrever(caixa)));
+        for (QLabel* outro : rotulos)
+            if (outro != l && outro != w.lblAnteriores() && l != w.lblAnteriores())
+                QVERIFY2(!caixa.intersects(Caixa(outro, &w)),
+                    qPrintable(l->objectName() + " over " + outro->objectName()));
+    }
+    // The big number: whole, in the window, clear of the heading, the row and its name.
+    QCOMPARE(w.lblSenha1()->text(), senhas[0]);
+    const QRect t1 = Tinta(w.lblSenha1(), &w);
+    QVERIFY2(Caixa(w.lblSenha1(), &w).contains(t1) && janela.contains(Caixa(w.lblSenha1(), &w)),
+        qPrintable("ink " + Descrever(t1) + " box " + Descrever(Caixa(w.lblSenha1(), &w))));
+    for (QLabel* l : rotulos)
+        QVERIFY2(!t1.intersects(Tinta(l, &w)), qPrintable("big number over " + l->objectName()));
+    QVERIFY(!t1.intersects(Caixa(w.lblAnteriores(), &w)));
+    QCOMPARE(w.conteudo()->size(), tela); // nothing reaches past the window: no scrolling
+}
+
+// The fit is worked out when a text changes, not at every poll or paint.
+void TstPanelRecursos::ajusteUmaVezPorTexto()
+{
+    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
+    FonteFalsa fonte;
+    fonte.Mostrar(20, { "A-1234", "A-104" }, QStringLiteral("Conceição Aparecida"));
+    TfrmPainelSenha w(fonte, {});
+    Recursos r;
+    r.bAjustar = true;
+    w.setRecursos(r);
+    w.tmrConsultaTimer();
+    const int depoisDaPrimeira = w.aparencia()->ajustesCalculados();
+    QVERIFY(depoisDaPrimeira > 0);
+    for (int i = 0; i < 5; ++i) {
+        w.tmrConsultaTimer();
+        w.grab();
+    }
+    QCOMPARE(w.aparencia()->ajustesCalculados(), depoisDaPrimeira);
+    fonte.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+    QVERIFY(w.aparencia()->ajustesCalculados() > depoisDaPrimeira);
+    QVERIFY(w.aparencia()->ajustesCalculados() <= depoisDaPrimeira + 6);
+}
+
+// UmaPorVez=1: five calls committed together give five announcements in order, each
+// with its own chime, voice and turn, ending on the newest; none twice.
+void TstPanelRecursos::rajadaDeCinco()
+{
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    Relogio relogio;
+    relogio.Instalar();
+    FonteFalsa fonte;
+    CadastroPainel cadastro;
+    cadastro.iPNL_QTDEALERTA = 1;
+    TfrmPainelSenha w(fonte, cadastro);
+    w.setAlerta(m_som);
+    Recursos r;
+    r.bUmaPorVez = true;
+    r.bVoz = true;
+    r.iSegundosPorChamada = 4;
+    w.setRecursos(r);
+    auto* locutor = new FakeLocutor;
+    w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake);
+
+    fonte.Mostrar(10, { "310", "309", "308", "307", "306" });
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+    QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
+    QSignalSpy fim(w.Player, &TMediaPlayer::Notify);
+    QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+    QTRY_COMPARE(fim.count(), 1);
+    fake->clearCalls();
+
+    fonte.Mostrar(15, { "315", "314", "313", "312", "311" });
+    QStringList grandes, linhas;
+    for (int vez = 0; vez < 10; ++vez) {
+        if (vez % 2 == 0) {
+            w.tmrConsultaTimer(); // polls go on during the turns
+            w.tmrConsulta->stop();
+        } else {
+            w.VezDaFila();
+        }
+        if (grandes.isEmpty() || grandes.last() != w.lblSenha1()->text()) {
+            grandes << w.lblSenha1()->text();
+            linhas << QStringList { w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
+                w.lblSenha5()->text() }
+                          .join(QLatin1Char(' '));
+        }
+        // Its chime ends, then its sentence.
+        if (fake->isPlaying()) {
+            QSignalSpy fim(w.Player, &TMediaPlayer::Notify);
+            QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
+            QTRY_COMPARE(fim.count(), 1);
+        }
+        locutor->terminar();
+        relogio.agora = relogio.agora.addSecs(vez % 2 == 0 ? 1 : 3);
+    }
+    QCOMPARE(grandes, (QStringList { "311", "312", "313", "314", "315" }));
+    QCOMPARE(linhas.first(), QStringLiteral("310 309 308 307")); // the calls before it, as usual
+    QCOMPARE(linhas.last(), QStringLiteral("314 313 312 311"));
+    QCOMPARE(fake->playCount(), 5);
+    QCOMPARE(locutor->falas(),
+        (QStringList { "Senha trezentos e onze", "Senha trezentos e doze",
+            "Senha trezentos e treze", "Senha trezentos e quatorze", "Senha trezentos e quinze" }));
+    QCOMPARE(w.fila()->Pendentes(), 0);
+    // Later polls: nothing more.
+    relogio.agora = relogio.agora.addSecs(10);
+    w.tmrConsultaTimer();
+    w.VezDaFila();
+    QCOMPARE(fake->playCount(), 5);
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("315"));
+}
+
+void TstPanelRecursos::perguntaDeSaidaSeFecha_data()
+{
+    QTest::addColumn<bool>("semOperador");
+    QTest::newRow("unattended: closes as Cancelar after 30 s") << true;
+    QTest::newRow("with an operator: waits for an answer") << false;
+}
+
+// The exit question left open: unattended, 30 s on (by the panel's clock) it closes
+// as "Cancelar" and disarms the gesture, the calls updating behind it meanwhile.
+void TstPanelRecursos::perguntaDeSaidaSeFecha()
+{
+    QFETCH(bool, semOperador);
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    ContextoAtual().respostaCaixa = {}; // the real window
+    Relogio relogio;
+    relogio.Instalar();
+    FonteFalsa fonte;
+    fonte.Mostrar(10, { "41" });
+    TfrmPainelSenha w(fonte, {});
+    w.setSemOperador(semOperador);
+    w.tmrConsultaTimer();
+    w.tmrConsulta->setInterval(50);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    bool respondeu = false;
+    QString textoDurante;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(janelaViva<TfrmConfirmar>() && janelaViva<TfrmConfirmar>()->isVisible());
+        const QPointer<TfrmConfirmar> pergunta = janelaViva<TfrmConfirmar>();
+        fonte.Mostrar(11, { "42", "41" });
+        relogio.agora = relogio.agora.addSecs(29);
+        QTest::qWait(600);
+        QVERIFY(pergunta && pergunta->isVisible()); // 29 s: still asking
+        QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42")); // the poll goes on behind it
+        relogio.agora = relogio.agora.addSecs(1);
+        if (semOperador) {
+            QTRY_VERIFY_WITH_TIMEOUT(!pergunta || !pergunta->isVisible(), 2000);
+        } else {
+            QTest::qWait(600);
+            QVERIFY(pergunta && pergunta->isVisible());
+            pergunta->reject(); // the operator closes it
+        }
+        respondeu = true;
+    });
+    QTest::mouseClick(w.imgSair1(), Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseClick(w.imgSair2(), Qt::LeftButton, {}, QPoint(50, 40));
+    QVERIFY(respondeu);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.bSairArmado());
+}
+
+QTEST_MAIN(TstPanelRecursos)
+#include "tst_panel_recursos.moc"
