@@ -65,6 +65,8 @@ private slots:
     void silencioNoMeio();
     void silencioNoInicio();
     void encerrarDuranteTravamento();
+    void linhasPeloTrabalhador_data();
+    void linhasPeloTrabalhador();
 };
 
 void TstTrabalhadorBanco::silencioNoMeio()
@@ -177,6 +179,43 @@ void TstTrabalhadorBanco::encerrarDuranteTravamento()
     QVERIFY(cliente->Encerrar(1500));
     QVERIFY(relogio.elapsed() < 2000);
     QVERIFY(!respondeu);
+}
+
+void TstTrabalhadorBanco::linhasPeloTrabalhador_data()
+{
+    QTest::addColumn<bool>("cadaLinha");
+    QTest::newRow("newest row only") << false;
+    QTest::newRow("every row (UmaPorVez=1)") << true;
+}
+
+// The poll as the worker runs it: the newest row's name and sequence, and with calls
+// shown one at a time every row's own.
+void TstTrabalhadorBanco::linhasPeloTrabalhador()
+{
+    QFETCH(bool, cadaLinha);
+    FbFixture fb(PainelBanco::TabelaSenha());
+    QVERIFY2(fb.ok(), qPrintable(fb.error()));
+    for (int seq = 1; seq <= 3; ++seq)
+        Chamar(fb, seq, QString::number(100 + seq));
+    ClienteBanco cliente;
+    ParametrosConexao p;
+    p.sBanco = fb.databaseName();
+    p.params = fb.params();
+    cliente.Configurar(p, kPrazoSegundos);
+    cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); });
+    OrigemConsultaBanco origem(cliente, cadaLinha);
+    std::optional<ResultadoConsulta> resposta;
+    origem.Pedir(MontarSQLConsulta(1, 1), [&resposta](ResultadoConsulta r) { resposta = r; });
+    QTRY_VERIFY(resposta.has_value());
+    QVERIFY(resposta->ok());
+    QStringList vistas;
+    for (const LinhaSenha& l : resposta->linhas)
+        vistas << QStringLiteral("%1/%2/%3").arg(l.senha, l.infAdicional).arg(l.seq);
+    if (cadaLinha)
+        QCOMPARE(vistas, (QStringList{"103/NOME/3", "102/NOME/2", "101/NOME/1"}));
+    else
+        QCOMPARE(vistas, (QStringList{"103/NOME/3", "102//0", "101//0"}));
+    QVERIFY(cliente.Encerrar(2000));
 }
 
 QTEST_MAIN(TstTrabalhadorBanco)
