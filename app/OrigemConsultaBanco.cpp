@@ -62,10 +62,8 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLi
 void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 {
     auto resultado = std::make_shared<ResultadoConsulta>();
-    m_cliente.Executar(
-        [resultado, sSQL, bCadaLinha = m_bCadaLinha](ConexaoBanco& c) {
-            *resultado = LerConsulta(c.db, sSQL, bCadaLinha);
-        },
+    m_cliente.Executar([resultado, sSQL, bCadaLinha = m_bCadaLinha](
+                           ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL, bCadaLinha); },
         [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
             if (erro)
                 resultado->erro = erro;

@@ -7,7 +7,7 @@ void GestoSaida::CantoDireito()
 {
     if (bSair
         && Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true,
-                     m_bSemOperador ? kSegundosConfirmacaoSemOperador : 0)) {
+            m_bSemOperador ? kSegundosConfirmacaoSemOperador : 0)) {
         RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
         emit Confirmada();
         return;
