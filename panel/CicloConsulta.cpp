@@ -35,19 +35,6 @@ private:
     QTimer* m_timer;
 };
 
-QString TextoDaExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const Exception& ex) {
-        return ex.Message();
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what());
-    } catch (...) {
-        return QStringLiteral("erro desconhecido");
-    }
-}
-
 } // namespace
 
 CicloConsulta::CicloConsulta(OrigemConsulta* origem, VistaConsulta& vista, QObject* parent)
@@ -235,7 +222,7 @@ void CicloConsulta::TratarSemOperador(ResultadoConsulta resultado)
     const qint64 agora = Env::steadyMs();
     QString falha;
     if (resultado.erro)
-        falha = TextoDaExcecao(resultado.erro);
+        falha = TextoExcecao(resultado.erro);
     else if (!resultado.ok())
         falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
                                                  : resultado.mensagemErro;
@@ -261,6 +248,6 @@ void CicloConsulta::TratarSemOperador(ResultadoConsulta resultado)
         m_vista.MostrarConsulta(std::move(resultado));
     } catch (...) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ")
-            + TextoDaExcecao(std::current_exception()).simplified());
+            + TextoExcecao(std::current_exception()).simplified());
     }
 }
