@@ -1,5 +1,6 @@
 #include "app/AguardarServidor.h"
 
+#include "app/ClienteBanco.h"
 #include "app/EsperaServidor.h"
 #include "common/Duracao.h"
 #include "common/Exceptions.h"
@@ -71,10 +72,27 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 AvisarServicoEstado(QStringLiteral("Iniciando"));
             }
             return;
-        } catch (const EIBInterBaseError& e) {
-            if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode(), e.Message()))
+        } catch (...) {
+            // Worth waiting out: a failure to open that may pass by itself, or a server
+            // that did not answer within the deadline (a silent link).
+            // The client's own text (it may carry the database's path) goes only to the
+            // log; the screen gets a sentence of its own.
+            QString motivo;
+            QString motivoTela;
+            try {
                 throw;
-            const QString motivo = e.Message().simplified();
+            } catch (const EIBInterBaseError& e) {
+                if (!bSemOperador || !FalhaAberturaPassageira(e.IBErrorCode(), e.Message()))
+                    throw;
+                motivo = e.Message();
+                motivoTela = MotivoNaTela(e.IBErrorCode());
+            } catch (const EPrazoBanco& e) {
+                if (!bSemOperador)
+                    throw;
+                motivo = e.Message();
+                motivoTela = e.Message();
+            }
+            const QString motivoLinha = motivo.simplified();
             if (!tela) {
                 espera.start();
                 tela = std::make_unique<TfrmAguardandoServidor>();
@@ -82,13 +100,13 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela->show();
                 SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
-                                + QStringLiteral(": ") + motivo);
+                                + QStringLiteral(": ") + motivoLinha);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));
-            } else if (motivo != ultimoMotivo) {
-                RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivo);
+            } else if (motivoLinha != ultimoMotivo) {
+                RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivoLinha);
             }
-            ultimoMotivo = motivo;
-            tela->MostrarMotivo(MotivoNaTela(e.IBErrorCode()));
+            ultimoMotivo = motivoLinha;
+            tela->MostrarMotivo(motivoTela);
             // A failed attach may have put the client library's own handlers back.
             InstallQuitOnSignal(QCoreApplication::instance());
             Esperar(*tela, SegundosAteNovaTentativa(tentativa));

@@ -1,16 +1,17 @@
 #include "app/Entry.h"
 
-#include "app/FonteConsultaMD.h"
+#include "app/ClienteBanco.h"
+#include "app/OrigemConsultaBanco.h"
 #include "app/StatusPainel.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
 #include "common/AtrasoLaco.h"
-#include "common/Saude.h"
 #include "gui/Boxes.h"
 #include "common/Environment.h"
 #include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "common/TraducoesQt.h"
 #include "common/Versao.h"
 #include "panel/untPainelSenha.h"
@@ -20,8 +21,10 @@
 #include "platform/QuitOnSignal.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -70,11 +73,21 @@ bool anyWindowLeft()
     return false;
 }
 
-int terminar(int exitCode)
+// The database worker is shut down after the lock is released. A worker whose call
+// abort cannot release (blocked in connect()) would keep the process alive, or crash
+// in the client library's exit handlers: the process then ends without them.
+int terminar(int exitCode, ClienteBanco* cliente)
 {
     EncerrarStatusPainel();
     AvisarServicoParando();
+    const bool bLimpo = !cliente || cliente->Encerrar(1200);
     RegistrarEvento(QStringLiteral("Fim (código de saída %1)").arg(exitCode));
+    if (!bLimpo) {
+        FecharArquivoRegistro();
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    delete cliente;
     return exitCode;
 }
 
@@ -97,26 +110,40 @@ int RunVornPainelSenha(int argc, char** argv)
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
 
+    // The module is created without its handler and the handler called here, so
+    // that a halt or an error inside the sequence still destroys the module and its
+    // destruction handler releases a lock already taken.
+    // The GUI loop feeds the service manager's watchdog: it means "the GUI thread
+    // runs", whatever the database does.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [] { AvisarServicoVivo(); });
+    vigia.start(1000);
     // How late the GUI loop runs (longest of the last minute), for health reports.
     AtrasoLaco atrasoGui(50);
     atrasoGui.aoMedir = [](qint64 iMs) { SaudePainel().AnotarTravamentoGui(iMs); };
     atrasoGui.Iniciar();
+    // Every database call of the running program goes to the worker; the stop
+    // signals are taken back after each, as an attach may put the client library's
+    // own handlers on them.
+    auto* cliente = new ClienteBanco;
+    QObject::connect(cliente, &ClienteBanco::TarefaConcluida, &app,
+                     [&app] { InstallQuitOnSignal(&app); });
+    InstallQuitOnSignal(&app);
 
-    // The module is created without its handler and the handler called here, so
-    // that a halt or an error inside the sequence still destroys the module and its
-    // destruction handler releases a lock already taken.
     TMD* md = nullptr;
     int exitCode = 0;
     try {
         md = new TMD(false);
+        md->setClienteBanco(cliente);
         md->DataModuleCreate();
         InstallQuitOnSignal(&app);
-        // The panel gets its rows and its registration from the data module.
-        FonteConsultaMD fonte(*md);
-        TfrmPainelSenha::ExibirForm(fonte, CadastroDe(*md));
+        // The panel gets its rows through the worker and its registration from the
+        // data module.
+        OrigemConsultaBanco origem(*cliente, md->recursos.bUmaPorVez);
+        TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md));
     } catch (const EHalt&) {
         delete md;
-        return terminar(0);
+        return terminar(0, cliente);
     } catch (...) {
         exitCode = 1;
         RegistrarEvento(QStringLiteral("Erro no início: ") + TextoExcecao(std::current_exception()).simplified());
@@ -126,12 +153,12 @@ int RunVornPainelSenha(int argc, char** argv)
             exitCode = 0;
         }
         delete md;
-        return terminar(exitCode);
+        return terminar(exitCode, cliente);
     }
 
     // The panel has been closed and freed: the loop would have nothing to run.
     if (anyWindowLeft())
         app.exec();
     delete md;
-    return terminar(exitCode);
+    return terminar(exitCode, cliente);
 }

@@ -3,6 +3,7 @@
 #include "app/untMD.h"
 
 #include "app/AguardarServidor.h"
+#include "app/ClienteBanco.h"
 #include "app/AvisoIndice.h"
 #include "app/ErroAbertura.h"
 #include "app/RegrasInicio.h"
@@ -31,6 +32,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura)
+{
+    QStringList p{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                  QStringLiteral("nowait")};
+    if (bSomenteLeitura)
+        p.append(QStringLiteral("read"));
+    return p;
+}
+
 TMD::TMD(bool runStartup, QObject* parent)
     : QObject(parent)
 {
@@ -40,8 +50,7 @@ TMD::TMD(bool runStartup, QObject* parent)
     // Attached first, so it is the connection's default transaction.
     ibtPrincipal = new TIBTransaction(this);
     ibtPrincipal->setObjectName(QStringLiteral("ibtPrincipal"));
-    ibtPrincipal->Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                            QStringLiteral("nowait")};
+    ibtPrincipal->Params = ParametrosTransacaoPrincipal(false);
     ibtPrincipal->setDefaultDatabase(ibdConexao);
 
     ibtAux = new TIBTransaction(this);
@@ -262,38 +271,65 @@ void TMD::DataModuleCreate()
     ibdConexao->Params.clear();
     ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
     ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
+    const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
     // Without its settings file the name is a guess: waiting cannot help, so no
     // failure is waited out then. A database file that does not exist is not waited
     // out either (ClassificarFalhaAbertura).
     const bool bNomeIncerto = iErroZabrelIni != 0;
-    try {
-        AbrirBancoAguardando([this] { ibdConexao->Open(); }, sServidor, ibdConexao->DatabaseName,
-                             recursos.bSemOperador && !bNomeIncerto);
-    } catch (const EIBError& e) {
-        // The same box, with a sentence in Portuguese before the engine's text.
-        QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
-        if (bNomeIncerto)
-            texto = TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni) + QLatin1Char('.')
-                + QLatin1Char('\n') + texto;
-        RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
-                            .arg(ibdConexao->DatabaseName, texto.simplified()));
-        throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
+    auto abrirBanco = [&](const std::function<void()>& abrir) {
+        try {
+            AbrirBancoAguardando(abrir, sServidor, ibdConexao->DatabaseName,
+                                 recursos.bSemOperador && !bNomeIncerto);
+        } catch (const EIBError& e) {
+            // The same box, with a sentence in Portuguese before the engine's text.
+            QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
+            if (bNomeIncerto)
+                texto = TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni) + QLatin1Char('.')
+                    + QLatin1Char('\n') + texto;
+            RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
+                                .arg(ibdConexao->DatabaseName, texto.simplified()));
+            throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
+        }
+    };
+    if (!m_cliente) {
+        abrirBanco([this] { ibdConexao->Open(); });
+        if (!CarregarConfig())
+            throw EHalt{};
+        SomenteLeitura();
+        VerificarPlanoConsulta(*ibdConexao, sqlConsulta);
+        return;
     }
 
+    // The worker's connection, with this module's settings; the GUI thread waits for
+    // none of its calls, each of which has the deadline.
+    ParametrosConexao p;
+    p.sBanco = ibdConexao->DatabaseName;
+    p.params = ibdConexao->Params;
+    p.codePage = credenciais.codePage;
+    m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
+    abrirBanco([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); });
     if (!CarregarConfig())
         throw EHalt{};
-    SomenteLeitura();
-    VerificarPlanoConsulta(*ibdConexao, MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO));
+    m_cliente->ExecutarEsperando(
+        [](ConexaoBanco& c) { TransacoesSomenteLeitura(c.principal, c.aux); });
+    m_cliente->setSomenteLeitura();
+    try {
+        m_cliente->ExecutarEsperando(
+            [sqlConsulta](ConexaoBanco& c) { VerificarPlanoConsulta(c.db, sqlConsulta); });
+    } catch (const EPrazoBanco& e) {
+        RegistrarEvento(QStringLiteral("Não foi possível verificar o plano da consulta do painel: ")
+                        + e.Message());
+    }
 }
 
-void TMD::SomenteLeitura()
+void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux)
 {
     // From here on the panel only reads. An open auxiliary snapshot or a read-write
     // poll transaction would keep the server from collecting old record versions of
     // the whole database for as long as the panel runs (weeks): end the one and make
     // the other read-only read-committed, which the server counts as committed from
     // its start. The poll still sees every call committed before it.
-    for (TIBTransaction* t : {ibtAux, ibtPrincipal}) {
+    for (TIBTransaction* t : {&aux, &principal}) {
         try {
             if (t->InTransaction())
                 t->Commit();
@@ -301,8 +337,13 @@ void TMD::SomenteLeitura()
             // A connection lost right now is reported by the first poll, as before.
         }
     }
-    if (!ibtPrincipal->Params.contains(QStringLiteral("read")))
-        ibtPrincipal->Params.append(QStringLiteral("read"));
+    if (!principal.Params.contains(QStringLiteral("read")))
+        principal.Params.append(QStringLiteral("read"));
+}
+
+void TMD::SomenteLeitura()
+{
+    TransacoesSomenteLeitura(*ibtPrincipal, *ibtAux);
 }
 
 void TMD::DataModuleDestroy()
@@ -310,21 +351,73 @@ void TMD::DataModuleDestroy()
     DestravarJanela(iTerminal, sSistema, ArqTravamento);
 }
 
+namespace {
+
+// The registration row as read, on whichever thread holds the connection.
+struct LinhaCadastro {
+    bool bExiste = false;
+    QString sImagem, sAlerta, sCor, sAtivo;
+    int32_t iQtdeAlerta = 0;
+    bool bErroBanco = false;
+    int32_t iCodigoErro = 0;
+    QString sMensagemErro;
+};
+
+void LerLinhaCadastro(TDataSet& d, LinhaCadastro& l)
+{
+    l.bExiste = d.RecordCount() >= 1;
+    if (!l.bExiste)
+        return;
+    l.sImagem = d.FieldAsString(QStringLiteral("PNL_IMAGEM"));
+    l.sAlerta = d.FieldAsString(QStringLiteral("PNL_ALERTA"));
+    l.iQtdeAlerta = d.FieldAsInteger(QStringLiteral("PNL_QTDEALERTA"));
+    l.sCor = d.FieldAsString(QStringLiteral("PNL_CORFONTETEXTO"));
+    l.sAtivo = d.FieldAsString(QStringLiteral("PNL_ATIVO"));
+}
+
+} // namespace
+
 bool TMD::CarregarConfig()
 {
-    std::unique_ptr<TDataSet> dtsConsulta;
-    Consultar(CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO), dtsConsulta, SeletorTransacao::Auxiliar);
+    LinhaCadastro linha;
+    const QString sql = CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO);
+    if (m_cliente) {
+        auto lida = std::make_shared<LinhaCadastro>();
+        m_cliente->ExecutarEsperando([lida, sql](ConexaoBanco& c) {
+            TIBQuery q;
+            q.setDatabase(&c.db);
+            q.setTransaction(&c.aux);
+            q.SQL = sql;
+            try {
+                q.Open();
+            } catch (const EIBInterBaseError& e) {
+                lida->bErroBanco = true;
+                lida->iCodigoErro = e.IBErrorCode();
+                lida->sMensagemErro = e.Message();
+                return;
+            }
+            LerLinhaCadastro(q, *lida);
+        });
+        linha = *lida;
+        if (linha.bErroBanco)
+            TratarErro(linha.iCodigoErro, linha.sMensagemErro);
+    } else {
+        std::unique_ptr<TDataSet> dtsConsulta;
+        Consultar(sql, dtsConsulta, SeletorTransacao::Auxiliar);
+        if (dtsConsulta)
+            LerLinhaCadastro(*dtsConsulta, linha);
+    }
 
-    if (dtsConsulta == nullptr || dtsConsulta->RecordCount() < 1) {
+    if (!linha.bExiste) {
         RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);
         Mensagem(kTituloAtencao, kMsgNaoCadastrado, true, true, true);
         return false;
     }
 
-    sPNL_IMAGEM = dtsConsulta->FieldAsString(QStringLiteral("PNL_IMAGEM"));
-    sPNL_ALERTA = dtsConsulta->FieldAsString(QStringLiteral("PNL_ALERTA"));
-    iPNL_QTDEALERTA = dtsConsulta->FieldAsInteger(QStringLiteral("PNL_QTDEALERTA"));
-    sPNL_CORFONTETEXTO = dtsConsulta->FieldAsString(QStringLiteral("PNL_CORFONTETEXTO"));
+    sPNL_IMAGEM = linha.sImagem;
+    sPNL_ALERTA = linha.sAlerta;
+    iPNL_QTDEALERTA = linha.iQtdeAlerta;
+    sPNL_CORFONTETEXTO = linha.sCor;
     if (Empty(sPNL_CORFONTETEXTO))
         sPNL_CORFONTETEXTO = ColorToString(0xFFFFFF);
     try {
@@ -338,7 +431,7 @@ bool TMD::CarregarConfig()
                             .arg(e.Message()));
     }
 
-    if (dtsConsulta->FieldAsString(QStringLiteral("PNL_ATIVO")) == QLatin1String("S"))
+    if (linha.sAtivo == QLatin1String("S"))
         return true;
 
     RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgDesabilitado);

@@ -11,6 +11,15 @@
 #include <cstdint>
 #include <memory>
 
+class ClienteBanco;
+
+// The main transaction's parameters: read-committed with record versions, no wait;
+// read-only once the registration is loaded.
+QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura);
+// After the registration load: ends the auxiliary transaction and makes the main one
+// read-only read-committed.
+void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux);
+
 // The transaction selector of the data module's operations.
 namespace SeletorTransacao {
 inline constexpr uint8_t Principal = 0;
@@ -65,6 +74,12 @@ public:
                       uint8_t ComponenteTransacao);
     uint8_t ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t ComponenteTransacao);
 
+    // The running program's database work goes through the worker of `cliente`
+    // (configured by the start-up) instead of this module's own connection, which
+    // then stays closed. Set before DataModuleCreate; not owned.
+    void setClienteBanco(ClienteBanco* cliente) { m_cliente = cliente; }
+    ClienteBanco* clienteBanco() const { return m_cliente; }
+
     // ---- start-up
     void DataModuleCreate();
     void DataModuleDestroy();
@@ -83,4 +98,5 @@ private:
     void Finalizar();
 
     int m_dataSetsVivos = 0;
+    ClienteBanco* m_cliente = nullptr;
 };

@@ -62,6 +62,7 @@ struct Contexto {
     std::function<QString()> caminhoExecutavel;   // real: the path as started (Caminhos.h)
     std::function<QSize()> tamanhoTela;           // real: the primary screen (gui/Tela.h)
     std::function<QDateTime()> agora;             // real: the local clock
+    std::function<qint64()> relogioEstavel;       // real: a steady clock, in ms
     Boxes::Interceptor respostaCaixa;             // answers modal windows; empty: none
     // Shows a platform box (Warning, Plain, Error) for code below the GUI layer; the
     // GUI layer installs it (gui/Boxes.h InstallRealBoxes). Empty: nothing shown.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace Env {
 
@@ -47,6 +48,18 @@ QDateTime now()
     if (const auto& f = ContextoAtual().agora)
         return f();
     return QDateTime::currentDateTime();
+}
+
+qint64 steadyMs()
+{
+    if (const auto& f = ContextoAtual().relogioEstavel)
+        return f();
+    static const QElapsedTimer inicio = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return inicio.elapsed();
 }
 
 QString applicationTitle()

@@ -14,6 +14,8 @@ QString exeFilePath();
 QString exeDir();
 // Local time to the millisecond.
 QDateTime now();
+// Milliseconds of a steady clock (never set back), for lengths of time.
+qint64 steadyMs();
 // The command line (program name first).
 QStringList arguments();
 // The application title: executable name up to its first ".", all but the first

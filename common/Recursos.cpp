@@ -14,6 +14,7 @@ const QString kEscala = QStringLiteral("Escala");
 const QString kAjustar = QStringLiteral("Ajustar");
 const QString kUmaPorVez = QStringLiteral("UmaPorVez");
 const QString kSegundosPorChamada = QStringLiteral("SegundosPorChamada");
+const QString kPrazoServidor = QStringLiteral("PrazoServidor");
 
 QString simNao(bool b)
 {
@@ -46,6 +47,9 @@ Recursos LerRecursos(const QString& arquivoIni)
     r.iDestaqueSegundos
         = Segundos(IniFile::read(arquivoIni, kSecao, kDestaqueSegundos, QString()), 1, 60)
               .value_or(r.iDestaqueSegundos);
+    r.iPrazoServidorSegundos
+        = Segundos(IniFile::read(arquivoIni, kSecao, kPrazoServidor, QString()), 3, 120)
+              .value_or(r.iPrazoServidorSegundos);
     r.sStatus = IniFile::read(arquivoIni, kSecao, QStringLiteral("Status"), QString()).trimmed();
     r.bEscala = Ligado(arquivoIni, kEscala);
     r.bAjustar = Ligado(arquivoIni, kAjustar);
@@ -75,7 +79,8 @@ QStringList AvisosRecursos(const QString& arquivoIni)
     };
     for (const Faixa& f : {Faixa{kDestaqueSegundos, 1, 60, Recursos{}.iDestaqueSegundos},
                            Faixa{kSegundosPorChamada, kMinSegundosPorChamada,
-                                 kMaxSegundosPorChamada, kSegundosPorChamadaPadrao}}) {
+                                 kMaxSegundosPorChamada, kSegundosPorChamadaPadrao},
+                           Faixa{kPrazoServidor, 3, 120, Recursos{}.iPrazoServidorSegundos}}) {
         const QString v = IniFile::read(arquivoIni, kSecao, f.chave, QString());
         if (!v.isEmpty() && !Segundos(v, f.minimo, f.maximo))
             aviso(f.chave, v, QString::number(f.padrao));

@@ -11,6 +11,9 @@ struct Recursos {
     bool bVoz = false;           // Voz=1: speaks each new call
     bool bDestaque = false;      // Destaque=1: the new call stands out for a while
     int iDestaqueSegundos = 5;   // DestaqueSegundos: 1 to 60, default 5
+    // PrazoServidor: seconds a database request may take before the link is taken
+    // for lost, 3 to 120, default 10.
+    int iPrazoServidorSegundos = 10;
     // Status=ADDRESS:PORT (or a bare port): where the status endpoint listens; empty:
     // nothing listens. Checked where the endpoint starts.
     QString sStatus;

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -66,11 +67,19 @@ public:
     QStringList Params;
     // Asked for at connect; lowered to the database's own dialect when that is lower.
     int SQLDialect = 3;
+    // Seconds to wait for the server's answer once TCP is up (isc_dpb_connect_timeout);
+    // 0 leaves the client library's own. connect() itself is not bounded by it.
+    int ConnectTimeout = 0;
 
     void Open();
     // Rolls back active transactions, closes their datasets and detaches.
     void Close();
     bool Connected() const { return m_handle != 0; }
+    // From another thread: releases a call that waits on this attachment (also one
+    // blocked reading a silent link) with fb_cancel_abort. The attachment is dead
+    // afterwards; the blocked call raises a connection error and drops it. False when
+    // there is no attachment or the client refused.
+    bool AbortOperation();
 
     // The first transaction attached to this database (nullptr when none).
     TIBTransaction* DefaultTransaction() const;
@@ -96,6 +105,8 @@ private:
     void removeTransaction(TIBTransaction* t);
 
     FbHandle m_handle = 0;
+    // A copy of the handle for AbortOperation, which runs on another thread.
+    std::atomic<FbHandle> m_abortHandle{0};
     std::vector<QPointer<TIBTransaction>> m_transactions;
     QByteArray m_codePage;
     std::array<char16_t, 256> m_toUnicode{};

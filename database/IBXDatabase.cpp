@@ -102,6 +102,13 @@ void TIBDatabase::Open()
         else if (!key.isEmpty())
             throw EIBClientError(QStringLiteral("Unknown connection parameter: %1").arg(key));
     }
+    if (ConnectTimeout > 0) {
+        dpb.append(static_cast<char>(isc_dpb_connect_timeout));
+        dpb.append(char(4));
+        const auto t = static_cast<uint32_t>(ConnectTimeout);
+        for (int i = 0; i < 4; ++i) // little-endian, as the client reads it
+            dpb.append(static_cast<char>((t >> (8 * i)) & 0xFF));
+    }
     const QByteArray name = clientText(DatabaseName);
     ISC_STATUS_ARRAY status{};
     FbHandle h = 0;
@@ -111,6 +118,7 @@ void TIBDatabase::Open()
     if (status[0] == 1 && status[1])
         IBRaiseStatus(status, nullptr);
     m_handle = h;
+    m_abortHandle = h;
 
     // Lower the dialect to the database's own when that is lower.
     const char items[] = {isc_info_db_sql_dialect, isc_info_end};
@@ -132,10 +140,21 @@ void TIBDatabase::Close()
         if (t->InTransaction())
             t->Rollback();
     ISC_STATUS_ARRAY status{};
+    m_abortHandle = 0;
     isc_detach_database(status, &m_handle);
     if (status[0] == 1 && status[1])
         IBRaiseStatus(status, this);
     m_handle = 0;
+}
+
+bool TIBDatabase::AbortOperation()
+{
+    FbHandle h = m_abortHandle.load();
+    if (h == 0)
+        return false;
+    ISC_STATUS_ARRAY status{};
+    fb_cancel_operation(status, &h, fb_cancel_abort);
+    return !(status[0] == 1 && status[1]);
 }
 
 void TIBDatabase::dropDeadAttachment()
@@ -149,6 +168,7 @@ void TIBDatabase::dropDeadAttachment()
             t->forgetHandle();
         }
     }
+    m_abortHandle = 0;
     if (m_handle) {
         isc_detach_database(status, &m_handle);
         m_handle = 0;

@@ -14,14 +14,15 @@
 #include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 #include "common/Recursos.h"
+#include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
 #include "panel/CacheTextoRotulo.h"
 #include "panel/FilaChamadas.h"
 #include "panel/FaixaStatus.h"
+#include "panel/GestoSaida.h"
 #include "panel/MidiaSegura.h"
 #include "panel/LayoutPainel.h"
 #include "panel/DecisaoConsulta.h"
@@ -31,9 +32,9 @@
 #include "platform/Paths.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -43,24 +44,10 @@
 #include <cstdio>
 #include <exception>
 
-TfrmPainelSenha* frmPainelSenha = nullptr;
-
 namespace {
 
 // The desktop's button-face colour: system colour 15.
 constexpr TColor clBtnFace = TColor(0xFF00000Fu);
-
-// Switches the poll timer on when it goes out of scope, however the tick ended.
-class ReligarTimer {
-public:
-    explicit ReligarTimer(QTimer* t) : m_timer(t) {}
-    ~ReligarTimer() { m_timer->start(); }
-    ReligarTimer(const ReligarTimer&) = delete;
-    ReligarTimer& operator=(const ReligarTimer&) = delete;
-
-private:
-    QTimer* m_timer;
-};
 
 void PintarTexto(QLabel* l, const QColor& cor)
 {
@@ -71,12 +58,14 @@ void PintarTexto(QLabel* l, const QColor& cor)
 
 } // namespace
 
-TfrmPainelSenha::TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
                                  QWidget* parent)
     : TfrmPainelSenha(parent)
 {
-    m_fonte = &fonte;
+    m_ciclo->setOrigem(&origem);
     m_cadastro = cadastro;
+    m_alerta->iQtdeCadastro = cadastro.iPNL_QTDEALERTA;
+    setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
 }
 
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
@@ -85,30 +74,25 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 {
     ui->setupUi(this);
     m_rolagem = ui->sbxRolagem;
-    lblSenha1 = ui->lblSenha1;
-    lblSenha2 = ui->lblSenha2;
-    lblSenha3 = ui->lblSenha3;
-    lblSenha4 = ui->lblSenha4;
-    lblInfAdicional = ui->lblInfAdicional;
-    imgBackground = ui->imgBackground;
-    imgSetaG = ui->imgSetaG;
-    imgSetaP = ui->imgSetaP;
-    lblAnteriores = ui->lblAnteriores;
-    lblTraco = ui->lblTraco;
-    imgSair1 = ui->imgSair1;
-    imgSair2 = ui->imgSair2;
-    lblSenha5 = ui->lblSenha5;
 
-    tmrConsulta = new QTimer(this);
-    tmrConsulta->setObjectName(QStringLiteral("tmrConsulta"));
-    tmrConsulta->setInterval(1000);
-    connect(tmrConsulta, &QTimer::timeout, this, &TfrmPainelSenha::TimerDisparou);
+    m_ciclo = new CicloConsulta(nullptr, *this, this);
+    tmrConsulta = m_ciclo->timer();
+    connect(m_ciclo, &CicloConsulta::ConsultaTerminou, this, &TfrmPainelSenha::ConsultaTerminou);
+    connect(m_ciclo, &CicloConsulta::ConexaoMudou, this, &TfrmPainelSenha::ConexaoMudou);
+    // The GUI thread got through a tick: the service manager's watchdog is fed.
+    // and its state says whether the calls shown are current.
+    connect(m_ciclo, &CicloConsulta::TiqueRodou, this, [](bool bRespondeu) {
+        AvisarServicoConsulta(bRespondeu);
+        AvisarServicoVivo();
+    });
 
     Player = new TMediaPlayer(this);
     Player->setObjectName(QStringLiteral("Player"));
     Player->Visible = false;
-    Player->OnNotify = [this] { PlayerNotify(Player); };
-    Player->OnError = &HandleException;
+    Player->OnNotify = [this] { PlayerNotify(); };
+    m_alerta = new AlertaSonoro(Player, this);
+    m_gesto = new GestoSaida(this);
+    connect(m_gesto, &GestoSaida::Confirmada, this, [this] { close(); });
 
     // The window's own colour shows wherever no background picture covers it.
     QPalette janela = palette();
@@ -124,10 +108,10 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
         l->setContentsMargins(0, f.margemTopo, 0, 0);
         PintarTexto(l, QColor(0xFF, 0xFF, 0xFF));
     }
-    imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
-    imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
-    connect(imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(imgSair1); });
-    connect(imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(imgSair2); });
+    ui->imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
+    ui->imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
+    connect(ui->imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(); });
+    connect(ui->imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(); });
 
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
@@ -143,33 +127,116 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
     // Before the highlight's filter, which then paints its block under the text.
     m_cacheTextos = new CacheTextoRotulo(this);
-    m_anuncio = new AnuncioChamada(lblSenha1, lblInfAdicional, [] { return Env::now(); }, this);
+    m_anuncio = new AnuncioChamada(ui->lblSenha1, ui->lblInfAdicional, [] { return Env::now(); }, this);
 
-    FormCreate(this);
+    FormCreate();
     PosicionarControles(size());
 }
 
 TfrmPainelSenha::~TfrmPainelSenha() = default;
+
+QLabel* TfrmPainelSenha::lblSenha1() const
+{
+    return ui->lblSenha1;
+}
+
+QLabel* TfrmPainelSenha::lblSenha2() const
+{
+    return ui->lblSenha2;
+}
+
+QLabel* TfrmPainelSenha::lblSenha3() const
+{
+    return ui->lblSenha3;
+}
+
+QLabel* TfrmPainelSenha::lblSenha4() const
+{
+    return ui->lblSenha4;
+}
+
+QLabel* TfrmPainelSenha::lblSenha5() const
+{
+    return ui->lblSenha5;
+}
+
+QLabel* TfrmPainelSenha::lblInfAdicional() const
+{
+    return ui->lblInfAdicional;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgBackground() const
+{
+    return ui->imgBackground;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSetaG() const
+{
+    return ui->imgSetaG;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSetaP() const
+{
+    return ui->imgSetaP;
+}
+
+QLabel* TfrmPainelSenha::lblAnteriores() const
+{
+    return ui->lblAnteriores;
+}
+
+QLabel* TfrmPainelSenha::lblTraco() const
+{
+    return ui->lblTraco;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSair1() const
+{
+    return ui->imgSair1;
+}
+
+ZabrelOfficeImage* TfrmPainelSenha::imgSair2() const
+{
+    return ui->imgSair2;
+}
+
+bool TfrmPainelSenha::bSairArmado() const
+{
+    return m_gesto->armado();
+}
+
+const QString& TfrmPainelSenha::alerta() const
+{
+    return m_alerta->sAlerta;
+}
+
+void TfrmPainelSenha::setAlerta(const QString& s)
+{
+    m_alerta->sAlerta = s;
+}
+
+int32_t TfrmPainelSenha::qtdeAlerta() const
+{
+    return m_alerta->qtde();
+}
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
     return ui->pnlConteudo;
 }
 
-void TfrmPainelSenha::FormCreate(QObject*)
+void TfrmPainelSenha::FormCreate()
 {
     m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    const QSize tela = TamanhoTela();
     move(0, 0);
-    resize(tela.width(), height());
-    resize(width(), tela.height());
+    resize(TamanhoTela());
 
     // The controls are still at their design places here: the line's design width
     // decides how many dashes it carries.
-    const int w = lblTraco->width();
-    lblTraco->setText(TextoTracoEstendido(lblTraco->text(), w));
+    const int w = ui->lblTraco->width();
+    ui->lblTraco->setText(TextoTracoEstendido(ui->lblTraco->text(), w));
 }
 
 void TfrmPainelSenha::PosicionarControles(QSize janela)
@@ -192,7 +259,7 @@ void TfrmPainelSenha::AjustarAreaRolagem()
     int direita = m_tamanhoPosicionado.width();
     int base = m_tamanhoPosicionado.height();
     for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == imgBackground || w->isHidden())
+        if (w == ui->imgBackground || w->isHidden())
             continue;
         direita = std::max(direita, w->geometry().right() + 1);
         base = std::max(base, w->geometry().bottom() + 1);
@@ -223,11 +290,12 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
         m_faixa->Dimensionar(height());
     m_faixa->Exibir(sTexto);
     SaudePainel().DefinirFaixa(sTexto, true);
-    if (!m_faixa->isHidden())
-        return;
-    m_faixa->show();
-    PosicionarControles(AreaControles());
-    RecolocarSenha1();
+    if (m_faixa->isHidden()) {
+        m_faixa->show();
+        PosicionarControles(AreaControles());
+        RecolocarSenha1();
+    }
+    TracarTela();
 }
 
 void TfrmPainelSenha::EsconderFaixa()
@@ -245,7 +313,7 @@ void TfrmPainelSenha::TracarTela()
     if (!m_bTracarTela)
         return;
     const QString tela = QStringLiteral("TELA %1|%2\n")
-                             .arg(lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
+                             .arg(ui->lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
                                                                          : QStringLiteral("1"));
     if (tela == m_sUltimaTela)
         return;
@@ -259,138 +327,42 @@ void TfrmPainelSenha::RecolocarSenha1()
 {
     if (m_aparencia->ajustar()) {
         // The box moved: the big number and its line are fitted to where they are now.
-        MostrarTexto(lblInfAdicional, m_aparencia->TextoRecebido(lblInfAdicional));
-        MostrarTexto(lblSenha1, m_aparencia->TextoRecebido(lblSenha1));
+        MostrarTexto(ui->lblInfAdicional, m_aparencia->TextoRecebido(ui->lblInfAdicional));
+        MostrarTexto(ui->lblSenha1, m_aparencia->TextoRecebido(ui->lblSenha1));
     }
-    lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()), lblSenha1->height());
+    ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
-    const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
-    lblSenha1->move(pos.senhaLeft, lblSenha1->y());
-    imgSetaG->move(pos.setaLeft, imgSetaG->y());
-    lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
+    const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
+    ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
+    ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
+    ui->lblInfAdicional->move(ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
 {
     // Converted once per label, in component order, as each label takes it.
-    QLabel* const ordem[] = {lblSenha1,       lblSenha2,     lblSenha3, lblSenha4,
-                             lblInfAdicional, lblAnteriores, lblTraco,  lblSenha5};
+    QLabel* const ordem[] = {ui->lblSenha1,       ui->lblSenha2,     ui->lblSenha3, ui->lblSenha4,
+                             ui->lblInfAdicional, ui->lblAnteriores, ui->lblTraco,  ui->lblSenha5};
     for (QLabel* l : ordem)
         PintarTexto(l, ToQColor(StringToColor(sCor)));
 }
 
-void TfrmPainelSenha::FormShow(QObject*)
+void TfrmPainelSenha::FormShow()
 {
     tmrConsulta->start();
 }
 
-void TfrmPainelSenha::tmrConsultaTimer(QObject*)
+void TfrmPainelSenha::tmrConsultaTimer()
 {
-    ReligarTimer religar(tmrConsulta);
-    ExecutarConsulta();
+    m_ciclo->Tique();
 }
 
-void TfrmPainelSenha::TimerDisparou()
+void TfrmPainelSenha::MostrarRecusa()
 {
-    // The error box is modal inside the tick: the timer stays off until it closes.
-    ReligarTimer religar(tmrConsulta);
-    bool bRespondeu = false;
-    if (m_bSemOperador) {
-        ConsultarSemOperador();
-        bRespondeu = !m_conexao.Perdida();
-    } else {
-        Guarded([this, &bRespondeu] {
-            ExecutarConsulta();
-            bRespondeu = true;
-        });
-    }
-    // The GUI thread got through a whole tick: the service manager's watchdog is fed,
-    // and its state says whether the calls shown are current.
-    AvisarServicoConsulta(bRespondeu);
-    AvisarServicoVivo();
-}
-
-void TfrmPainelSenha::ExecutarConsulta()
-{
-    tmrConsulta->stop();
-    if (!m_fonte)
-        throw Exception(QStringLiteral("Painel sem fonte de consulta"));
-    ResultadoConsulta resultado = ConsultarFonte();
-
-    if (!resultado.ok) {
-        // The engine refused the poll: its error box, then the tick ends on the
-        // missing column, with the arrows hidden and the other slots as they were.
-        if (const auto texto = TextoFalhaConsulta(resultado.bErroDeChave, resultado.codigoErro,
-                                                   resultado.mensagemErro))
-            Boxes::Plain(*texto);
-        MostrarTexto(lblInfAdicional, QString());
-        imgSetaG->setVisible(false);
-        imgSetaP->setVisible(false);
-        throw Exception(TextoCampoAusente());
-    }
-    MostrarConsulta(std::move(resultado));
-}
-
-void TfrmPainelSenha::ConsultarSemOperador()
-{
-    ReligarTimer religar(tmrConsulta);
-    tmrConsulta->stop();
-    const qint64 agora = Env::now().toMSecsSinceEpoch();
-    ResultadoConsulta resultado;
-    QString falha;
-    try {
-        if (!m_fonte)
-            throw Exception(QStringLiteral("Painel sem fonte de consulta"));
-        resultado = ConsultarFonte();
-        if (!resultado.ok)
-            falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
-                                                     : resultado.mensagemErro;
-    } catch (const Exception& e) {
-        falha = e.Message();
-    } catch (const std::exception& e) {
-        falha = QString::fromUtf8(e.what());
-    }
-    if (!falha.isEmpty()) {
-        // The last good calls stay on screen; the strip says since when.
-        const QString linha = m_conexao.Falhou(agora, falha);
-        if (!linha.isEmpty())
-            RegistrarEvento(linha);
-        MostrarFaixa(m_conexao.TextoFaixa(agora));
-        TracarTela();
-        return;
-    }
-    const QString linha = m_conexao.Respondeu(agora);
-    if (!linha.isEmpty())
-        RegistrarEvento(linha);
-    try {
-        EsconderFaixa();
-        MostrarConsulta(std::move(resultado));
-    } catch (const Exception& e) {
-        RegistrarEvento(QStringLiteral("Erro na consulta: ") + e.Message().simplified());
-    } catch (const std::exception& e) {
-        RegistrarEvento(QStringLiteral("Erro na consulta: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-ResultadoConsulta TfrmPainelSenha::ConsultarFonte()
-{
-    // How each poll went is also the status endpoint's business.
-    QElapsedTimer duracao;
-    duracao.start();
-    try {
-        ResultadoConsulta r = m_fonte->Consultar(sSQLConsulta);
-        const FalhaConsulta falha = r.ok  ? FalhaConsulta::Nenhuma
-            : r.bLinkPerdido              ? FalhaConsulta::LinkPerdido
-                                          : FalhaConsulta::ErroBanco;
-        SaudePainel().RegistrarConsulta(duracao.elapsed(), falha);
-        SaudePainel().DefinirEstado(r.ok ? EstadoPainel::Exibindo : EstadoPainel::ConexaoPerdida);
-        return r;
-    } catch (...) {
-        SaudePainel().RegistrarConsulta(duracao.elapsed(), FalhaConsulta::ErroBanco);
-        SaudePainel().DefinirEstado(EstadoPainel::ConexaoPerdida);
-        throw;
-    }
+    MostrarTexto(ui->lblInfAdicional, QString());
+    ui->imgSetaG->setVisible(false);
+    ui->imgSetaP->setVisible(false);
 }
 
 void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
@@ -409,47 +381,47 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     }
     EntradaConsulta entrada;
     entrada.linhas = std::move(resultado.linhas);
-    entrada.sAlerta = sAlerta;
+    entrada.sAlerta = m_alerta->sAlerta;
     entrada.iUltimaChamada = iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     PlanoConsulta plano = DecidirConsulta(entrada);
     if (anunciar)
-        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(sAlerta)
+        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(m_alerta->sAlerta)
             && m_cadastro.iPNL_QTDEALERTA > 0;
 
-    MostrarTexto(lblInfAdicional, QString());
-    imgSetaG->setVisible(plano.setaGVisivel);
-    imgSetaP->setVisible(plano.setaPVisivel);
+    MostrarTexto(ui->lblInfAdicional, QString());
+    ui->imgSetaG->setVisible(plano.setaGVisivel);
+    ui->imgSetaP->setVisible(plano.setaPVisivel);
 
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
         MostrarTexto(slot, plano.textos[size_t(k - 1)]);
-        if (slot == lblSenha1)
-            lblSenha1->resize(LarguraAutoAjuste(lblSenha1->font(), lblSenha1->text()),
-                              lblSenha1->height());
+        if (slot == ui->lblSenha1)
+            ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
+                              ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
-        MostrarTexto(lblInfAdicional, plano.infAdicional);
-        const PosicaoSenha pos = CentrarSenha(width(), lblSenha1->width(), imgSetaG->width());
-        lblSenha1->move(pos.senhaLeft, lblSenha1->y());
-        imgSetaG->move(pos.setaLeft, imgSetaG->y());
-        lblInfAdicional->move(lblInfAdicional->x(), lblSenha1->y() - lblInfAdicional->height());
+        MostrarTexto(ui->lblInfAdicional, plano.infAdicional);
+        const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
+        ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
+        ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
+        ui->lblInfAdicional->move(ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
 
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
-        if (!Empty(sAlerta) && erroSeq)
+        if (!Empty(m_alerta->sAlerta) && erroSeq)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
                                 plano.infAdicional, plano.iniciarAlerta, anunciar);
         if (plano.iniciarAlerta) {
             if (m_bSemOperador) {
-                if (!IniciarAlertaSemOperador())
+                if (!m_alerta->IniciarSemOperador())
                     m_anuncio->AlertaFalhou(); // no sound to wait for
             } else {
                 try {
-                    IniciarAlerta();
+                    m_alerta->Iniciar();
                 } catch (...) {
                     SaudePainel().RegistrarProblemaAlerta();
                     m_anuncio->AlertaFalhou(); // no sound to wait for
@@ -470,17 +442,17 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 
 void TfrmPainelSenha::MostrarTexto(QLabel* l, const QString& texto)
 {
-    if (l != lblSenha1 || !m_aparencia->ajustar()) {
+    if (l != ui->lblSenha1 || !m_aparencia->ajustar()) {
         m_aparencia->MostrarTexto(l, texto);
         return;
     }
     LimitesSenha limites;
     limites.larguraJanela = width();
     limites.alturaArea = AreaControles().height();
-    limites.larguraSeta = imgSetaG->width();
-    limites.topoCaixa = lblSenha1->y();
-    limites.alturaCaixa = lblSenha1->height();
-    limites.obstaculo = lblAnteriores->geometry();
+    limites.larguraSeta = ui->imgSetaG->width();
+    limites.topoCaixa = ui->lblSenha1->y();
+    limites.alturaCaixa = ui->lblSenha1->height();
+    limites.obstaculo = ui->lblAnteriores->geometry();
     m_aparencia->MostrarTexto(l, texto, &limites);
 }
 
@@ -491,10 +463,10 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
     if (r.bEscala && !m_bTextosEmCache) {
         // Scaled up, the big texts are drawn once per change, not at every repaint.
         // The highlight's filter must run first: it is installed again after this one.
-        for (QLabel* l : {lblSenha1, lblInfAdicional, lblSenha2, lblSenha3, lblSenha4, lblSenha5,
-                          lblAnteriores, lblTraco})
+        for (QLabel* l : {ui->lblSenha1, ui->lblInfAdicional, ui->lblSenha2, ui->lblSenha3, ui->lblSenha4, ui->lblSenha5,
+                          ui->lblAnteriores, ui->lblTraco})
             m_cacheTextos->Observar(l);
-        for (QLabel* l : {lblSenha1, lblInfAdicional}) {
+        for (QLabel* l : {ui->lblSenha1, ui->lblInfAdicional}) {
             l->removeEventFilter(m_anuncio);
             l->installEventFilter(m_anuncio);
         }
@@ -534,107 +506,38 @@ void TfrmPainelSenha::VezDaFila()
 
 // ---- end of the [Recursos] display features
 
-void TfrmPainelSenha::IniciarAlerta()
-{
-    Player->Close();
-    Player->setParent(this);
-    Player->Visible = false;
-    Player->FileName = sAlerta;
-    Player->Open();
-    iQtdeAlerta = 1;
-    Player->Play();
-}
-
 void TfrmPainelSenha::setSemOperador(bool b)
 {
     m_bSemOperador = b;
-    if (!b) {
-        Player->OnError = &HandleException;
-        return;
-    }
-    // An error of the alert's notification goes to the log, never to a box.
-    Player->OnError = [this](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Exception& ex) {
-            AvisarFalhaAlerta(ex.Message().simplified());
-        } catch (const std::exception& ex) {
-            AvisarFalhaAlerta(QString::fromUtf8(ex.what()).simplified());
-        } catch (...) {
-            AvisarFalhaAlerta(QStringLiteral("erro desconhecido"));
-        }
-    };
+    m_ciclo->setSemOperador(b);
+    m_alerta->setSemOperador(b);
+    m_gesto->setSemOperador(b);
 }
 
-bool TfrmPainelSenha::IniciarAlertaSemOperador()
+void TfrmPainelSenha::PlayerNotify()
 {
-    try {
-        IniciarAlerta();
-        return true;
-    } catch (const Exception& e) {
-        AvisarFalhaAlerta(e.Message().simplified());
-    } catch (const std::exception& e) {
-        AvisarFalhaAlerta(QString::fromUtf8(e.what()).simplified());
-    }
-    return false;
+    const AlertaSonoro::Fim fim = m_alerta->Notificar();
+    m_anuncio->AvisoDoAlerta(fim.tocarDeNovo, fim.terminou);
 }
 
-void TfrmPainelSenha::AvisarFalhaAlerta(const QString& sCausa)
+void TfrmPainelSenha::imgSair1Click()
 {
-    SaudePainel().RegistrarProblemaAlerta(); // every time; the log only once
-    if (m_avisoAlerta.Novo(sCausa))
-        RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
+    m_gesto->CantoEsquerdo();
 }
 
-void TfrmPainelSenha::PlayerNotify(QObject*)
+void TfrmPainelSenha::imgSair2Click()
 {
-    if (m_bSemOperador) {
-        if (Player->NotifyValue() == TMPNotifyValues::nvSuccessful)
-            m_avisoAlerta.Limpar();
-        else if (Player->NotifyValue() == TMPNotifyValues::nvFailure)
-            AvisarFalhaAlerta(QStringLiteral("o dispositivo de áudio não tocou o som"));
-    } else if (Player->NotifyValue() == TMPNotifyValues::nvFailure) {
-        SaudePainel().RegistrarProblemaAlerta();
-    }
-    const DecisaoNotificacao d = DecidirNotificacao(
-        iQtdeAlerta, m_cadastro.iPNL_QTDEALERTA, Player->NotifyValue() == TMPNotifyValues::nvSuccessful);
-    iQtdeAlerta = d.iQtdeAlerta;
-    if (d.tocarDeNovo)
-        Player->Play();
-    const TMPNotifyValues v = Player->NotifyValue();
-    m_anuncio->AvisoDoAlerta(
-        d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure);
+    m_gesto->CantoDireito();
 }
 
-void TfrmPainelSenha::imgSair1Click(QObject*)
+void TfrmPainelSenha::FormClose()
 {
-    bSair = true;
-}
-
-void TfrmPainelSenha::imgSair2Click(QObject*)
-{
-    if (bSair) {
-        // Unattended, a question nobody answers goes away by itself as "Cancelar".
-        if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true,
-                      m_bSemOperador ? kSegundosConfirmacaoSemOperador : 0)) {
-            RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
-            close();
-        } else {
-            bSair = false;
-        }
-    } else {
-        bSair = false;
-    }
-}
-
-void TfrmPainelSenha::FormClose(QObject*)
-{
-    bSair = false;
+    m_gesto->Desarmar();
 }
 
 void TfrmPainelSenha::closeEvent(QCloseEvent* event)
 {
-    FormClose(this);
+    FormClose();
     event->accept();
     if (m_loopModal)
         m_loopModal->quit();
@@ -645,7 +548,7 @@ void TfrmPainelSenha::MostrarModal()
     QEventLoop loop;
     m_loopModal = &loop;
     show();
-    FormShow(this);
+    FormShow();
     RegistrarEvento(QStringLiteral("Painel exibido"));
     AvisarServicoPronto();
     if (isVisible())
@@ -653,7 +556,7 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro)
+void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro)
 {
     const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
@@ -661,37 +564,28 @@ void TfrmPainelSenha::ExibirForm(FonteConsulta& fonte, const CadastroPainel& cad
                  QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."),
                  true, true, true);
 
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(fonte, cadastro));
-    frmPainelSenha = janela.get();
-    // Declared after the window so it runs first: the global is cleared before the
-    // window is destroyed, also when the start fails.
-    struct LimparGlobal {
-        ~LimparGlobal() { frmPainelSenha = nullptr; }
-    } limpar;
-
-    janela->sSQLConsulta = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
+    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro));
+    janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there; a name that
     // would leave its media folder gives no path at all
     const QString fundo = LocalizarSemCaixa(
         CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
-        janela->sAlerta = LocalizarSemCaixa(
+        janela->m_alerta->sAlerta = LocalizarSemCaixa(
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
-    janela->imgBackground->setPicture(CarregarFundo(fundo));
-    const Recursos recursos = LerRecursos(PanelSettingsFile());
-    janela->setRecursos(recursos);
-    if (recursos.bVoz) {
-        // The speech engine takes seconds to list its voices: the panel shows its
-        // calls first.
+    janela->ui->imgBackground->setPicture(CarregarFundo(fundo));
+    janela->setRecursos(cadastro.recursos);
+    if (cadastro.recursos.bVoz) {
+        // The speech engine takes seconds to list its voices: it starts on a thread of
+        // its own and speaks from the first call after it is ready.
         AnuncioChamada* anuncio = janela->m_anuncio;
-        QTimer::singleShot(0, anuncio, [anuncio] { anuncio->setLocutor(CriarLocutorDoSistema()); });
+        CriarLocutorSemEsperar(anuncio, [anuncio](std::unique_ptr<Locutor> l) {
+            anuncio->setLocutor(std::move(l));
+        });
     }
 
-    janela->setSemOperador(cadastro.bSemOperador);
-    if (janela->semOperador())
-        janela->ConsultarSemOperador();
-    else
-        janela->tmrConsultaTimer(janela->tmrConsulta);
+    janela->setSemOperador(cadastro.recursos.bSemOperador);
+    janela->m_ciclo->TiqueEsperando();
     janela->MostrarModal();
 }

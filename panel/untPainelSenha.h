@@ -1,7 +1,9 @@
 #pragma once
 // The full-screen ticket panel: the big newest number, the four previous ones, the
-// one-second poll, the call alert and the hidden two-corner exit.
-#include "panel/FonteConsulta.h"
+// one-second poll, the call alert and the hidden two-corner exit. The poll is asked of
+// an OrigemConsulta and answered later: the window never waits on the database.
+#include "panel/CicloConsulta.h"
+#include "panel/OrigemConsulta.h"
 
 #include <QHash>
 #include <QRect>
@@ -10,14 +12,17 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "panel/EstadoConexao.h"
 
+class AlertaSonoro;
 class AnuncioChamada;
 class AparenciaPainel;
 class CacheTextoRotulo;
 class FilaChamadas;
+class GestoSaida;
 struct Recursos;
 class QEventLoop;
 class QLabel;
@@ -31,58 +36,65 @@ namespace Ui {
 class TfrmPainelSenha;
 }
 
-class TfrmPainelSenha : public QWidget {
+class TfrmPainelSenha : public QWidget, private VistaConsulta {
     Q_OBJECT
 public:
     // Without a poll source the panel only lays itself out (a poll raises).
     explicit TfrmPainelSenha(QWidget* parent = nullptr);
-    TfrmPainelSenha(FonteConsulta& fonte, const CadastroPainel& cadastro,
+    TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
                     QWidget* parent = nullptr);
     ~TfrmPainelSenha() override;
 
-    // Creates the panel, runs the first poll, shows it modally until staff close it,
-    // then destroys it. Errors before the panel is shown propagate to the caller.
-    static void ExibirForm(FonteConsulta& fonte, const CadastroPainel& cadastro);
+    // Creates the panel, runs the first poll (waiting for its answer, at most the
+    // deadline, with the event loop running), shows it modally until staff close it,
+    // then destroys it. Errors before the panel is shown propagate to the caller; a
+    // stop request during the first poll raises EHalt.
+    static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro);
 
     // ---- event handlers
-    // One poll. Errors propagate; the timer is switched on again however it ends.
-    void tmrConsultaTimer(QObject* Sender = nullptr);
-    void FormCreate(QObject* Sender = nullptr);
-    void FormShow(QObject* Sender = nullptr);
-    void PlayerNotify(QObject* Sender = nullptr);
-    void imgSair1Click(QObject* Sender = nullptr);
-    void imgSair2Click(QObject* Sender = nullptr);
-    void FormClose(QObject* Sender = nullptr);
+    // One poll: asks the source and returns. An answer given at once is shown here,
+    // its errors propagating; a later one is shown when it comes, its errors going to
+    // the error report (or the log without an operator). A tick while a request is
+    // under way is skipped. The timer is switched on again once the answer is shown,
+    // however that ended, or once the deadline passed.
+    void tmrConsultaTimer();
+    void FormCreate();
+    void FormShow();
+    void PlayerNotify();
+    void imgSair1Click();
+    void imgSair2Click();
+    void FormClose();
 
     // ---- components
-    QTimer* tmrConsulta = nullptr;
-    QLabel* lblSenha1 = nullptr;
-    QLabel* lblSenha2 = nullptr;
-    QLabel* lblSenha3 = nullptr;
-    QLabel* lblSenha4 = nullptr;
-    QLabel* lblInfAdicional = nullptr;
-    ZabrelOfficeImage* imgBackground = nullptr;
-    ZabrelOfficeImage* imgSetaG = nullptr;
-    ZabrelOfficeImage* imgSetaP = nullptr;
-    QLabel* lblAnteriores = nullptr;
-    QLabel* lblTraco = nullptr;
-    TMediaPlayer* Player = nullptr;
-    ZabrelOfficeImage* imgSair1 = nullptr;
-    ZabrelOfficeImage* imgSair2 = nullptr;
-    QLabel* lblSenha5 = nullptr;
+    QTimer* tmrConsulta = nullptr; // the poll cycle's timer
+    // The window's controls (the form's own, in component order).
+    QLabel* lblSenha1() const;
+    QLabel* lblSenha2() const;
+    QLabel* lblSenha3() const;
+    QLabel* lblSenha4() const;
+    QLabel* lblInfAdicional() const;
+    ZabrelOfficeImage* imgBackground() const;
+    ZabrelOfficeImage* imgSetaG() const;
+    ZabrelOfficeImage* imgSetaP() const;
+    QLabel* lblAnteriores() const;
+    QLabel* lblTraco() const;
+    ZabrelOfficeImage* imgSair1() const;
+    ZabrelOfficeImage* imgSair2() const;
+    QLabel* lblSenha5() const;
+    TMediaPlayer* Player = nullptr; // the alert's player, never visible
 
     // The parent of every visible control (the scrolled content of the window).
     QWidget* conteudo() const;
 
     // ---- state, read (and set up) by tests
-    bool bSairArmado() const { return bSair; }
-    const QString& alerta() const { return sAlerta; }
-    void setAlerta(const QString& s) { sAlerta = s; }
-    const QString& sqlConsulta() const { return sSQLConsulta; }
-    void setSqlConsulta(const QString& s) { sSQLConsulta = s; }
+    bool bSairArmado() const;
+    const QString& alerta() const;
+    void setAlerta(const QString& s);
+    const QString& sqlConsulta() const { return m_ciclo->sql(); }
+    void setSqlConsulta(const QString& s) { m_ciclo->setSql(s); }
     const CadastroPainel& cadastro() const { return m_cadastro; }
     int32_t ultimaChamada() const { return iUltimaChamada; }
-    int32_t qtdeAlerta() const { return iQtdeAlerta; }
+    int32_t qtdeAlerta() const;
 
     // The new-call announcement: voice and highlight, both off until switched on.
     AnuncioChamada* anuncio() const { return m_anuncio; }
@@ -104,35 +116,46 @@ public:
     // strip, alert problems go to the log. Set before the first poll.
     void setSemOperador(bool b);
     bool semOperador() const { return m_bSemOperador; }
-    // One poll of that mode; never raises.
-    void ConsultarSemOperador();
+    // One poll of that mode (tmrConsultaTimer); never raises.
+    void ConsultarSemOperador() { tmrConsultaTimer(); }
+    // The poll cycle: timer, requests, deadline, connection state.
+    CicloConsulta* ciclo() const { return m_ciclo; }
     // The strip along the bottom edge (hidden while the poll answers).
     TFaixaStatus* faixaStatus() const { return m_faixa; }
     // Sets the font colour of every label, in component order.
     void AplicarCorFonte(const QString& sCor);
+
+    // How long a poll may take before the link is taken for lost
+    // ([Recursos] PrazoServidor).
+    void setPrazoConsulta(int iMs) { m_ciclo->setPrazo(iMs); }
+    int prazoConsulta() const { return m_ciclo->prazo(); }
+    // A request is under way.
+    bool consultaPendente() const { return m_ciclo->pendente(); }
+
+signals:
+    // For whoever watches the panel's health: each poll as it ends (its length from
+    // the request to the answer or the deadline, and how it failed), and each change
+    // of the connection between answering and lost.
+    void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
+    void ConexaoMudou(bool bPerdida);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ExecutarConsulta();
-    // The source's answer to the poll, counted in the health registry.
-    ResultadoConsulta ConsultarFonte();
-    void TimerDisparou();
-    void IniciarAlerta();
+    // VistaConsulta: what the poll cycle shows.
+    void MostrarConsulta(ResultadoConsulta resultado) override;
+    void MostrarRecusa() override;
+    void MostrarFaixa(const QString& sTexto) override;
+    void EsconderFaixa() override;
     void AjustarAreaRolagem();
-    void MostrarConsulta(ResultadoConsulta resultado);
     // Sets a slot's or the information line's text, fitted when the settings ask.
     void MostrarTexto(QLabel* l, const QString& texto);
     bool AnuncioEmCurso() const;
-    bool IniciarAlertaSemOperador(); // false when the sound could not start (logged)
-    void AvisarFalhaAlerta(const QString& sCausa);
     // The part of the window the controls are placed in: all of it, less the strip
     // while it shows.
     QSize AreaControles() const;
-    void MostrarFaixa(const QString& sTexto);
-    void EsconderFaixa();
     // Puts the big number, its arrow and the information line back where the last
     // poll put them (after the controls were placed anew).
     void RecolocarSenha1();
@@ -159,22 +182,16 @@ private:
     std::vector<LinhaSenha> m_ultimasLinhas; // the last poll's rows, for the next turn
     // ---- end of the [Recursos] display features
 
-    bool bSair = false;
-    QString sAlerta;
-    QString sSQLConsulta;
-    FonteConsulta* m_fonte = nullptr;
+    AlertaSonoro* m_alerta = nullptr;
+    GestoSaida* m_gesto = nullptr;
+    CicloConsulta* m_ciclo = nullptr;
     CadastroPainel m_cadastro;
     int32_t iUltimaChamada = 0;
-    int32_t iQtdeAlerta = 0;
 
     bool m_bSemOperador = false;
     bool m_bSenha1Preenchida = false;
     TFaixaStatus* m_faixa = nullptr;
     bool m_bTracarTela = false;
     QString m_sUltimaTela;
-    EstadoConexao m_conexao;
-    AvisoUnico m_avisoAlerta;
 };
 
-// The panel while it exists; null otherwise.
-extern TfrmPainelSenha* frmPainelSenha;

@@ -3,6 +3,7 @@
 // put a fake in its place.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Locutor : public QObject {
@@ -25,3 +26,8 @@ public:
 // the event log and stays silent; it never shows a box. Creating it can take several
 // seconds while the engine lists its voices.
 std::unique_ptr<Locutor> CriarLocutorDoSistema();
+// The same, made on a thread of its own so that the caller's thread never waits for
+// the engine: `pronto` gets it on contexto's thread once it is ready, unless contexto
+// is gone by then.
+void CriarLocutorSemEsperar(QObject* contexto,
+                            std::function<void(std::unique_ptr<Locutor>)> pronto);

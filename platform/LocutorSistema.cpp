@@ -2,7 +2,10 @@
 
 #include "common/Registro.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QThread>
 #include <QTextToSpeech>
 #include <QVoice>
 #include <atomic>
@@ -60,7 +63,9 @@ public:
             if (const auto locale = LocalePortugues(*tts)) {
                 tts->setLocale(*locale);
                 EscolherVoz(*tts);
-                m_tts = std::move(tts);
+                // a child, so that it moves along when the speaker changes threads
+                m_tts = tts.release();
+                m_tts->setParent(this);
                 return;
             }
         }
@@ -88,7 +93,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTextToSpeech> m_tts;
+    QTextToSpeech* m_tts = nullptr; // child
 };
 
 } // namespace
@@ -96,4 +101,27 @@ private:
 std::unique_ptr<Locutor> CriarLocutorDoSistema()
 {
     return std::make_unique<LocutorSistema>();
+}
+
+void CriarLocutorSemEsperar(QObject* contexto,
+                            std::function<void(std::unique_ptr<Locutor>)> pronto)
+{
+    QThread* destino = contexto->thread();
+    QPointer<QObject> alvo(contexto);
+    QThread* t = QThread::create([destino, alvo, pronto = std::move(pronto)]() mutable {
+        std::unique_ptr<Locutor> locutor = CriarLocutorDoSistema();
+        // Made here, used on the GUI thread: it and its engine go there now.
+        locutor->moveToThread(destino);
+        auto* entregue = locutor.release();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alvo, entregue, pronto = std::move(pronto)] {
+                std::unique_ptr<Locutor> l(entregue);
+                if (alvo)
+                    pronto(std::move(l));
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+    t->start(QThread::LowPriority);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything with warnings as errors and runs every test;
 # then builds again with AddressSanitizer + UndefinedBehaviorSanitizer and runs the
-# tests once more; last the fuzz targets run for a bounded time (tools/fuzz.sh).
+# tests once more, and with ThreadSanitizer for the database worker's tests; last the fuzz targets run for a bounded time (tools/fuzz.sh).
 # Usage: bash tools/test.sh [--no-sanitize]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,6 +29,15 @@ if [[ "${1:-}" != "--no-sanitize" ]]; then
   export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900)
+fi
+if [[ "${1:-}" != "--no-sanitize" ]]; then
+  # ThreadSanitizer over the tests of the database worker and the database layer.
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPS_WERROR=ON \
+        -DVPS_TSAN=ON -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build build-tsan -j "$jobs" --target tst_trabalhador_banco tst_panel_prazo tst_ibx tst_md_database
+  export TSAN_OPTIONS="suppressions=$root/tools/tsan/qt.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0"
+  (cd build-tsan && ctest --output-on-failure --timeout 900 \
+     -R '^(tst_trabalhador_banco|tst_panel_prazo|tst_ibx|tst_md_database)$')
 fi
 # the parsers of outside text under libFuzzer, each for $VPS_FUZZ_SECONDS (default 30)
 bash tools/fuzz.sh

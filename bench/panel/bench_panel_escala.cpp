@@ -13,6 +13,7 @@
 #include "panel/AparenciaPainel.h"
 #include "panel/LayoutPainel.h"
 #include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,11 +27,10 @@
 namespace
 {
 
-class FonteDemo : public FonteConsulta
+// Answers every poll at once, with the calls last put in.
+class FonteDemo : public OrigemSimulada
 {
 public:
-    ResultadoConsulta resposta;
-    ResultadoConsulta Consultar(const QString&) override { return resposta; }
     void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome)
     {
         resposta = {};
@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         fonte.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
         TfrmPainelSenha w(fonte, {});
         w.setRecursos(r);
-        w.imgBackground->setPicture(Fundo(QSize(1600, 900)));
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.imgBackground()->setPicture(Fundo(QSize(1600, 900)));
+        w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         w.show();
         app.processEvents();
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
                                   "best %2 ms (background scaled %3 time(s))\n")
                        .arg(Mediana(pinturas), 0, 'f', 2)
                        .arg(*std::min_element(pinturas.begin(), pinturas.end()), 0, 'f', 2)
-                       .arg(w.imgBackground->scaleCount());
+                       .arg(w.imgBackground()->scaleCount());
             // Where the time goes: the same repaint with the texts hidden (background,
             // arrows and the copy of the window alone).
             const auto rotulos = w.conteudo()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
@@ -117,10 +117,10 @@ int main(int argc, char** argv)
                     kNomes[i % kNomes.size()] + QString::number(i));
                 QElapsedTimer t;
                 t.start();
-                w.tmrConsultaTimer(w.tmrConsulta);
+                w.tmrConsultaTimer();
                 novas.push_back(double(t.nsecsElapsed()) / 1e6);
                 t.restart();
-                w.tmrConsultaTimer(w.tmrConsulta); // the same calls again: nothing to fit
+                w.tmrConsultaTimer(); // the same calls again: nothing to fit
                 iguais.push_back(double(t.nsecsElapsed()) / 1e6);
                 w.tmrConsulta->stop();
             }
@@ -130,21 +130,21 @@ int main(int argc, char** argv)
                        .arg(Mediana(iguais), 0, 'f', 2);
 
             // The bare fit of the three kinds of text, at this size.
-            const FonteAjustada grande { w.lblSenha1->font(),
-                w.lblSenha1->contentsMargins().top() };
+            const FonteAjustada grande { w.lblSenha1()->font(),
+                w.lblSenha1()->contentsMargins().top() };
             LimitesSenha lim;
             lim.larguraJanela = w.width();
             lim.alturaArea = w.height();
-            lim.larguraSeta = w.imgSetaG->width();
-            lim.topoCaixa = w.lblSenha1->y();
-            lim.alturaCaixa = w.lblSenha1->height();
-            lim.obstaculo = w.lblAnteriores->geometry();
+            lim.larguraSeta = w.imgSetaG()->width();
+            lim.topoCaixa = w.lblSenha1()->y();
+            lim.alturaCaixa = w.lblSenha1()->height();
+            lim.obstaculo = w.lblAnteriores()->geometry();
             const FonteAjustada nome = MontarFonteNaCaixa(
-                { QStringLiteral("Omnes Medium"), w.lblInfAdicional->height() * 216 / 190, true },
-                w.lblInfAdicional->height());
+                { QStringLiteral("Omnes Medium"), w.lblInfAdicional()->height() * 216 / 190, true },
+                w.lblInfAdicional()->height());
             const FonteAjustada linha = MontarFonteNaCaixa(
-                { QStringLiteral("Omnes Light"), w.lblSenha2->height() * 157 / 144, false },
-                w.lblSenha2->height());
+                { QStringLiteral("Omnes Light"), w.lblSenha2()->height() * 157 / 144, false },
+                w.lblSenha2()->height());
             for (const auto& [rotulo, funcao] :
                 std::vector<std::pair<QString, std::function<void(int)>>> {
                     { QStringLiteral("big number \"1234567890\""),
@@ -155,11 +155,11 @@ int main(int argc, char** argv)
                     { QStringLiteral("name of 50 characters"),
                         [&](int i) {
                             AjustarNaCaixa(kNomes.front() + QString::number(i % 10), nome,
-                                w.lblInfAdicional->size(), true);
+                                w.lblInfAdicional()->size(), true);
                         } },
                     { QStringLiteral("row slot \"A-1234\""), [&](int i) {
                          AjustarNaCaixa(QStringLiteral("A-123") + QString::number(i % 10), linha,
-                             w.lblSenha2->size(), false);
+                             w.lblSenha2()->size(), false);
                      } } }) {
                 std::vector<double> v;
                 for (int i = 0; i < 200; ++i) {
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
         }
         if (!pastaFotos.isEmpty()) {
             fonte.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-            w.tmrConsultaTimer(w.tmrConsulta);
+            w.tmrConsultaTimer();
             w.tmrConsulta->stop();
             const QString arquivo = pastaFotos
                 + QStringLiteral("/panel-escala-%1x%2.png").arg(tela.width()).arg(tela.height());

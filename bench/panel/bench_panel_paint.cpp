@@ -3,7 +3,8 @@
 // 1920 x 1080 and the waiting display of a panel started before its server
 // (aguardando-servidor.png) as PNG pictures.
 #include "app/EsperaServidor.h"
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
 
-    FonteConsultaMD fonte(md);
+    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
+    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     ContextoInstalado contexto;
 
     QTemporaryDir dir;
@@ -66,11 +68,12 @@ int main(int argc, char** argv)
 
     for (const QSize tela : {QSize(1920, 1080), QSize(1366, 768)}) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
-        FonteConsultaMD fonte(md);
+        OrigemSimulada fonte; // the poll on this thread, as the worker runs it
+    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     TfrmPainelSenha w(fonte, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
-        w.imgBackground->setPicture(CarregarFundo(jpeg));
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.imgBackground()->setPicture(CarregarFundo(jpeg));
+        w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         w.show();
         app.processEvents();
@@ -85,7 +88,7 @@ int main(int argc, char** argv)
             const double ms = double(t.nsecsElapsed()) / 1e6 / n;
             out << QStringLiteral("full repaint 1920x1080 with JPEG background: %1 ms "
                                   "(background scaled %2 time(s))\n")
-                       .arg(ms, 0, 'f', 2).arg(w.imgBackground->scaleCount());
+                       .arg(ms, 0, 'f', 2).arg(w.imgBackground()->scaleCount());
         }
         if (!pastaFotos.isEmpty()) {
             const QString nome = pastaFotos

@@ -2,7 +2,8 @@
 // against the bare query through the client library, on a SENHA of 1,000,000 rows
 // (20 stores x 10 panels) with an index on (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ); then
 // the resident memory after 100 and after 10,000 ticks.
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
@@ -138,7 +139,8 @@ int main(int argc, char** argv)
     md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     const QString sql = MontarSQLConsulta(md.iLojaPadrao, md.iPNL_CODIGO);
 
-    FonteConsultaMD fonte(md);
+    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
+    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     TfrmPainelSenha w(fonte, CadastroDe(md));
     w.setSqlConsulta(sql);
     w.show();
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
     // Warm both paths (connection, page cache) before measuring.
     for (int i = 0; i < 20; ++i) {
         nua.Executar(sql.toLocal8Bit());
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsultaTimer();
     }
     w.tmrConsulta->stop();
 
@@ -162,12 +164,12 @@ int main(int argc, char** argv)
 
     relogio.restart();
     for (int i = 0; i < n; ++i) {
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         app.processEvents(); // the display refresh the tick asked for
     }
     const double tickMs = double(relogio.nsecsElapsed()) / 1e6 / n;
-    out << "rows per query: " << linhas / n << ", slot 1: " << w.lblSenha1->text() << "\n";
+    out << "rows per query: " << linhas / n << ", slot 1: " << w.lblSenha1()->text() << "\n";
     out << QStringLiteral("bare query: %1 ms; tick (query + display): %2 ms; ratio %3\n")
                .arg(nuaMs, 0, 'f', 3).arg(tickMs, 0, 'f', 3).arg(tickMs / nuaMs, 0, 'f', 2);
 
@@ -176,7 +178,7 @@ int main(int argc, char** argv)
     m.setSqlConsulta(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {
-        m.tmrConsultaTimer(m.tmrConsulta);
+        m.tmrConsultaTimer();
         m.tmrConsulta->stop();
         if (i % 50 == 0)
             app.processEvents();

@@ -8,6 +8,7 @@
 #include "panel/AnuncioChamada.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,12 +16,6 @@
 #include <QTextStream>
 
 namespace {
-
-class FonteDemo : public FonteConsulta {
-public:
-    ResultadoConsulta resposta;
-    ResultadoConsulta Consultar(const QString&) override { return resposta; }
-};
 
 ResultadoConsulta Chamadas(int32_t seq, const QString& nome)
 {
@@ -53,9 +48,9 @@ int main(int argc, char** argv)
     for (const QSize tela : {QSize(1366, 768), QSize(1920, 1080)}) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
-        FonteDemo fonte;
+        OrigemSimulada fonte;
         TfrmPainelSenha w(fonte, CadastroPainel{});
-        w.imgBackground->setPicture(CarregarFundo(jpeg));
+        w.imgBackground()->setPicture(CarregarFundo(jpeg));
         Recursos r;
         r.bDestaque = true;
         w.anuncio()->setRecursos(r);
@@ -63,7 +58,7 @@ int main(int argc, char** argv)
 
         // Accents above capitals and tails below the line.
         fonte.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         app.processEvents();
         const QString nomes = pasta + QStringLiteral("/panel-nomes-") + medida + ".png";
@@ -73,7 +68,7 @@ int main(int argc, char** argv)
         // A new call in the inverted phase of its highlight.
         fonte.resposta = Chamadas(6, QStringLiteral("JOÃO GUSTAVO"));
         fonte.resposta.linhas[0].senha = QStringLiteral("323");
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         app.processEvents();
         const QString destaque = pasta + QStringLiteral("/panel-destaque-") + medida + ".png";

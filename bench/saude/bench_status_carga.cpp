@@ -10,6 +10,8 @@
 #include "panel/untPainelSenha.h"
 #include "saude/ServidorStatus.h"
 
+#include "support/OrigemSimulada.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -24,10 +26,14 @@
 namespace
 {
 
-class FonteContando : public FonteConsulta
+class FonteContando : public OrigemSimulada
 {
 public:
-    ResultadoConsulta Consultar(const QString&) override
+    FonteContando()
+    {
+        gerar = [this](const QString&) { return Gerar(); };
+    }
+    ResultadoConsulta Gerar()
     {
         ++m_seq;
         ResultadoConsulta r;
@@ -100,7 +106,7 @@ int main(int argc, char** argv)
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
-    cadastro.bSemOperador = true;
+    cadastro.recursos.bSemOperador = true;
     TfrmPainelSenha painel(fonte, cadastro);
     painel.setSemOperador(true);
     painel.show();

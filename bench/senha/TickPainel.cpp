@@ -1,6 +1,7 @@
 #include "bench/senha/TickPainel.h"
 
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
@@ -14,7 +15,7 @@ namespace Bench
 
 struct TickPainel::Impl {
     TMD md { false };
-    FonteConsultaMD fonte { md };
+    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
     std::unique_ptr<TfrmPainelSenha> janela;
 };
 
@@ -27,6 +28,7 @@ TickPainel::TickPainel(
     d->md.iLojaPadrao = loja;
     d->md.iPNL_CODIGO = painel;
     d->md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    d->fonte.gerar = [this](const QString& s) { return LerConsulta(*d->md.ibdConexao, s); };
     d->janela = std::make_unique<TfrmPainelSenha>(d->fonte, CadastroDe(d->md));
     d->janela->setSqlConsulta(MontarSQLConsulta(loja, painel));
 }
@@ -35,14 +37,14 @@ TickPainel::~TickPainel() = default;
 
 void TickPainel::Tick()
 {
-    d->janela->tmrConsultaTimer(d->janela->tmrConsulta);
+    d->janela->tmrConsultaTimer();
     d->janela->tmrConsulta->stop();
     QApplication::processEvents();
 }
 
 QString TickPainel::Senha1() const
 {
-    return d->janela->lblSenha1->text();
+    return d->janela->lblSenha1()->text();
 }
 
 } // namespace Bench

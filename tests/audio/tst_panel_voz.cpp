@@ -7,6 +7,7 @@
 #include "panel/untPainelSenha.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
+#include "support/OrigemSimulada.h"
 
 #include <QFile>
 #include <QAudioDevice>
@@ -171,12 +172,6 @@ private:
     double m_desde = 0;
 };
 
-// A poll source whose answer the test sets before each tick.
-class FonteFalsa : public FonteConsulta {
-public:
-    ResultadoConsulta resposta;
-    ResultadoConsulta Consultar(const QString&) override { return resposta; }
-};
 
 ResultadoConsulta Chamada(int32_t seq, const QString& senha, const QString& nome)
 {
@@ -194,7 +189,7 @@ class TstPanelVoz : public QObject {
     QTemporaryDir m_dir;
     QString m_alerta;
     std::optional<ContextoInstalado> m_contexto;
-    FonteFalsa m_fonte;
+    OrigemSimulada m_fonte; // its answer set before each tick
     std::unique_ptr<TfrmPainelSenha> m_painel;
     Gravador* m_gravador = nullptr;
 
@@ -202,7 +197,7 @@ class TstPanelVoz : public QObject {
     void CriarPainel(bool voz);
     void Tique()
     {
-        m_painel->tmrConsultaTimer(m_painel->tmrConsulta);
+        m_painel->tmrConsultaTimer();
         m_painel->tmrConsulta->stop(); // ticks by hand
     }
 

@@ -2,7 +2,8 @@
 // characters, with bytes the code page leaves undefined and with null columns, and
 // registration values that do not make sense. The panel shows what it can, opens no
 // box and no file outside its media folders.
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
@@ -48,7 +49,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<OrigemSimulada> fonte;
     QList<Boxes::Event> caixas;
 };
 
@@ -58,7 +59,7 @@ void TstPanelBadData::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
 }
 
@@ -118,34 +119,34 @@ void TstPanelBadData::chamadaEstranha()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.resize(1366, 768);
     w.show();
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
-    QCOMPARE(w.lblSenha1->text(), senha);
-    QCOMPARE(w.lblInfAdicional->text(), inf);
-    QCOMPARE(w.lblSenha2->text(), QStringLiteral("7"));
+    QCOMPARE(w.lblSenha1()->text(), senha);
+    QCOMPARE(w.lblInfAdicional()->text(), inf);
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("7"));
     QVERIFY(w.tmrConsulta->isActive());
     QCOMPARE(w.size(), QSize(1366, 768));
 
     // The big number is sized to its text and centred with its arrow; the name keeps
     // its place above it. A label paints only inside its own rectangle.
-    QCOMPARE(w.lblSenha1->width(),
-        QFontMetrics(w.lblSenha1->font()).horizontalAdvance(senha.isEmpty() ? " " : senha));
+    QCOMPARE(w.lblSenha1()->width(),
+        QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(senha.isEmpty() ? " " : senha));
     if (!senha.isEmpty()) {
-        const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1->width(), w.imgSetaG->width());
-        QCOMPARE(w.lblSenha1->x(), pos.senhaLeft);
-        QCOMPARE(w.lblInfAdicional->y(), w.lblSenha1->y() - w.lblInfAdicional->height());
+        const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
+        QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
+        QCOMPARE(w.lblInfAdicional()->y(), w.lblSenha1()->y() - w.lblInfAdicional()->height());
     }
-    for (QLabel* l : { w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5, w.lblInfAdicional })
+    for (QLabel* l : { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblInfAdicional() })
         QVERIFY2(w.rect().contains(l->geometry()), qPrintable(l->objectName()));
     const QImage tela = w.grab().toImage();
     QCOMPARE(tela.size(), QSize(1366, 768));
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.tmrConsultaTimer(w.tmrConsulta);
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("8"));
-    QCOMPARE(w.lblSenha2->text(), senha);
+    w.tmrConsultaTimer();
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
+    QCOMPARE(w.lblSenha2()->text(), senha);
     QVERIFY(caixas.isEmpty());
 }
 
@@ -195,11 +196,11 @@ void TstPanelBadData::cadastroEstranho()
     bool visto = false, fundo = false;
     QString caminhoAlerta;
     QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = frmPainelSenha;
+        TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
         visto = true;
-        fundo = !w->imgBackground->isEmpty();
+        fundo = !w->imgBackground()->isEmpty();
         caminhoAlerta = w->alerta();
         w->close();
     });
@@ -231,7 +232,7 @@ void TstPanelBadData::corDe200Caracteres()
         erro = e.Message();
     }
     QCOMPARE(erro, QStringLiteral("'%1' is not a valid integer value").arg(cor));
-    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
+#include "support/OrigemSimulada.h"
 
 #include <QFile>
 #include <QLabel>
@@ -20,10 +21,8 @@
 namespace {
 
 // A poll source whose answer the test sets before each tick.
-class FonteFalsa : public FonteConsulta {
+class FonteFalsa : public OrigemSimulada {
 public:
-    ResultadoConsulta resposta;
-    ResultadoConsulta Consultar(const QString&) override { return resposta; }
     // The newest call first; SEN_SEQ counts down from `seq`.
     void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = QString())
     {
@@ -134,7 +133,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
 
     // The call already there at start is not spoken (its alert sounds as always).
     fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -148,7 +147,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     fonte.Mostrar(11, {"42", "41"}, nome);
     fake->clearCalls();
     avisos.clear();
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     const bool tocou = fake->playCount() > 0;
     QCOMPARE(tocou, comAlerta && qtdeAlerta > 0);
@@ -161,7 +160,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     QCOMPARE(locutor->falas(), frase.isEmpty() ? QStringList() : QStringList{frase});
 
     // The same call on later polls is not spoken again.
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QCOMPARE(locutor->falas().size(), frase.isEmpty() ? 0 : 1);
 }
@@ -179,12 +178,12 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     auto* locutor = new FakeLocutor;
     w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
     fonte.Mostrar(1, {});
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
 
     QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
     fonte.Mostrar(5, {"50"}, QStringLiteral("ANA"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
@@ -198,7 +197,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     // alert starts over; its own sentence waits for that alert.
     fonte.Mostrar(6, {"51", "50"}, QStringLiteral("BIA"));
     fake->clearCalls();
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QVERIFY(!locutor->falando());
     QCOMPARE(locutor->interrupcoes(), 1);
@@ -206,7 +205,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
 
     // A call arriving during the alert of another cuts the waiting sentence too.
     fonte.Mostrar(7, {"52", "51", "50"}, QStringLiteral("CAIO"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     // The cut playback's notification is not the end of the new sequence.
     QTRY_COMPARE(avisos.count(), 3);
@@ -248,50 +247,50 @@ void TstPanelChamadaNova::destaque()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
-    const QColor texto = w.lblSenha1->palette().color(QPalette::WindowText);
-    const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1);
-    const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional);
+    const QColor texto = w.lblSenha1()->palette().color(QPalette::WindowText);
+    const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1());
+    const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional());
     QVERIFY(fundoNumero != texto);
     QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
 
     fonte.Mostrar(11, {"42", "41"}, QStringLiteral("CONCEIÇÃO"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     const QHash<QString, QRect> lugares = Geometrias(w);
     QCOMPARE(w.anuncio()->emDestaque(), ligado);
     // Inverted: the text's colour as a block behind both lines.
-    QCOMPARE(CantoDoRotulo(w, w.lblSenha1), ligado ? texto : fundoNumero);
-    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), ligado ? texto : fundoNome);
+    QCOMPARE(CantoDoRotulo(w, w.lblSenha1()), ligado ? texto : fundoNumero);
+    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional()), ligado ? texto : fundoNome);
     if (ligado)
-        QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     // The blocks hold their text and cover none of the other numbers or the heading.
-    for (QLabel* l : {w.lblSenha1, w.lblInfAdicional}) {
+    for (QLabel* l : {w.lblSenha1(), w.lblInfAdicional()}) {
         const QRect bloco = Bloco(l).translated(l->pos());
         const QRect tinta = QFontMetrics(l->font()).tightBoundingRect(l->text());
         QVERIFY(bloco.width() > tinta.width() && bloco.height() > tinta.height());
-        for (QLabel* outro : {w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5, w.lblAnteriores})
+        for (QLabel* outro : {w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblAnteriores()})
             QVERIFY2(!bloco.intersects(outro->geometry()), qPrintable(outro->objectName()));
     }
 
     // The blink's normal phase, then inverted again in the next second.
     agora = agora.addMSecs(800);
-    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1), fundoNumero);
+    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1()), fundoNumero);
     agora = agora.addMSecs(400);
-    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1), ligado ? texto : fundoNumero);
+    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1()), ligado ? texto : fundoNumero);
     QCOMPARE(Geometrias(w), lugares);
 
     // After the window: the normal look for good, and nothing has moved.
     agora = agora.addSecs(segundos);
     QTRY_VERIFY(!w.anuncio()->emDestaque());
-    QCOMPARE(CantoDoRotulo(w, w.lblSenha1), fundoNumero);
-    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional), fundoNome);
-    QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), texto);
+    QCOMPARE(CantoDoRotulo(w, w.lblSenha1()), fundoNumero);
+    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional()), fundoNome);
+    QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), texto);
     QCOMPARE(Geometrias(w), lugares);
 
     // Later polls of the same call leave it normal.
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QVERIFY(!w.anuncio()->emDestaque());
     QCOMPARE(Geometrias(w), lugares);

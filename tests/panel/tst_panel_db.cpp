@@ -2,8 +2,9 @@
 // next tick, a database that goes away and comes back, the call alert, and the
 // panel's start (resolution warning, background, first tick).
 #include "common/Contexto.h"
+#include "app/OrigemConsultaBanco.h"
 #include "common/Recursos.h"
-#include "app/FonteConsultaMD.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "gui/Boxes.h"
 #include "common/Environment.h"
@@ -41,8 +42,8 @@ void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& i
 
 QStringList Slots(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
-            w.lblSenha5->text()};
+    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
+            w.lblSenha5()->text()};
 }
 
 } // namespace
@@ -75,7 +76,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<OrigemSimulada> fonte;
     QList<Boxes::Event> caixas;
 };
 
@@ -85,7 +86,7 @@ void TstPanelDb::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
 }
 
@@ -109,23 +110,23 @@ void TstPanelDb::chamadasNaJanela()
 
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
 
     QCOMPARE(Slots(w), (QStringList{"  105", "", "103", "102", "101"}));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("PEDIDO"));
-    QVERIFY(!w.imgSetaG->isHidden());
-    QVERIFY(!w.imgSetaP->isHidden());
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
+    QVERIFY(!w.imgSetaG()->isHidden());
+    QVERIFY(!w.imgSetaP()->isHidden());
     QVERIFY(w.tmrConsulta->isActive());
     QVERIFY(caixas.isEmpty());
 
     // Sized to its text, blanks included, and centred with its arrow.
-    const int L = QFontMetrics(w.lblSenha1->font()).horizontalAdvance(QStringLiteral("  105"));
-    QCOMPARE(w.lblSenha1->width(), L);
-    QCOMPARE(w.lblSenha1->x(), 683 - L / 2 + 68);
-    QCOMPARE(w.imgSetaG->x(), 683 - L / 2 - 68);
-    QCOMPARE(w.lblSenha1->y(), 230);
-    QCOMPARE(w.lblInfAdicional->y(), 230 - 190);
-    QCOMPARE(w.lblInfAdicional->x(), 14);
+    const int L = QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(QStringLiteral("  105"));
+    QCOMPARE(w.lblSenha1()->width(), L);
+    QCOMPARE(w.lblSenha1()->x(), 683 - L / 2 + 68);
+    QCOMPARE(w.imgSetaG()->x(), 683 - L / 2 - 68);
+    QCOMPARE(w.lblSenha1()->y(), 230);
+    QCOMPARE(w.lblInfAdicional()->y(), 230 - 190);
+    QCOMPARE(w.lblInfAdicional()->x(), 14);
     QCOMPARE(w.ultimaChamada(), 0); // no alert sound configured
 }
 
@@ -135,21 +136,21 @@ void TstPanelDb::novaChamadaNoProximoTique()
     Chamar(*fb, 1, "7", "ANA");
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
-    QVERIFY(!w.imgSetaG->isHidden());
-    QVERIFY(w.imgSetaP->isHidden());
-    QCOMPARE(w.lblInfAdicional->y(), 220);
-    QCOMPARE(w.lblInfAdicional->x(), 292);
+    QVERIFY(!w.imgSetaG()->isHidden());
+    QVERIFY(w.imgSetaP()->isHidden());
+    QCOMPARE(w.lblInfAdicional()->y(), 220);
+    QCOMPARE(w.lblInfAdicional()->x(), 292);
 
     w.show();
-    w.FormShow(&w);
+    w.FormShow();
     Chamar(*fb, 2, "8", "BIA");
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("8"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(Slots(w), (QStringList{"8", "7", "", "", ""}));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
-    QVERIFY(!w.imgSetaP->isHidden());
-    QCOMPARE(w.lblSenha1->y(), 410);
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
+    QVERIFY(!w.imgSetaP()->isHidden());
+    QCOMPARE(w.lblSenha1()->y(), 410);
 }
 
 void TstPanelDb::bancoCortadoERestaurado()
@@ -158,7 +159,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     Chamar(*fb, 2, "42", "BIA");
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
 
     int erros = 0;
@@ -170,14 +171,14 @@ void TstPanelDb::bancoCortadoERestaurado()
             ++erros;
             timerLigadoNaCaixa |= w.tmrConsulta->isActive();
             if (erros == 1)
-                slotsNaCaixa = Slots(w) << w.lblInfAdicional->text()
-                                        << QString::number(w.imgSetaG->isHidden())
-                                        << QString::number(w.imgSetaP->isHidden());
+                slotsNaCaixa = Slots(w) << w.lblInfAdicional()->text()
+                                        << QString::number(w.imgSetaG()->isHidden())
+                                        << QString::number(w.imgSetaP()->isHidden());
         }
         return 1;
     });
     w.show();
-    w.FormShow(&w);
+    w.FormShow();
     fb->cutOtherAttachments();
     QTRY_VERIFY_WITH_TIMEOUT(erros >= 1, 10000);
 
@@ -189,7 +190,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     QVERIFY(w.tmrConsulta->isActive());
 
     // The database answers again: the next tick restores the display.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.imgSetaG->isHidden() && w.lblInfAdicional->text() == "BIA", 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.imgSetaG()->isHidden() && w.lblInfAdicional()->text() == "BIA", 10000);
     Chamar(*fb, 3, "43", "CAIO");
     QTRY_COMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
 }
@@ -216,7 +217,7 @@ void TstPanelDb::alertaToca()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
     QCOMPARE(w.ultimaChamada(), 5);
@@ -236,7 +237,7 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QCOMPARE(fake->playCount(), qtde);
 }
 
@@ -254,7 +255,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop(); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
@@ -265,7 +266,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
 
     Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     // The sound stopped at once and the new call's sequence began from the start.
     QCOMPARE(fake->log(), (QStringList{"close " + som, "open " + som, "play " + som + " start"}));
@@ -309,7 +310,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -331,10 +332,10 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
             relogio.start();
             return;
         }
-        const bool chegou = w.lblSenha1->text() == QLatin1String("11")
+        const bool chegou = w.lblSenha1()->text() == QLatin1String("11")
             && fake->playCount() > tocadasAntes;
         if (chegou || relogio.elapsed() > 15000) {
-            senhaSobAPergunta = w.lblSenha1->text();
+            senhaSobAPergunta = w.lblSenha1()->text();
             tocadasSobAPergunta = fake->playCount();
             QTest::keyClick(pergunta, Qt::Key_Escape); // "Cancelar"
         }
@@ -346,7 +347,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
 
     QVERIFY(perguntaAberta);
     QCOMPARE(senhaSobAPergunta, QStringLiteral("11"));
-    QCOMPARE(w.lblSenha2->text(), QStringLiteral("10"));
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("10"));
     QVERIFY(tocadasSobAPergunta > tocadasAntes);
     QCOMPARE(w.ultimaChamada(), 2);
     QVERIFY(!w.bSairArmado());
@@ -367,11 +368,11 @@ void TstPanelDb::alertaSemArquivo()
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
-    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer(w.tmrConsulta));
+    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive());
     QCOMPARE(w.ultimaChamada(), 2);
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("11"));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
     QCOMPARE(w.qtdeAlerta(), 0);
 
     // From the timer: reported once; the same call is not tried again.
@@ -380,7 +381,7 @@ void TstPanelDb::alertaSemArquivo()
     QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
     QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
     QCOMPARE(w.ultimaChamada(), 3);
-    QTRY_COMPARE(w.lblSenha2->text(), QStringLiteral("11"));
+    QTRY_COMPARE(w.lblSenha2()->text(), QStringLiteral("11"));
     QCOMPARE(caixas.size(), 1);
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
 }
@@ -404,7 +405,7 @@ void TstPanelDb::seqAlemDe32Bits()
     fonte.reset();
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
 
     QTemporaryDir dir;
@@ -417,14 +418,14 @@ void TstPanelDb::seqAlemDe32Bits()
     if (comSom)
         w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("41"));
+    w.tmrConsultaTimer();
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("41"));
     QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
 
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3000000000, '42', 'BIA')"));
-    QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("42"));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
     if (comSom) {
         QTRY_VERIFY(!caixas.isEmpty());
         QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
@@ -432,9 +433,9 @@ void TstPanelDb::seqAlemDe32Bits()
         QCOMPARE(w.ultimaChamada(), 7);
         QCOMPARE(FakeMediaBackend::last()->playCount(), 1); // the first call's only
         // the tick ended at the alert check, before slot 2 took the older call
-        QCOMPARE(w.lblSenha2->text(), QString());
+        QCOMPARE(w.lblSenha2()->text(), QString());
     } else {
-        QCOMPARE(w.lblSenha2->text(), QStringLiteral("41"));
+        QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
         QCOMPARE(w.ultimaChamada(), 0);
         // two more ticks: still no box
         QSignalSpy spy(w.tmrConsulta, &QTimer::timeout);
@@ -478,17 +479,17 @@ void TstPanelDb::exibirForm()
         QSize tamanho;
     } visto;
     QTimer::singleShot(0, [&visto] {
-        TfrmPainelSenha* w = frmPainelSenha;
+        TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground->isEmpty(),
-                 w->lblSenha1->text(), w->alerta(), w->sqlConsulta(),
-                 w->lblTraco->palette().color(QPalette::WindowText), w->size()};
+        visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground()->isEmpty(),
+                 w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
+                 w->lblTraco()->palette().color(QPalette::WindowText), w->size()};
         w->close();
     });
     TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
 
-    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
     for (const Boxes::Event& e : caixas) {
         QCOMPARE(e.kind, Boxes::Kind::Mensagem);
@@ -514,7 +515,7 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
     md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
     QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md)));
-    QVERIFY(frmPainelSenha == nullptr);
+    QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -543,10 +544,10 @@ void TstPanelDb::midiaCopiadaDoWindows()
     QString alerta;
     QString tocado;
     QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = frmPainelSenha;
+        TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        fundoCarregado = !w->imgBackground->isEmpty();
+        fundoCarregado = !w->imgBackground()->isEmpty();
         alerta = w->alerta();
         if (FakeMediaBackend* fake = FakeMediaBackend::last())
             tocado = fake->currentFile();
@@ -578,8 +579,8 @@ void TstPanelDb::linhasDaConsulta()
     Chamar(*fb, 2, "102", QString());
     Chamar(*fb, 3, "103", QStringLiteral("BIA"));
     Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
-    const ResultadoConsulta r = fonte->Consultar(MontarSQLConsulta(1, 1));
-    QVERIFY(r.ok);
+    const ResultadoConsulta r = LerConsulta(*md->ibdConexao, MontarSQLConsulta(1, 1), umaPorVez);
+    QVERIFY(r.ok());
     QCOMPARE(int(r.linhas.size()), 4);
     QStringList vistas;
     for (const LinhaSenha& l : r.linhas)
@@ -602,9 +603,9 @@ void TstPanelDb::rajadaComNomesDoBanco()
     TfrmPainelSenha w(*fonte, CadastroDe(*md));
     w.setRecursos(md->recursos);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("100"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("100"));
 
     const QStringList nomes{"ANA", "BIA", "CAIO", "DAVI", "EVA"};
     for (int i = 0; i < nomes.size(); ++i)
@@ -612,12 +613,13 @@ void TstPanelDb::rajadaComNomesDoBanco()
     QStringList vistas;
     for (int vez = 0; vez < 12 && w.fila(); ++vez) {
         if (vez % 2 == 0) {
-            w.tmrConsultaTimer(w.tmrConsulta); // polls go on during the turns
+            w.tmrConsultaTimer(); // polls go on during the turns
             w.tmrConsulta->stop();
         } else {
             w.VezDaFila();
         }
-        const QString tela = w.lblSenha1->text() + QLatin1Char(' ') + w.lblInfAdicional->text();
+        const QString tela
+            = w.lblSenha1()->text() + QLatin1Char(' ') + w.lblInfAdicional()->text();
         if (vistas.isEmpty() || vistas.last() != tela)
             vistas << tela;
         agora = agora.addSecs(1);

@@ -15,6 +15,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
+#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,16 +30,10 @@
 namespace
 {
 
-class FonteFalsa : public FonteConsulta
+// The shared stand-in, answering at once.
+class FonteFalsa : public OrigemSimulada
 {
 public:
-    ResultadoConsulta resposta;
-    int consultas = 0;
-    ResultadoConsulta Consultar(const QString&) override
-    {
-        ++consultas;
-        return resposta;
-    }
     // Calls newest first, SEN_SEQ counting down from `seq`; the newest carries `nome`.
     void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = QString())
     {
@@ -137,8 +132,8 @@ void TstPanelRecursos::semChavesComoSempre()
     TfrmPainelSenha a(fonte, {});
     TfrmPainelSenha b(fonte, {});
     b.setRecursos(Recursos {});
-    a.tmrConsultaTimer(a.tmrConsulta);
-    b.tmrConsultaTimer(b.tmrConsulta);
+    a.tmrConsultaTimer();
+    b.tmrConsultaTimer();
     for (QWidget* c : a.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QWidget* d = b.conteudo()->findChild<QWidget*>(c->objectName());
         QCOMPARE(d->geometry(), c->geometry());
@@ -147,7 +142,7 @@ void TstPanelRecursos::semChavesComoSempre()
             QCOMPARE(d->font(), c->font());
         }
     }
-    QCOMPARE(b.lblInfAdicional->text(), QStringLiteral("Ana\nPaula"));
+    QCOMPARE(b.lblInfAdicional()->text(), QStringLiteral("Ana\nPaula"));
     QVERIFY(b.fila() == nullptr);
 }
 
@@ -173,45 +168,45 @@ void TstPanelRecursos::escalaNaTela()
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     TfrmPainelSenha projeto(fonte, {});
     projeto.setRecursos(r);
-    projeto.tmrConsultaTimer(projeto.tmrConsulta);
-    const QRect tintaProjeto = Tinta(projeto.lblSenha1, &projeto);
+    projeto.tmrConsultaTimer();
+    const QRect tintaProjeto = Tinta(projeto.lblSenha1(), &projeto);
 
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     TfrmPainelSenha w(fonte, {});
     w.setRecursos(r);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const double f = FatorEscala(tela);
     QCOMPARE(w.aparencia()->fator(), f);
 
-    const QRect tinta = Tinta(w.lblSenha1, &w);
+    const QRect tinta = Tinta(w.lblSenha1(), &w);
     QVERIFY2(
         std::abs(tinta.height() - tintaProjeto.height() * f) <= tintaProjeto.height() * f * 0.02,
         qPrintable(
             QStringLiteral("%1 vs %2 x %3").arg(tinta.height()).arg(tintaProjeto.height()).arg(f)));
     QVERIFY(std::abs(tinta.width() - tintaProjeto.width() * f) <= tintaProjeto.width() * f * 0.02);
     // The pair (arrow, number) centred on the window, as the tick centres it.
-    const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1->width(), w.imgSetaG->width());
-    QCOMPARE(w.lblSenha1->x(), pos.senhaLeft);
-    QCOMPARE(w.imgSetaG->x(), pos.setaLeft);
-    QCOMPARE(w.imgSetaG->width(), EscalarRetangulo(QRect(344, 239, 137, 293), f).width());
-    QCOMPARE(w.imgSetaG->Picture().size(), QSize(Escalar(137, f), Escalar(236, f)));
-    QCOMPARE(w.lblInfAdicional->geometry().bottom() + 1, w.lblSenha1->y());
+    const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
+    QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
+    QCOMPARE(w.imgSetaG()->x(), pos.setaLeft);
+    QCOMPARE(w.imgSetaG()->width(), EscalarRetangulo(QRect(344, 239, 137, 293), f).width());
+    QCOMPARE(w.imgSetaG()->Picture().size(), QSize(Escalar(137, f), Escalar(236, f)));
+    QCOMPARE(w.lblInfAdicional()->geometry().bottom() + 1, w.lblSenha1()->y());
 
     // The row spans the width, near the bottom edge as designed.
-    QVERIFY(w.lblSenha2->x() <= w.width() * 0.1);
-    QVERIFY(w.lblSenha5->geometry().right() >= w.width() * 0.98);
-    for (QLabel* s : { w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblSenha5 }) {
+    QVERIFY(w.lblSenha2()->x() <= w.width() * 0.1);
+    QVERIFY(w.lblSenha5()->geometry().right() >= w.width() * 0.98);
+    for (QLabel* s : { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5() }) {
         QVERIFY(std::abs((w.height() - s->geometry().bottom() - 1) - 8 * f) <= 2.0);
         const QRect t = Tinta(s, &w);
         QVERIFY2(Caixa(s, &w).contains(t), qPrintable(s->objectName()));
         QVERIFY(t.height() >= 60 * f); // grown with the design
     }
-    QVERIFY(std::abs(w.width() - 1 - w.imgSair2->geometry().right() - 14 * f) <= 1.0);
-    QCOMPARE(w.imgSair1->geometry().topLeft(), QPoint(qRound(5 * f), qRound(3 * f)));
-    QCOMPARE(w.imgBackground->geometry(), QRect(QPoint(), tela));
+    QVERIFY(std::abs(w.width() - 1 - w.imgSair2()->geometry().right() - 14 * f) <= 1.0);
+    QCOMPARE(w.imgSair1()->geometry().topLeft(), QPoint(qRound(5 * f), qRound(3 * f)));
+    QCOMPARE(w.imgBackground()->geometry(), QRect(QPoint(), tela));
     auto* area = w.findChild<QScrollArea*>();
     QVERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
     QCOMPARE(w.conteudo()->size(), tela);
@@ -252,15 +247,15 @@ void TstPanelRecursos::textosCabem()
     r.bEscala = true;
     r.bAjustar = true;
     w.setRecursos(r);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
 
-    const QString linha = w.lblInfAdicional->text();
+    const QString linha = w.lblInfAdicional()->text();
     QCOMPARE(QString(linha).replace(QLatin1Char('\n'), QLatin1Char(' ')),
         QString(nome).replace(QRegularExpression(QStringLiteral("[\\n\\t]")), QStringLiteral(" ")));
     const QRect janela(QPoint(), tela);
-    QList<QLabel*> rotulos = { w.lblInfAdicional, w.lblSenha2, w.lblSenha3, w.lblSenha4,
-        w.lblSenha5, w.lblAnteriores };
+    QList<QLabel*> rotulos = { w.lblInfAdicional(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
+        w.lblSenha5(), w.lblAnteriores() };
     for (int i = 0; i < 4; ++i)
         QCOMPARE(rotulos[i + 1]->text(), senhas[i + 1]);
     for (QLabel* l : rotulos) {
@@ -268,22 +263,22 @@ void TstPanelRecursos::textosCabem()
         const QRect t = Tinta(l, &w);
         QVERIFY2(!t.isEmpty(), qPrintable(l->objectName()));
         // Fitted texts keep a free pixel at every edge; the heading is drawn as designed.
-        const QRect dentro = l == w.lblAnteriores ? caixa : caixa.adjusted(1, 1, -1, -1);
+        const QRect dentro = l == w.lblAnteriores() ? caixa : caixa.adjusted(1, 1, -1, -1);
         QVERIFY2(dentro.contains(t) && janela.contains(caixa),
             qPrintable(l->objectName() + ": ink " + Descrever(t) + " box " + Descrever(caixa)));
         for (QLabel* outro : rotulos)
-            if (outro != l && outro != w.lblAnteriores && l != w.lblAnteriores)
+            if (outro != l && outro != w.lblAnteriores() && l != w.lblAnteriores())
                 QVERIFY2(!caixa.intersects(Caixa(outro, &w)),
                     qPrintable(l->objectName() + " over " + outro->objectName()));
     }
     // The big number: whole, in the window, clear of the heading, the row and its name.
-    QCOMPARE(w.lblSenha1->text(), senhas[0]);
-    const QRect t1 = Tinta(w.lblSenha1, &w);
-    QVERIFY2(Caixa(w.lblSenha1, &w).contains(t1) && janela.contains(Caixa(w.lblSenha1, &w)),
-        qPrintable("ink " + Descrever(t1) + " box " + Descrever(Caixa(w.lblSenha1, &w))));
+    QCOMPARE(w.lblSenha1()->text(), senhas[0]);
+    const QRect t1 = Tinta(w.lblSenha1(), &w);
+    QVERIFY2(Caixa(w.lblSenha1(), &w).contains(t1) && janela.contains(Caixa(w.lblSenha1(), &w)),
+        qPrintable("ink " + Descrever(t1) + " box " + Descrever(Caixa(w.lblSenha1(), &w))));
     for (QLabel* l : rotulos)
         QVERIFY2(!t1.intersects(Tinta(l, &w)), qPrintable("big number over " + l->objectName()));
-    QVERIFY(!t1.intersects(Caixa(w.lblAnteriores, &w)));
+    QVERIFY(!t1.intersects(Caixa(w.lblAnteriores(), &w)));
     QCOMPARE(w.conteudo()->size(), tela); // nothing reaches past the window: no scrolling
 }
 
@@ -297,16 +292,16 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
     Recursos r;
     r.bAjustar = true;
     w.setRecursos(r);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     const int depoisDaPrimeira = w.aparencia()->ajustesCalculados();
     QVERIFY(depoisDaPrimeira > 0);
     for (int i = 0; i < 5; ++i) {
-        w.tmrConsultaTimer(w.tmrConsulta);
+        w.tmrConsultaTimer();
         w.grab();
     }
     QCOMPARE(w.aparencia()->ajustesCalculados(), depoisDaPrimeira);
     fonte.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QVERIFY(w.aparencia()->ajustesCalculados() > depoisDaPrimeira);
     QVERIFY(w.aparencia()->ajustesCalculados() <= depoisDaPrimeira + 6);
@@ -335,7 +330,7 @@ void TstPanelRecursos::rajadaDeCinco()
     QVERIFY(fake);
 
     fonte.Mostrar(10, { "310", "309", "308", "307", "306" });
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
     QSignalSpy fim(w.Player, &TMediaPlayer::Notify);
@@ -347,15 +342,15 @@ void TstPanelRecursos::rajadaDeCinco()
     QStringList grandes, linhas;
     for (int vez = 0; vez < 10; ++vez) {
         if (vez % 2 == 0) {
-            w.tmrConsultaTimer(w.tmrConsulta); // polls go on during the turns
+            w.tmrConsultaTimer(); // polls go on during the turns
             w.tmrConsulta->stop();
         } else {
             w.VezDaFila();
         }
-        if (grandes.isEmpty() || grandes.last() != w.lblSenha1->text()) {
-            grandes << w.lblSenha1->text();
-            linhas << QStringList { w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
-                w.lblSenha5->text() }
+        if (grandes.isEmpty() || grandes.last() != w.lblSenha1()->text()) {
+            grandes << w.lblSenha1()->text();
+            linhas << QStringList { w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
+                w.lblSenha5()->text() }
                           .join(QLatin1Char(' '));
         }
         // Its chime ends, then its sentence.
@@ -377,10 +372,10 @@ void TstPanelRecursos::rajadaDeCinco()
     QCOMPARE(w.fila()->Pendentes(), 0);
     // Later polls: nothing more.
     relogio.agora = relogio.agora.addSecs(10);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.VezDaFila();
     QCOMPARE(fake->playCount(), 5);
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("315"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("315"));
 }
 
 void TstPanelRecursos::perguntaDeSaidaSeFecha_data()
@@ -403,7 +398,7 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     fonte.Mostrar(10, { "41" });
     TfrmPainelSenha w(fonte, {});
     w.setSemOperador(semOperador);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     w.tmrConsulta->setInterval(50);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -417,7 +412,7 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
         relogio.agora = relogio.agora.addSecs(29);
         QTest::qWait(600);
         QVERIFY(pergunta && pergunta->isVisible()); // 29 s: still asking
-        QTRY_COMPARE(w.lblSenha1->text(), QStringLiteral("42")); // the poll goes on behind it
+        QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42")); // the poll goes on behind it
         relogio.agora = relogio.agora.addSecs(1);
         if (semOperador) {
             QTRY_VERIFY_WITH_TIMEOUT(!pergunta || !pergunta->isVisible(), 2000);
@@ -428,8 +423,8 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
         }
         respondeu = true;
     });
-    QTest::mouseClick(w.imgSair1, Qt::LeftButton, {}, QPoint(50, 40));
-    QTest::mouseClick(w.imgSair2, Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseClick(w.imgSair1(), Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseClick(w.imgSair2(), Qt::LeftButton, {}, QPoint(50, 40));
     QVERIFY(respondeu);
     QVERIFY(w.isVisible());
     QVERIFY(!w.bSairArmado());

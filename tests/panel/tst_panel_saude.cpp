@@ -7,6 +7,7 @@
 #include "panel/FaixaStatus.h"
 #include "panel/untPainelSenha.h"
 #include "support/FakeMediaBackend.h"
+#include "support/OrigemSimulada.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,30 +20,33 @@ namespace
 
 enum class Resposta { Chamadas, LinkPerdido, ErroBanco, Excecao };
 
-class FonteFalsa : public FonteConsulta
+class FonteFalsa : public OrigemSimulada
 {
 public:
-    Resposta resposta = Resposta::Chamadas;
+    ::Resposta tipo = ::Resposta::Chamadas;
     int32_t seq = 10;
-    ResultadoConsulta Consultar(const QString&) override
+    FonteFalsa()
+    {
+        gerar = [this](const QString&) { return Gerar(); };
+    }
+    ResultadoConsulta Gerar()
     {
         ResultadoConsulta r;
-        switch (resposta) {
-        case Resposta::Chamadas:
+        switch (tipo) {
+        case ::Resposta::Chamadas:
             r.linhas.push_back({ QString::number(seq), QStringLiteral("ANA"), seq });
             break;
-        case Resposta::LinkPerdido:
-            r.ok = false;
-            r.bLinkPerdido = true;
+        case ::Resposta::LinkPerdido:
+            r.falha = FalhaConsulta::LinkPerdido;
             r.codigoErro = 335544726;
             r.mensagemErro = QStringLiteral("Error reading data from the connection");
             break;
-        case Resposta::ErroBanco:
-            r.ok = false;
+        case ::Resposta::ErroBanco:
+            r.falha = FalhaConsulta::ErroBanco;
             r.codigoErro = 335544569;
             r.mensagemErro = QStringLiteral("Dynamic SQL Error");
             break;
-        case Resposta::Excecao:
+        case ::Resposta::Excecao:
             throw Exception(QStringLiteral("biblioteca do cliente ausente"));
         }
         return r;
@@ -93,12 +97,13 @@ void TstPanelSaude::init()
         return 1;
     };
     FakeMediaBackend::install();
-    m_fonte = FonteFalsa();
+    m_fonte.tipo = Resposta::Chamadas;
+    m_fonte.seq = 10;
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.iPNL_QTDEALERTA = 1;
-    cadastro.bSemOperador = true;
+    cadastro.recursos.bSemOperador = true;
     m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
     m_painel->setSemOperador(true);
     Consultar(); // the calls of the start
@@ -132,7 +137,7 @@ void TstPanelSaude::consulta()
     QFETCH(EstadoPainel, estado);
 
     const FotoSaude antes = SaudePainel().Foto();
-    m_fonte.resposta = resposta;
+    m_fonte.tipo = resposta;
     Consultar();
     const FotoSaude depois = SaudePainel().Foto();
 
@@ -149,7 +154,7 @@ void TstPanelSaude::consulta()
         QVERIFY(depois.houveConsultaBoa);
 
     // The next answer brings the panel back.
-    m_fonte.resposta = Resposta::Chamadas;
+    m_fonte.tipo = Resposta::Chamadas;
     Consultar();
     QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Exibindo);
     QVERIFY(!SaudePainel().Foto().faixaVisivel);
@@ -164,7 +169,7 @@ void TstPanelSaude::chamadasNovas()
     m_fonte.seq = 11;
     Consultar();
     Consultar();
-    QCOMPARE(m_painel->lblSenha1->text(), QStringLiteral("11"));
+    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("11"));
     const FotoSaude f = SaudePainel().Foto();
     QCOMPARE(f.chamadasExibidas, antes + 1);
     QVERIFY(qAbs(f.ultimaChamadaEpoca - double(QDateTime::currentMSecsSinceEpoch()) / 1000) < 60);

@@ -2,7 +2,8 @@
 // never opens a box, the last calls stay with the status strip under them, and the
 // display comes back by itself; alert problems are logged, not shown; every tick
 // feeds the service manager's watchdog.
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
+#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
@@ -38,8 +39,8 @@ void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& i
 
 QStringList Slots(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(), w.lblSenha4->text(),
-            w.lblSenha5->text()};
+    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
+            w.lblSenha5()->text()};
 }
 
 // Where a control of the scrolled content is, in window coordinates.
@@ -71,7 +72,7 @@ private:
 
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<FonteConsultaMD> fonte;
+    std::unique_ptr<OrigemSimulada> fonte;
     std::unique_ptr<QTemporaryDir> pastaRegistro;
     QList<Boxes::Event> caixas;
     qint64 agora = 0; // the panel's clock, in ms
@@ -83,10 +84,13 @@ void TstPanelSemOperador::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->recursos.bSemOperador = true;
-    fonte = std::make_unique<FonteConsultaMD>(*md);
+    fonte = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
     ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
+    // lengths of time (the strip's "há N s", the outage in the log) come from the
+    // steady clock
+    ContextoAtual().relogioEstavel = [this] { return agora; };
     pastaRegistro = std::make_unique<QTemporaryDir>();
     AbrirArquivoRegistro(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
 }
@@ -136,7 +140,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
     QVERIFY(w.faixaStatus()->isHidden());
-    const QRect senha1 = w.lblSenha1->geometry();
+    const QRect senha1 = w.lblSenha1()->geometry();
 
     // Away: a database name that no longer opens, after an optional cut by the server.
     if (servidorCorta)
@@ -151,16 +155,16 @@ void TstPanelSemOperador::bancoForaSemCaixas()
         QVERIFY(caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
         QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
-        QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("BIA"));
-        QVERIFY(!w.imgSetaG->isHidden());
+        QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
+        QVERIFY(!w.imgSetaG()->isHidden());
         QVERIFY(!w.faixaStatus()->isHidden());
         QCOMPARE(w.faixaStatus()->text(), TextoFaixaSemConexao(s));
         QVERIFY(w.tmrConsulta->isActive());
         w.tmrConsulta->stop();
     }
     // The big number did not move for the strip: same size, same column.
-    QCOMPARE(w.lblSenha1->width(), senha1.width());
-    QCOMPARE(w.lblSenha1->x(), senha1.x());
+    QCOMPARE(w.lblSenha1()->width(), senha1.width());
+    QCOMPARE(w.lblSenha1()->x(), senha1.x());
 
     // Back, with a call made meanwhile: one tick and everything is current.
     md->ibdConexao->DatabaseName = nome;
@@ -169,8 +173,8 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     w.ConsultarSemOperador();
     QVERIFY(w.faixaStatus()->isHidden());
     QCOMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
-    QCOMPARE(w.lblInfAdicional->text(), QStringLiteral("CAIO"));
-    QCOMPARE(w.lblSenha1->geometry().y(), senha1.y());
+    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("CAIO"));
+    QCOMPARE(w.lblSenha1()->geometry().y(), senha1.y());
     QVERIFY(caixas.isEmpty());
 
     const QStringList registro = Registro();
@@ -215,9 +219,9 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     QTRY_COMPARE(faixa->geometry(),
                  QRect(0, tela.height() - AlturaFaixaStatus(tela.height()), tela.width(),
                        AlturaFaixaStatus(tela.height())));
-    const QWidget* controles[] = {w.lblSenha1,       w.lblSenha2, w.lblSenha3, w.lblSenha4,
-                                  w.lblSenha5,       w.imgSetaG,  w.imgSetaP,  w.lblAnteriores,
-                                  w.lblInfAdicional};
+    const QWidget* controles[] = {w.lblSenha1(),       w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
+                                  w.lblSenha5(),       w.imgSetaG(),  w.imgSetaP(),  w.lblAnteriores(),
+                                  w.lblInfAdicional()};
     for (const QWidget* c : controles)
         QVERIFY2(NaJanela(w, c).bottom() < faixa->y(),
                  qPrintable(QStringLiteral("%1 reaches %2, the strip starts at %3")
@@ -248,13 +252,13 @@ void TstPanelSemOperador::alertaSemArquivo()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.ConsultarSemOperador(); // the first tick of the start: nothing escapes it
     w.tmrConsulta->stop();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("10"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
     QCOMPARE(w.ultimaChamada(), 1);
 
     Chamar(*fb, 2, "11", "BIA");
     w.ConsultarSemOperador();
     w.tmrConsulta->stop();
-    QCOMPARE(w.lblSenha1->text(), QStringLiteral("11"));
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.ultimaChamada(), 2);
     QVERIFY(caixas.isEmpty());
     QVERIFY(w.faixaStatus()->isHidden());
@@ -291,7 +295,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
         Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
         w.ConsultarSemOperador();
         w.tmrConsulta->stop();
-        QCOMPARE(w.lblSenha1->text(), QString::number(10 + seq));
+        QCOMPARE(w.lblSenha1()->text(), QString::number(10 + seq));
         FakeMediaBackend* fake = FakeMediaBackend::last();
         QVERIFY(fake && fake->isPlaying());
         const int antes = avisos.count();
@@ -329,7 +333,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.FormShow(&w);                                // the timer runs
+    w.FormShow();                              // the timer runs
     QList<QByteArray> esperados{QByteArray("STATUS=")
                                     + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
                                 "WATCHDOG=1", "WATCHDOG=1"};

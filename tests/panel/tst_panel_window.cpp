@@ -11,6 +11,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/LayoutPainel.h"
 #include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
 
 #include <QFontDatabase>
 #include <optional>
@@ -24,14 +25,16 @@ namespace {
 
 // A poll source answering from a list: each poll takes the next answer, the last one
 // repeats.
-class FonteFalsa : public FonteConsulta {
+class FonteFalsa : public OrigemSimulada {
 public:
     QList<ResultadoConsulta> respostas;
     QStringList consultas;
-    ResultadoConsulta Consultar(const QString& sSQL) override
+    FonteFalsa()
     {
-        consultas << sSQL;
-        return respostas.size() > 1 ? respostas.takeFirst() : respostas.value(0);
+        gerar = [this](const QString& sSQL) {
+            consultas << sSQL;
+            return respostas.size() > 1 ? respostas.takeFirst() : respostas.value(0);
+        };
     }
 };
 
@@ -47,7 +50,7 @@ ResultadoConsulta Linhas(const QStringList& senhas)
 ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
 {
     ResultadoConsulta r;
-    r.ok = false;
+    r.falha = FalhaConsulta::ErroBanco;
     r.codigoErro = codigo;
     r.mensagemErro = mensagem;
     r.bErroDeChave = ErroDeChave(codigo); // as the real source tells
@@ -56,8 +59,8 @@ ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
 
 QStringList Textos(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1->text(), w.lblSenha2->text(), w.lblSenha3->text(),
-            w.lblSenha4->text(), w.lblSenha5->text()};
+    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
+            w.lblSenha4()->text(), w.lblSenha5()->text()};
 }
 
 } // namespace
@@ -129,7 +132,7 @@ void TstPanelWindow::componentes()
     QCOMPARE(w.tmrConsulta->interval(), 1000);
     QVERIFY(!w.tmrConsulta->isActive());
     QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")), static_cast<QObject*>(w.Player));
-    QCOMPARE(w.lblAnteriores->text(), QStringLiteral("Anteriores"));
+    QCOMPARE(w.lblAnteriores()->text(), QStringLiteral("Anteriores"));
     QVERIFY(!w.bSairArmado());
     QCOMPARE(w.ultimaChamada(), 0);
     QCOMPARE(w.qtdeAlerta(), 0);
@@ -146,9 +149,9 @@ void TstPanelWindow::componentes()
 
     struct Fonte { QLabel* l; int px; bool aa; Qt::Alignment h; };
     const Fonte fontes[] = {
-        {w.lblSenha1, 380, true, Qt::AlignLeft},       {w.lblSenha2, 157, false, Qt::AlignHCenter},
-        {w.lblSenha5, 157, false, Qt::AlignHCenter},   {w.lblInfAdicional, 216, true, Qt::AlignHCenter},
-        {w.lblAnteriores, 64, false, Qt::AlignLeft},   {w.lblTraco, 56, false, Qt::AlignLeft},
+        {w.lblSenha1(), 380, true, Qt::AlignLeft},       {w.lblSenha2(), 157, false, Qt::AlignHCenter},
+        {w.lblSenha5(), 157, false, Qt::AlignHCenter},   {w.lblInfAdicional(), 216, true, Qt::AlignHCenter},
+        {w.lblAnteriores(), 64, false, Qt::AlignLeft},   {w.lblTraco(), 56, false, Qt::AlignLeft},
     };
     for (const Fonte& f : fontes) {
         // The layout's size; a stand-in for a missing face may be smaller (it must fit
@@ -165,11 +168,11 @@ void TstPanelWindow::componentes()
         QCOMPARE(f.l->textFormat(), Qt::PlainText); // database text is never markup
         QCOMPARE(f.l->palette().color(QPalette::WindowText), QColor(Qt::white));
     }
-    QCOMPARE(w.imgSetaG->Picture().size(), QSize(137, 236));
-    QCOMPARE(w.imgSetaP->Picture().size(), QSize(58, 99));
-    QVERIFY(w.imgSair1->isEmpty());
-    QVERIFY(w.imgSair2->isEmpty());
-    QVERIFY(w.imgBackground->Stretch());
+    QCOMPARE(w.imgSetaG()->Picture().size(), QSize(137, 236));
+    QCOMPARE(w.imgSetaP()->Picture().size(), QSize(58, 99));
+    QVERIFY(w.imgSair1()->isEmpty());
+    QVERIFY(w.imgSair2()->isEmpty());
+    QVERIFY(w.imgBackground()->Stretch());
     QCOMPARE(w.palette().color(QPalette::Window), ToQColor(StringToColor("clBtnFace")));
 }
 
@@ -211,7 +214,7 @@ void TstPanelWindow::layoutNaTela()
     QVERIFY(c);
     QTEST(c->geometry(), "esperado");
     // The dashes are counted from the design width, whatever the screen.
-    QCOMPARE(w.lblTraco->text(), QString(1403, QLatin1Char('-')));
+    QCOMPARE(w.lblTraco()->text(), QString(1403, QLatin1Char('-')));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTEST(c->geometry(), "esperado"); // showing does not move anything
@@ -254,8 +257,8 @@ void TstPanelWindow::corDaFonte()
     QFETCH(QString, cor);
     TfrmPainelSenha w;
     w.AplicarCorFonte(cor);
-    for (QLabel* l : {w.lblSenha1, w.lblSenha2, w.lblSenha3, w.lblSenha4, w.lblInfAdicional,
-                      w.lblAnteriores, w.lblTraco, w.lblSenha5})
+    for (QLabel* l : {w.lblSenha1(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblInfAdicional(),
+                      w.lblAnteriores(), w.lblTraco(), w.lblSenha5()})
         QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
 }
 
@@ -268,7 +271,7 @@ void TstPanelWindow::corInvalidaFalhaNoPrimeiroRotulo()
     } catch (const Exception& e) {
         QCOMPARE(e.Message(), QStringLiteral("'yellow' is not a valid integer value"));
     }
-    QCOMPARE(w.lblSenha1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 void TstPanelWindow::gestoDeSaida_data()
@@ -302,9 +305,9 @@ void TstPanelWindow::gestoDeSaida()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (QChar c : cliques) {
-        QWidget* alvo = c == 'E' ? static_cast<QWidget*>(w.imgSair1)
-            : c == 'D'           ? static_cast<QWidget*>(w.imgSair2)
-                                 : static_cast<QWidget*>(w.lblSenha3);
+        QWidget* alvo = c == 'E' ? static_cast<QWidget*>(w.imgSair1())
+            : c == 'D'           ? static_cast<QWidget*>(w.imgSair2())
+                                 : static_cast<QWidget*>(w.lblSenha3());
         QTest::mouseClick(alvo, Qt::LeftButton, {}, QPoint(50, 40));
     }
     QTEST(int(perguntas.size()), "perguntas");
@@ -389,11 +392,11 @@ void TstPanelWindow::consultaPelaFonte()
     cadastro.iPNL_CODIGO = 2;
     TfrmPainelSenha w(fonte, cadastro);
     w.setSqlConsulta(MontarSQLConsulta(4, 2));
-    w.tmrConsultaTimer(w.tmrConsulta);
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
+    w.tmrConsultaTimer();
     QCOMPARE(fonte.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
-    QTEST(!w.imgSetaG->isHidden(), "setaG");
-    QTEST(!w.imgSetaP->isHidden(), "setaP");
+    QTEST(!w.imgSetaG()->isHidden(), "setaG");
+    QTEST(!w.imgSetaP()->isHidden(), "setaP");
     QTEST(Textos(w), "textos");
     QVERIFY(w.tmrConsulta->isActive());
 }
@@ -429,7 +432,7 @@ void TstPanelWindow::consultaRecusada()
     fonte.respostas = {Linhas({"9", "8"}), Falha(codigo, QStringLiteral("Table unknown"))};
     TfrmPainelSenha w(fonte, CadastroPainel{});
     painel = &w;
-    w.tmrConsultaTimer(w.tmrConsulta);
+    w.tmrConsultaTimer();
     QVERIFY(caixas.isEmpty());
 
     // As the timer runs it: the error report shows what ended the tick.
@@ -438,14 +441,14 @@ void TstPanelWindow::consultaRecusada()
     w.tmrConsulta->stop();
     QTEST(caixas, "caixas");
     // The arrows went with the rows; the numbers stay as they were.
-    QVERIFY(w.imgSetaG->isHidden());
-    QVERIFY(w.imgSetaP->isHidden());
+    QVERIFY(w.imgSetaG()->isHidden());
+    QVERIFY(w.imgSetaP()->isHidden());
     QCOMPARE(Textos(w), (QStringList{"9", "8", "", "", ""}));
 
     // Called directly (the first poll), the error reaches the caller.
     fonte.respostas = {Falha(codigo, QStringLiteral("Table unknown"))};
     caixas.clear();
-    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer(w.tmrConsulta));
+    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive()); // switched on again however the tick ended
 }
 

@@ -10,6 +10,8 @@
 #include "saude/EnderecoStatus.h"
 #include "saude/ServidorStatus.h"
 
+#include "support/OrigemSimulada.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -25,10 +27,14 @@ namespace
 {
 
 // Every poll brings a newer call.
-class FonteContando : public FonteConsulta
+class FonteContando : public OrigemSimulada
 {
 public:
-    ResultadoConsulta Consultar(const QString&) override
+    FonteContando()
+    {
+        gerar = [this](const QString&) { return Gerar(); };
+    }
+    ResultadoConsulta Gerar()
     {
         ++m_seq;
         ResultadoConsulta r;
@@ -73,7 +79,7 @@ class TstServidorStatus : public QObject
     quint16 m_porta = 0;
 
     // Calls shown by the panel so far.
-    QString SenhaExibida() const { return m_painel->lblSenha1->text(); }
+    QString SenhaExibida() const { return m_painel->lblSenha1()->text(); }
 
 private slots:
     void initTestCase();
@@ -101,7 +107,7 @@ void TstServidorStatus::initTestCase()
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
-    cadastro.bSemOperador = true;
+    cadastro.recursos.bSemOperador = true;
     m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
     m_painel->setSemOperador(true);
     m_painel->tmrConsulta->setInterval(50); // many polls while each case runs

@@ -1,6 +1,7 @@
 // The real executable, started as an installation would start it, on its own X
 // server; its boxes are answered with key presses as a user would.
 #include "support/FbFixture.h"
+#include "support/Retransmissor.h"
 #include "support/TestEnv.h"
 #include "app/ErroAbertura.h"
 #include "database/ErrosBanco.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
@@ -296,6 +298,8 @@ private slots:
     void stopRequestEndsNormally_data();
     void stopRequestEndsNormally();
     void unattendedWaitsForTheServer();
+    void exitDuringHang_data();
+    void exitDuringHang();
     void unattendedKeepsConfigurationBoxes_data();
     void unattendedKeepsConfigurationBoxes();
     void installerMistakes_data();
@@ -564,12 +568,92 @@ void TestBlackBox::stopRequestEndsNormally()
 namespace {
 const QString kSemOperador = QStringLiteral("[Recursos]\r\nSemOperador=1\r\n");
 
+// A relay to the database server on a thread of its own, so that it forwards while
+// this test waits in blocking calls.
+class RelayEmThread {
+public:
+    RelayEmThread()
+    {
+        m_thread.start();
+        m_contexto.moveToThread(&m_thread);
+        Rodar([this] {
+            m_relay = new Retransmissor(TestEnv::fbHost(), 3050);
+            m_ok = m_relay->Iniciar();
+            m_porta = m_relay->Porta();
+        });
+    }
+    ~RelayEmThread()
+    {
+        Rodar([this] { delete m_relay; });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool ok() const { return m_ok; }
+    quint16 porta() const { return m_porta; }
+    void Silenciar() { Rodar([this] { m_relay->Silenciar(); }); }
+
+private:
+    template <class F>
+    void Rodar(F f)
+    {
+        QMetaObject::invokeMethod(&m_contexto, f, Qt::BlockingQueuedConnection);
+    }
+    QThread m_thread;
+    QObject m_contexto;
+    Retransmissor* m_relay = nullptr;
+    bool m_ok = false;
+    quint16 m_porta = 0;
+};
+
 bool anyLineStartsWith(const QStringList& lines, const QString& start)
 {
     return std::any_of(lines.begin(), lines.end(),
                        [&start](const QString& l) { return l.startsWith(start); });
 }
 } // namespace
+
+void TestBlackBox::exitDuringHang_data()
+{
+    QTest::addColumn<bool>("gesto"); // the exit gesture, else SIGTERM
+    QTest::newRow("exit gesture") << true;
+    QTest::newRow("SIGTERM") << false;
+}
+
+// The link to the server goes silent while the panel runs (its poll hangs): the exit
+// gesture and a stop request still end the process within 2 s, lock file removed.
+void TestBlackBox::exitDuringHang()
+{
+    QFETCH(bool, gesto);
+    RelayEmThread relay;
+    QVERIFY(relay.ok());
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(QStringLiteral("127.0.0.1/%1").arg(relay.porta()), m_dbFolder->path());
+    inst.panelIni(1, 11, QStringLiteral("[Recursos]\r\nPrazoServidor=60\r\n"));
+    Run run(inst, m_display);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(11)), 30000);
+    QVERIFY2(!run.waitForWindow().isEmpty(), run.otherOutput.constData());
+    relay.Silenciar();
+    QTest::qWait(2500); // a poll is stuck on the silent link by now
+    QVERIFY(run.running());
+    QElapsedTimer relogio;
+    if (gesto) {
+        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
+                            QStringLiteral("click"), QStringLiteral("1")});
+        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"),
+                            QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(run.nextBox(), run.otherOutput.constData());
+        QCOMPARE(run.boxes.last().kind, QStringLiteral("Confirmar"));
+        relogio.start();
+        QVERIFY(run.answer(QStringLiteral("Return")));
+    } else {
+        relogio.start();
+        QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    }
+    QCOMPARE(run.finish(5000), 0);
+    QVERIFY2(relogio.elapsed() <= 2000, qPrintable(QString::number(relogio.elapsed())));
+    QVERIFY(inst.lockFiles().isEmpty());
+}
 
 // Without an operator a database server that cannot be reached at start is waited
 // for on the waiting display, with no box; a stop request still ends it in order.

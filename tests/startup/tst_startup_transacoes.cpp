@@ -3,7 +3,7 @@
 // oldest snapshot moves past the panel's start-up transactions, so old record versions
 // of the whole database can be collected (read from the database header with fbstat).
 #include "StartupHarness.h"
-#include "app/FonteConsultaMD.h"
+#include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "panel/DecisaoConsulta.h"
@@ -91,9 +91,8 @@ void TestStartupTransacoes::pollHoldsNothingBack()
     QVERIFY(h.events.isEmpty());
     QCOMPARE(md->sPNL_IMAGEM, QStringLiteral("fundo.jpg"));
     // The panel's first tick, as the window runs it right after the start-up.
-    FonteConsultaMD fonte(*md);
     const QString sql = MontarSQLConsulta(1, 1);
-    QVERIFY(fonte.Consultar(sql).ok);
+    QVERIFY(LerConsulta(*md->ibdConexao, sql).ok());
     // The newest transaction the panel holds now (the start-up's and the first tick's;
     // the header page on disk lags behind the server, so the numbers come from the
     // monitoring tables). The panel's is the only other attachment.
@@ -108,8 +107,8 @@ void TestStartupTransacoes::pollHoldsNothingBack()
         fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', 'CLIENTE')")
                     .arg(i)
                     .arg(100 + i));
-        const ResultadoConsulta r = fonte.Consultar(sql);
-        QVERIFY2(r.ok, qPrintable(r.mensagemErro));
+        const ResultadoConsulta r = LerConsulta(*md->ibdConexao, sql);
+        QVERIFY2(r.ok(), qPrintable(r.mensagemErro));
         QVERIFY(!r.linhas.empty());
         // Read committed: each tick sees the call committed just before it.
         QCOMPARE(r.linhas.front().senha, QString::number(100 + i));

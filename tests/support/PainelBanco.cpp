@@ -1,8 +1,12 @@
 #include "support/PainelBanco.h"
 
+#include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
+#include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
 #include "support/FbFixture.h"
 
+#include <QApplication>
 #include <QSize>
 
 namespace PainelBanco
@@ -24,6 +28,24 @@ std::unique_ptr<TMD> NovoMD(const FbFixture& fb)
     md->iPNL_CODIGO = 1;
     md->iPNL_QTDEALERTA = 1;
     return md;
+}
+
+std::unique_ptr<OrigemSimulada> OrigemDoMD(TMD& md)
+{
+    auto o = std::make_unique<OrigemSimulada>();
+    TMD* m = &md;
+    o->gerar = [m](const QString& sql) {
+        return LerConsulta(*m->ibdConexao, sql, m->recursos.bUmaPorVez);
+    };
+    return o;
+}
+
+TfrmPainelSenha* PainelAberto()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPainelSenha*>(w))
+            return p;
+    return nullptr;
 }
 
 void GravarCaixas(QList<Boxes::Event>& caixas)

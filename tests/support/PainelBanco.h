@@ -8,7 +8,9 @@
 #include <memory>
 
 class FbFixture;
+class OrigemSimulada;
 class TMD;
+class TfrmPainelSenha;
 
 namespace PainelBanco
 {
@@ -18,6 +20,13 @@ QStringList TabelaSenha(bool seqBigint = false);
 
 // A data module on fb's database for store 1, panel 1, one alert per call.
 std::unique_ptr<TMD> NovoMD(const FbFixture& fb);
+
+// The shared stand-in source answering at once with the poll run on md's own
+// connection, on this thread (as the worker runs it).
+std::unique_ptr<OrigemSimulada> OrigemDoMD(TMD& md);
+
+// The panel window that ExibirForm made, while it exists; null otherwise.
+TfrmPainelSenha* PainelAberto();
 
 // Every box goes into caixas and is answered with 1; the screen is 1366x768.
 void GravarCaixas(QList<Boxes::Event>& caixas);

@@ -1,0 +1,16 @@
+#include "panel/GestoSaida.h"
+
+#include "common/Registro.h"
+#include "dialogs/untConfirmar.h"
+
+void GestoSaida::CantoDireito()
+{
+    if (bSair
+        && Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true,
+            m_bSemOperador ? kSegundosConfirmacaoSemOperador : 0)) {
+        RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
+        emit Confirmada();
+        return;
+    }
+    bSair = false;
+}

@@ -1,0 +1,249 @@
+// The panel never waits for its source: a request that does not answer within the
+// deadline shows the strip (without an operator) or the poll's error box (with one),
+// its late answer is ignored, only one request is ever in flight, and the exit
+// gesture works while the source hangs.
+#include "common/Contexto.h"
+#include "common/Exceptions.h"
+#include "panel/FaixaStatus.h"
+#include "panel/OrigemConsulta.h"
+#include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+#include <optional>
+
+namespace
+{
+
+std::vector<LinhaSenha> Chamadas(int32_t seq, const QStringList& senhas)
+{
+    std::vector<LinhaSenha> l;
+    for (const QString& s : senhas)
+        l.push_back({ s, QStringLiteral("NOME"), seq-- });
+    return l;
+}
+
+constexpr int kPrazoMs = 1000;
+
+} // namespace
+
+class TstPanelPrazo : public QObject
+{
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    QList<Boxes::Event> m_caixas;
+    int m_respostaConfirmar = 6;
+
+private slots:
+    void init();
+    void cleanup();
+    void prazoMostraFaixaOuCaixa_data();
+    void prazoMostraFaixaOuCaixa();
+    void respostaAtrasadaIgnorada();
+    void umPedidoEmCurso();
+    void respostaDepoisDoTique();
+    void saidaDuranteTravamento();
+    void falhaPorTipo_data();
+    void falhaPorTipo();
+};
+
+void TstPanelPrazo::init()
+{
+    m_contexto.emplace();
+    m_caixas.clear();
+    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        m_caixas << e;
+        if (e.kind == Boxes::Kind::Confirmar)
+            return Boxes::Answer(m_respostaConfirmar);
+        return Boxes::Answer(1);
+    };
+}
+
+void TstPanelPrazo::cleanup()
+{
+    m_contexto.reset();
+}
+
+void TstPanelPrazo::prazoMostraFaixaOuCaixa_data()
+{
+    QTest::addColumn<bool>("semOperador");
+    QTest::newRow("without an operator: strip") << true;
+    QTest::newRow("with an operator: box") << false;
+}
+
+// A source that stops answering: at the deadline the request is given up, the calls
+// stay, and the strip (or the poll's error box) says so within deadline + 1 s.
+void TstPanelPrazo::prazoMostraFaixaOuCaixa()
+{
+    QFETCH(bool, semOperador);
+    OrigemSimulada origem;
+    origem.Linhas(Chamadas(2, { "42", "41" }));
+    CadastroPainel cadastro;
+    cadastro.recursos.bSemOperador = semOperador;
+    TfrmPainelSenha w(origem, cadastro);
+    w.setSemOperador(semOperador);
+    w.setPrazoConsulta(kPrazoMs);
+    w.tmrConsultaTimer();
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+    QVERIFY(w.tmrConsulta->isActive());
+
+    origem.modo = OrigemSimulada::Modo::Nunca;
+    QSignalSpy fim(&w, &TfrmPainelSenha::ConsultaTerminou);
+    QElapsedTimer relogio;
+    relogio.start();
+    w.tmrConsulta->setInterval(10); // the hang starts with the next tick
+    if (semOperador)
+        QTRY_VERIFY_WITH_TIMEOUT(!w.faixaStatus()->isHidden(), kPrazoMs + 1000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(m_caixas.size() >= 2, kPrazoMs + 1000);
+    QVERIFY(relogio.elapsed() <= kPrazoMs + 1000);
+    QCOMPARE(origem.cancelamentos, 1);
+    QCOMPARE(fim.size(), 1);
+    QCOMPARE(fim.at(0).at(1).value<FalhaConsulta>(), FalhaConsulta::PrazoEsgotado);
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
+    if (semOperador) {
+        QVERIFY(m_caixas.isEmpty());
+        QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+    } else {
+        // The same two boxes as an engine error while polling, the first one naming
+        // the deadline.
+        QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
+        QCOMPARE(m_caixas.at(0).text, TextoServidorNaoRespondeu(1));
+        QCOMPARE(m_caixas.at(1).kind, Boxes::Kind::Error);
+    }
+    // Polling goes on after the deadline.
+    QTRY_VERIFY(origem.pedidos >= 3);
+    w.tmrConsulta->stop();
+
+    // The source answers again: the display is current, the strip gone.
+    origem.modo = OrigemSimulada::Modo::Agora;
+    origem.Linhas(Chamadas(3, { "43", "42", "41" }));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.consultaPendente(), kPrazoMs + 1000);
+    w.tmrConsultaTimer();
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("43"));
+    QVERIFY(w.faixaStatus()->isHidden());
+}
+
+// An answer that comes after its deadline changes nothing.
+void TstPanelPrazo::respostaAtrasadaIgnorada()
+{
+    OrigemSimulada origem;
+    origem.Linhas(Chamadas(1, { "10" }));
+    CadastroPainel cadastro;
+    cadastro.recursos.bSemOperador = true;
+    TfrmPainelSenha w(origem, cadastro);
+    w.setSemOperador(true);
+    w.setPrazoConsulta(200);
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+
+    origem.modo = OrigemSimulada::Modo::Nunca;
+    origem.Linhas(Chamadas(2, { "99", "10" }));
+    w.tmrConsultaTimer();
+    QVERIFY(w.consultaPendente());
+    QTRY_VERIFY(!w.faixaStatus()->isHidden());
+    w.tmrConsulta->stop();
+    QVERIFY(origem.Responder()); // the late answer
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
+    QVERIFY(!w.faixaStatus()->isHidden());
+    QVERIFY(!w.tmrConsulta->isActive());
+}
+
+// Ticks that fall while a request is under way are skipped, not queued.
+void TstPanelPrazo::umPedidoEmCurso()
+{
+    OrigemSimulada origem;
+    origem.modo = OrigemSimulada::Modo::Nunca;
+    TfrmPainelSenha w(origem, CadastroPainel {});
+    w.setPrazoConsulta(60000);
+    for (int i = 0; i < 5; ++i)
+        w.tmrConsultaTimer();
+    QCOMPARE(origem.pedidos, 1);
+    QCOMPARE(origem.maxEmCurso, 1);
+    QVERIFY(!w.tmrConsulta->isActive()); // off until the answer
+    origem.Linhas(Chamadas(7, { "7" }));
+    QVERIFY(origem.Responder());
+    QVERIFY(w.tmrConsulta->isActive());
+    w.tmrConsultaTimer();
+    QCOMPARE(origem.pedidos, 2);
+}
+
+// An answer that comes later is shown when it comes; the timer starts again then, so
+// the next tick follows one interval after the display changed.
+void TstPanelPrazo::respostaDepoisDoTique()
+{
+    OrigemSimulada origem;
+    origem.modo = OrigemSimulada::Modo::Depois;
+    origem.iAtrasoMs = 50;
+    origem.Linhas(Chamadas(5, { "55", "54" }));
+    TfrmPainelSenha w(origem, CadastroPainel {});
+    const QString projeto = w.lblSenha1()->text();
+    w.tmrConsultaTimer();
+    QCOMPARE(w.lblSenha1()->text(), projeto); // nothing yet
+    QVERIFY(!w.tmrConsulta->isActive());
+    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("55"));
+    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("54"));
+    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(m_caixas.isEmpty());
+}
+
+// While the source hangs, the exit gesture and its question work and close the
+// window.
+void TstPanelPrazo::saidaDuranteTravamento()
+{
+    OrigemSimulada origem;
+    origem.modo = OrigemSimulada::Modo::Nunca;
+    TfrmPainelSenha w(origem, CadastroPainel {});
+    w.setPrazoConsulta(60000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.tmrConsultaTimer();
+    QVERIFY(w.consultaPendente());
+    w.imgSair1Click();
+    w.imgSair2Click();
+    QCOMPARE(m_caixas.size(), 1);
+    QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Confirmar);
+    QVERIFY(!w.isVisible());
+}
+
+void TstPanelPrazo::falhaPorTipo_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("engine error") << int(FalhaConsulta::ErroBanco);
+    QTest::newRow("link lost") << int(FalhaConsulta::LinkPerdido);
+    QTest::newRow("deadline") << int(FalhaConsulta::PrazoEsgotado);
+}
+
+// Each kind of failure, answered at once: with an operator the poll's box and the
+// error report; without one the strip, and the log says why.
+void TstPanelPrazo::falhaPorTipo()
+{
+    QFETCH(int, tipo);
+    for (bool semOperador : { false, true }) {
+        m_caixas.clear();
+        OrigemSimulada origem;
+        origem.Linhas(Chamadas(1, { "1" }));
+        TfrmPainelSenha w(origem, CadastroPainel {});
+        w.setSemOperador(semOperador);
+        w.tmrConsultaTimer();
+        origem.Falhar(FalhaConsulta(tipo), 335544726, QStringLiteral("Error reading data"));
+        if (semOperador) {
+            w.tmrConsultaTimer();
+            QVERIFY(!w.faixaStatus()->isHidden());
+            QVERIFY(m_caixas.isEmpty());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
+            QCOMPARE(m_caixas.size(), 1);
+            QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
+        }
+        QCOMPARE(w.lblSenha1()->text(), QStringLiteral("1"));
+        QVERIFY(w.tmrConsulta->isActive());
+    }
+}
+
+QTEST_MAIN(TstPanelPrazo)
+#include "tst_panel_prazo.moc"

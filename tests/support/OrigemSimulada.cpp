@@ -1,0 +1,70 @@
+#include "support/OrigemSimulada.h"
+
+#include <QTimer>
+#include <algorithm>
+
+void OrigemSimulada::Falhar(FalhaConsulta tipo, int32_t codigo, const QString& mensagem)
+{
+    resposta = ResultadoConsulta {};
+    resposta.falha = tipo;
+    resposta.codigoErro = codigo;
+    resposta.mensagemErro = mensagem;
+    gerar = nullptr;
+}
+
+void OrigemSimulada::Linhas(std::vector<LinhaSenha> linhas)
+{
+    resposta = ResultadoConsulta {};
+    resposta.linhas = std::move(linhas);
+    gerar = nullptr;
+}
+
+ResultadoConsulta OrigemSimulada::Gerar(const QString& sSQL)
+{
+    // An error of gerar travels in the answer, as a real source hands it over.
+    try {
+        return gerar ? gerar(sSQL) : resposta;
+    } catch (...) {
+        ResultadoConsulta r;
+        r.erro = std::current_exception();
+        return r;
+    }
+}
+
+void OrigemSimulada::Pedir(const QString& sSQL, Resposta r)
+{
+    ++pedidos;
+    ultimoSQL = sSQL;
+    ++m_emCurso;
+    maxEmCurso = std::max(maxEmCurso, m_emCurso);
+    if (modo == Modo::Agora) {
+        --m_emCurso;
+        r(Gerar(sSQL));
+        return;
+    }
+    m_retidas.push_back({ Gerar(sSQL), std::move(r), false });
+    if (modo == Modo::Depois && iAtrasoMs > 0)
+        QTimer::singleShot(iAtrasoMs, &m_contexto, [this] { Responder(); });
+}
+
+void OrigemSimulada::Cancelar()
+{
+    ++cancelamentos;
+    for (Retida& r : m_retidas)
+        if (!r.cancelada) {
+            r.cancelada = true;
+            --m_emCurso;
+        }
+}
+
+bool OrigemSimulada::Responder()
+{
+    if (m_retidas.empty())
+        return false;
+    Retida r = std::move(m_retidas.front());
+    m_retidas.pop_front();
+    if (!r.cancelada)
+        --m_emCurso;
+    r.resposta(std::move(r.resultado));
+    return true;
+}
