@@ -27,18 +27,6 @@
 namespace
 {
 
-// Answers every poll at once, with the calls last put in.
-class FonteDemo : public OrigemSimulada
-{
-public:
-    void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome)
-    {
-        resposta = {};
-        for (const QString& s : senhas)
-            resposta.linhas.push_back({ s, resposta.linhas.empty() ? nome : QString(), seq-- });
-    }
-};
-
 double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -66,9 +54,9 @@ int main(int argc, char** argv)
 
     for (const QSize tela : { QSize(3840, 2160), QSize(1920, 1080), QSize(1366, 768) }) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
-        FonteDemo fonte;
-        fonte.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-        TfrmPainelSenha w(fonte, {});
+        OrigemSimulada origem;
+        origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
+        TfrmPainelSenha w(origem, {});
         w.setRecursos(r);
         w.imgBackground()->setPicture(Fundo(QSize(1600, 900)));
         w.tmrConsultaTimer();
@@ -111,7 +99,7 @@ int main(int argc, char** argv)
             std::vector<double> novas, iguais;
             for (int i = 0; i < 60; ++i) {
                 const QString n = QString::number(1000 + i);
-                fonte.Mostrar(100 + i,
+                origem.Mostrar(100 + i,
                     { "A-" + n, "A-" + QString::number(999 + i), "1234567" + n.right(3), n,
                         "B-" + n.right(2) },
                     kNomes[i % kNomes.size()] + QString::number(i));
@@ -174,7 +162,7 @@ int main(int argc, char** argv)
             }
         }
         if (!pastaFotos.isEmpty()) {
-            fonte.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
+            origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
             w.tmrConsultaTimer();
             w.tmrConsulta->stop();
             const QString arquivo = pastaFotos

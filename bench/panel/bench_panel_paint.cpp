@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
 
-    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
-    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
+    OrigemSimulada origem; // the poll on this thread, as the worker runs it
+    origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
     ContextoInstalado contexto;
 
     QTemporaryDir dir;
@@ -68,9 +68,9 @@ int main(int argc, char** argv)
 
     for (const QSize tela : {QSize(1920, 1080), QSize(1366, 768)}) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
-        OrigemSimulada fonte; // the poll on this thread, as the worker runs it
-    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-    TfrmPainelSenha w(fonte, CadastroDe(md));
+        OrigemSimulada origem; // the poll on this thread, as the worker runs it
+    origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
+    TfrmPainelSenha w(origem, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
         w.imgBackground()->setPicture(CarregarFundo(jpeg));
         w.tmrConsultaTimer();

@@ -139,9 +139,9 @@ int main(int argc, char** argv)
     md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     const QString sql = MontarSQLConsulta(md.iLojaPadrao, md.iPNL_CODIGO);
 
-    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
-    fonte.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-    TfrmPainelSenha w(fonte, CadastroDe(md));
+    OrigemSimulada origem; // the poll on this thread, as the worker runs it
+    origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
+    TfrmPainelSenha w(origem, CadastroDe(md));
     w.setSqlConsulta(sql);
     w.show();
     app.processEvents();
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
                .arg(nuaMs, 0, 'f', 3).arg(tickMs, 0, 'f', 3).arg(tickMs / nuaMs, 0, 'f', 2);
 
     // Memory: nothing may pile up from tick to tick.
-    TfrmPainelSenha m(fonte, CadastroDe(md));
+    TfrmPainelSenha m(origem, CadastroDe(md));
     m.setSqlConsulta(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {

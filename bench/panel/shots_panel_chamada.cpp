@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     for (const QSize tela : {QSize(1366, 768), QSize(1920, 1080)}) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
-        OrigemSimulada fonte;
-        TfrmPainelSenha w(fonte, CadastroPainel{});
+        OrigemSimulada origem;
+        TfrmPainelSenha w(origem, CadastroPainel{});
         w.imgBackground()->setPicture(CarregarFundo(jpeg));
         Recursos r;
         r.bDestaque = true;
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         w.show();
 
         // Accents above capitals and tails below the line.
-        fonte.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
+        origem.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
         w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         app.processEvents();
@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         out << "wrote " << nomes << "\n";
 
         // A new call in the inverted phase of its highlight.
-        fonte.resposta = Chamadas(6, QStringLiteral("JOÃO GUSTAVO"));
-        fonte.resposta.linhas[0].senha = QStringLiteral("323");
+        origem.resposta = Chamadas(6, QStringLiteral("JOÃO GUSTAVO"));
+        origem.resposta.linhas[0].senha = QStringLiteral("323");
         w.tmrConsultaTimer();
         w.tmrConsulta->stop();
         app.processEvents();

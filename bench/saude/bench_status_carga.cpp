@@ -26,27 +26,6 @@
 namespace
 {
 
-class FonteContando : public OrigemSimulada
-{
-public:
-    FonteContando()
-    {
-        gerar = [this](const QString&) { return Gerar(); };
-    }
-    ResultadoConsulta Gerar()
-    {
-        ++m_seq;
-        ResultadoConsulta r;
-        for (int k = 0; k < 5; ++k)
-            r.linhas.push_back(
-                { QString::number(m_seq - k), QStringLiteral("CLIENTE"), m_seq - k });
-        return r;
-    }
-
-private:
-    int32_t m_seq = 100;
-};
-
 // How late the GUI thread's ticks came, in milliseconds.
 struct Atrasos {
     std::vector<double> ms;
@@ -102,12 +81,13 @@ int main(int argc, char** argv)
     ContextoInstalado contexto;
     contexto->tamanhoTela = [] { return QSize(1366, 768); };
     contexto->respostaCaixa = [](const Boxes::Event&) -> std::optional<Boxes::Answer> { return 1; };
-    FonteContando fonte;
+    OrigemSimulada origem;
+    origem.ChamadaNovaACadaPedido(100, QStringLiteral("CLIENTE"));
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    TfrmPainelSenha painel(fonte, cadastro);
+    TfrmPainelSenha painel(origem, cadastro);
     painel.setSemOperador(true);
     painel.show();
     painel.FormShow();

@@ -15,7 +15,7 @@ namespace Bench
 
 struct TickPainel::Impl {
     TMD md { false };
-    OrigemSimulada fonte; // the poll on this thread, as the worker runs it
+    OrigemSimulada origem; // the poll on this thread, as the worker runs it
     std::unique_ptr<TfrmPainelSenha> janela;
 };
 
@@ -28,8 +28,8 @@ TickPainel::TickPainel(
     d->md.iLojaPadrao = loja;
     d->md.iPNL_CODIGO = painel;
     d->md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    d->fonte.gerar = [this](const QString& s) { return LerConsulta(*d->md.ibdConexao, s); };
-    d->janela = std::make_unique<TfrmPainelSenha>(d->fonte, CadastroDe(d->md));
+    d->origem.gerar = [this](const QString& s) { return LerConsulta(*d->md.ibdConexao, s); };
+    d->janela = std::make_unique<TfrmPainelSenha>(d->origem, CadastroDe(d->md));
     d->janela->setSqlConsulta(MontarSQLConsulta(loja, painel));
 }
 

@@ -12,6 +12,7 @@
 #include "common/Contexto.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
+#include "support/PainelBanco.h"
 #include "support/Retransmissor.h"
 #include "support/TestEnv.h"
 
@@ -75,9 +76,7 @@ int main(int argc, char** argv)
     Retransmissor relay(TestEnv::fbHost(), 3050);
     if (!relay.Iniciar())
         return 1;
-    ParametrosConexao parametros;
-    parametros.sBanco = QStringLiteral("127.0.0.1/%1:%2").arg(relay.Porta()).arg(fb.filePath());
-    parametros.params = fb.params();
+    const ParametrosConexao parametros = PainelBanco::ViaRelay(fb, relay.Porta());
     ClienteBanco cliente;
     cliente.Configurar(parametros, 10);
     cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); });

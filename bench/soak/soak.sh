@@ -28,8 +28,6 @@ export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 SRC="${VPS_SOURCE_DIR:-$(cd "$here/../.." && pwd)}"
 BIN="${VPS_BINARY_DIR:-$SRC/build}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
-export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
 source "$SRC/tests/e2e/lib.sh"
 
 seconds_of() { # 90 | 90s | 5m | 1h -> seconds
@@ -70,13 +68,10 @@ RANDOM=$SEED
 TICK_SLACK="${VPS_SOAK_TICK_SLACK:-1.5}"
 MAX_GROWTH_KB="${VPS_SOAK_MAX_GROWTH_KB:-1024}"
 
-skip() { echo "SKIP: $*"; exit 77; }
 fail_early() { echo "FAIL: $*" >&2; exit 1; }
 say() { echo "[$(date -u +%H:%M:%S)] $*"; }
 
-for t in Xvfb xdotool isql-fb cmake ss; do
-  command -v "$t" >/dev/null || skip "$t not installed"
-done
+need Xvfb xdotool isql-fb cmake ss
 chamar="$BIN/tools/chamar/vps_chamar"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail_early "build VornPainelSenha and vps_chamar in $BIN first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no database server on 127.0.0.1:3050"

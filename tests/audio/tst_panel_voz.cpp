@@ -7,6 +7,7 @@
 #include "panel/untPainelSenha.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QFile>
@@ -189,7 +190,7 @@ class TstPanelVoz : public QObject {
     QTemporaryDir m_dir;
     QString m_alerta;
     std::optional<ContextoInstalado> m_contexto;
-    OrigemSimulada m_fonte; // its answer set before each tick
+    OrigemSimulada m_origem; // its answer set before each tick
     std::unique_ptr<TfrmPainelSenha> m_painel;
     Gravador* m_gravador = nullptr;
 
@@ -223,12 +224,8 @@ void TstPanelVoz::initTestCase()
 void TstPanelVoz::init()
 {
     m_contexto.emplace();
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        qWarning("unexpected box: %s", qPrintable(e.text));
-        return 1;
-    };
-    m_fonte.resposta = {};
+    PrepararContextoPainel(QSize(1366, 768), 1);
+    m_origem.resposta = {};
 }
 
 void TstPanelVoz::cleanup()
@@ -243,7 +240,7 @@ void TstPanelVoz::CriarPainel(bool voz)
 {
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 2;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
+    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro);
     m_painel->setAlerta(m_alerta);
     Recursos r;
     r.bVoz = voz;
@@ -263,7 +260,7 @@ void TstPanelVoz::CriarPainel(bool voz)
 void TstPanelVoz::falaAposOsDoisToques()
 {
     CriarPainel(true);
-    m_fonte.resposta = Chamada(1, QStringLiteral("322"), kNomeLongo);
+    m_origem.resposta = Chamada(1, QStringLiteral("322"), kNomeLongo);
     Tique();
 
     // Two chimes, then the sentence; wait until it has ended (a second of silence).
@@ -288,7 +285,7 @@ void TstPanelVoz::falaAposOsDoisToques()
 void TstPanelVoz::chamadaMaisNovaCortaAFala()
 {
     CriarPainel(true);
-    m_fonte.resposta = Chamada(1, QStringLiteral("322"), kNomeLongo);
+    m_origem.resposta = Chamada(1, QStringLiteral("322"), kNomeLongo);
     Tique();
     Gravador& g = *m_gravador;
     // The sentence has begun, and the engine says so.
@@ -297,7 +294,7 @@ void TstPanelVoz::chamadaMaisNovaCortaAFala()
                               qPrintable(g.descrever()), 40000);
 
     const double corte = g.segundos();
-    m_fonte.resposta = Chamada(2, QStringLiteral("323"), QStringLiteral("Ana"));
+    m_origem.resposta = Chamada(2, QStringLiteral("323"), QStringLiteral("Ana"));
     Tique();
     // The new call's chimes begin only after the pause at the start of the file: any
     // voice right after the cut would be the old sentence going on.
@@ -318,7 +315,7 @@ void TstPanelVoz::chamadaMaisNovaCortaAFala()
 void TstPanelVoz::semVozSoOsToques()
 {
     CriarPainel(false);
-    m_fonte.resposta = Chamada(1, QStringLiteral("322"), kNomeLongo);
+    m_origem.resposta = Chamada(1, QStringLiteral("322"), kNomeLongo);
     Tique();
     Gravador& g = *m_gravador;
     double fimSegundo = 0;

@@ -8,17 +8,11 @@
 set -uo pipefail
 
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
-export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
 source "$SRC/tests/e2e/lib.sh"
 
-skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; [[ -s "${log:-}" ]] && { echo "--- panel output:" >&2; cat "$log" >&2; }; exit 1; }
-step() { echo "== $*"; }
 
-for t in Xvfb xdotool import compare isql-fb cmake; do
-  command -v "$t" >/dev/null || skip "$t not installed"
-done
+need Xvfb xdotool import compare isql-fb cmake
 chamar="$BIN/tools/chamar/vps_chamar"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail "build VornPainelSenha and vps_chamar first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"

@@ -12,17 +12,11 @@
 set -uo pipefail
 
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
-export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
 source "$SRC/tests/e2e/lib.sh"
 
-skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; tail -n 40 "$out" >&2; }; exit 1; }
-step() { echo "== $*"; }
 
-for t in Xvfb xdotool import convert isql-fb cmake awk od; do
-  command -v "$t" >/dev/null || skip "$t not installed"
-done
+need Xvfb xdotool import convert isql-fb cmake awk od
 [[ -x "$BIN/VornPainelSenha" ]] || fail "build VornPainelSenha first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"
 read -r -a telas <<<"${VPS_E2E_TELAS:-1366x768 1920x1080 3840x2160}"

@@ -13,24 +13,18 @@
 set -uo pipefail
 
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
-export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
 OUTAGE="${VPS_E2E_OUTAGE:-20}"
 source "$SRC/tests/e2e/lib.sh"
 
-skip() { echo "SKIP: $*"; exit 77; }
 fail() {
   echo "FAIL: $*" >&2
   [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; tail -40 "$out" >&2; }
   exit 1
 }
-step() { echo "== $*"; }
 now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.1f", b - a}'; }
 
-for t in Xvfb xdotool import convert compare isql-fb cmake; do
-  command -v "$t" >/dev/null || skip "$t not installed"
-done
+need Xvfb xdotool import convert compare isql-fb cmake
 chamar="$BIN/tools/chamar/vps_chamar"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail "build VornPainelSenha and vps_chamar first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"

@@ -10,22 +10,16 @@
 set -uo pipefail
 
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
-export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
 source "$SRC/tests/e2e/lib.sh"
 
-skip() { echo "SKIP: $*"; exit 77; }
 fail() {
   echo "FAIL: $*" >&2
   [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; tail -30 "$out" >&2; }
   [[ -s "${tmp:-}/prometheus.log" ]] && { echo "--- prometheus:" >&2; tail -10 "$tmp/prometheus.log" >&2; }
   exit 1
 }
-step() { echo "== $*"; }
 
-for t in Xvfb isql-fb cmake prometheus promtool socat curl setsid; do
-  command -v "$t" >/dev/null || skip "$t not installed"
-done
+need Xvfb isql-fb cmake prometheus promtool socat curl setsid
 chamar="$BIN/tools/chamar/vps_chamar"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail "build VornPainelSenha and vps_chamar first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"

@@ -1,7 +1,18 @@
 # Shared by the end-to-end scripts and the soak run: a private world (database,
 # installation, current folder) on the local server, the panel's own Xvfb, and the
-# shared database server's stop. Sourced after SRC, BIN and VPS_FB_PASSWORD are set.
+# shared database server's stop. Sourced after SRC and BIN are set.
 # The functions return non-zero on failure; each script reports it its own way.
+
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/xdg}"
+export VPS_FB_PASSWORD="${VPS_FB_PASSWORD:-tarnvesel}"
+
+skip() { echo "SKIP: $*"; exit 77; }
+step() { echo "== $*"; }
+# need TOOL...: skips the run (exit 77) when a tool is not installed
+need() {
+  local t
+  for t in "$@"; do command -v "$t" >/dev/null || skip "$t not installed"; done
+}
 
 # alive PID: the process exists and is no zombie
 alive() { [[ -e "/proc/$1" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }

@@ -49,7 +49,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<OrigemSimulada> fonte;
+    std::unique_ptr<OrigemSimulada> origem;
     QList<Boxes::Event> caixas;
 };
 
@@ -59,14 +59,14 @@ void TstPanelBadData::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = PainelBanco::OrigemDoMD(*md);
+    origem = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
 }
 
 void TstPanelBadData::cleanup()
 {
     m_contexto.emplace();
-    fonte.reset();
+    origem.reset();
     md.reset();
     fb.reset();
 }
@@ -115,7 +115,7 @@ void TstPanelBadData::chamadaEstranha()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '7', 'ANA')"));
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 2, %1, %2)").arg(senhaSql, infSql));
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.resize(1366, 768);
     w.show();
@@ -204,7 +204,7 @@ void TstPanelBadData::cadastroEstranho()
         caminhoAlerta = w->alerta();
         w->close();
     });
-    TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
+    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
     QVERIFY(visto);
     QVERIFY(caixas.isEmpty());
@@ -227,7 +227,7 @@ void TstPanelBadData::corDe200Caracteres()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '5', 'ANA')"));
     QString erro;
     try {
-        TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
+        TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
     } catch (const EConvertError& e) {
         erro = e.Message();
     }

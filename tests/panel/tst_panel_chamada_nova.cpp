@@ -8,6 +8,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QFile>
@@ -19,18 +20,6 @@
 #include <optional>
 
 namespace {
-
-// A poll source whose answer the test sets before each tick.
-class FonteFalsa : public OrigemSimulada {
-public:
-    // The newest call first; SEN_SEQ counts down from `seq`.
-    void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = QString())
-    {
-        resposta = {};
-        for (const QString& s : senhas)
-            resposta.linhas.push_back({s, resposta.linhas.empty() ? nome : QString(), seq--});
-    }
-};
 
 QHash<QString, QRect> Geometrias(const TfrmPainelSenha& w)
 {
@@ -82,11 +71,7 @@ void TstPanelChamadaNova::initTestCase()
 void TstPanelChamadaNova::init()
 {
     m_contexto.emplace();
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        qWarning("unexpected box: %s", qPrintable(e.text));
-        return 1;
-    };
+    PrepararContextoPainel(QSize(1366, 768), 1);
     FakeMediaBackend::install();
 }
 
@@ -119,10 +104,10 @@ void TstPanelChamadaNova::falaAposOAlerta()
     QFETCH(int, qtdeAlerta);
     QFETCH(QString, nome);
     QFETCH(QString, frase);
-    FonteFalsa fonte;
+    OrigemSimulada origem;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = qtdeAlerta;
-    TfrmPainelSenha w(fonte, cadastro);
+    TfrmPainelSenha w(origem, cadastro);
     if (comAlerta)
         w.setAlerta(m_som);
     Recursos r;
@@ -132,7 +117,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
 
     // The call already there at start is not spoken (its alert sounds as always).
-    fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
+    origem.Mostrar(10, {"41"}, QStringLiteral("BIA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     FakeMediaBackend* fake = FakeMediaBackend::last();
@@ -144,7 +129,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     }
     QVERIFY(locutor->falas().isEmpty());
 
-    fonte.Mostrar(11, {"42", "41"}, nome);
+    origem.Mostrar(11, {"42", "41"}, nome);
     fake->clearCalls();
     avisos.clear();
     w.tmrConsultaTimer();
@@ -167,22 +152,22 @@ void TstPanelChamadaNova::falaAposOAlerta()
 
 void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
 {
-    FonteFalsa fonte;
+    OrigemSimulada origem;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 2;
-    TfrmPainelSenha w(fonte, cadastro);
+    TfrmPainelSenha w(origem, cadastro);
     w.setAlerta(m_som);
     Recursos r;
     r.bVoz = true;
     w.anuncio()->setRecursos(r);
     auto* locutor = new FakeLocutor;
     w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
-    fonte.Mostrar(1, {});
+    origem.Mostrar(1, {});
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
 
     QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
-    fonte.Mostrar(5, {"50"}, QStringLiteral("ANA"));
+    origem.Mostrar(5, {"50"}, QStringLiteral("ANA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     FakeMediaBackend* fake = FakeMediaBackend::last();
@@ -195,7 +180,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
 
     // A newer call while the sentence is read: it stops at once, and the new call's
     // alert starts over; its own sentence waits for that alert.
-    fonte.Mostrar(6, {"51", "50"}, QStringLiteral("BIA"));
+    origem.Mostrar(6, {"51", "50"}, QStringLiteral("BIA"));
     fake->clearCalls();
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
@@ -204,7 +189,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     QCOMPARE(fake->playCount(), 1);
 
     // A call arriving during the alert of another cuts the waiting sentence too.
-    fonte.Mostrar(7, {"52", "51", "50"}, QStringLiteral("CAIO"));
+    origem.Mostrar(7, {"52", "51", "50"}, QStringLiteral("CAIO"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     // The cut playback's notification is not the end of the new sequence.
@@ -236,8 +221,8 @@ void TstPanelChamadaNova::destaque()
     QFETCH(QString, cor);
     QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
     ContextoAtual().agora = [&agora] { return agora; };
-    FonteFalsa fonte;
-    TfrmPainelSenha w(fonte, CadastroPainel{});
+    OrigemSimulada origem;
+    TfrmPainelSenha w(origem, CadastroPainel{});
     w.AplicarCorFonte(cor);
     Recursos r;
     r.bDestaque = ligado;
@@ -246,7 +231,7 @@ void TstPanelChamadaNova::destaque()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    fonte.Mostrar(10, {"41"}, QStringLiteral("BIA"));
+    origem.Mostrar(10, {"41"}, QStringLiteral("BIA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     const QColor texto = w.lblSenha1()->palette().color(QPalette::WindowText);
@@ -255,7 +240,7 @@ void TstPanelChamadaNova::destaque()
     QVERIFY(fundoNumero != texto);
     QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
 
-    fonte.Mostrar(11, {"42", "41"}, QStringLiteral("CONCEIÇÃO"));
+    origem.Mostrar(11, {"42", "41"}, QStringLiteral("CONCEIÇÃO"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     const QHash<QString, QRect> lugares = Geometrias(w);

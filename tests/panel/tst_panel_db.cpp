@@ -76,7 +76,7 @@ private slots:
 private:
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<OrigemSimulada> fonte;
+    std::unique_ptr<OrigemSimulada> origem;
     QList<Boxes::Event> caixas;
 };
 
@@ -86,14 +86,14 @@ void TstPanelDb::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = PainelBanco::OrigemDoMD(*md);
+    origem = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
 }
 
 void TstPanelDb::cleanup()
 {
     m_contexto.emplace();
-    fonte.reset();
+    origem.reset();
     md.reset();
     fb.reset();
 }
@@ -108,7 +108,7 @@ void TstPanelDb::chamadasNaJanela()
     Chamar(*fb, 4, QString(), "SEM NUMERO");
     Chamar(*fb, 5, "  105", QString());
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
 
@@ -134,7 +134,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
 {
     ContextoAtual().tamanhoTela = ([] { return QSize(1920, 1080); });
     Chamar(*fb, 1, "7", "ANA");
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
@@ -157,7 +157,7 @@ void TstPanelDb::bancoCortadoERestaurado()
 {
     Chamar(*fb, 1, "41", "ANA");
     Chamar(*fb, 2, "42", "BIA");
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
     QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
@@ -214,7 +214,7 @@ void TstPanelDb::alertaToca()
     md->iPNL_QTDEALERTA = qtde;
     Chamar(*fb, 5, "50", "ANA");
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
@@ -252,7 +252,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     md->iPNL_QTDEALERTA = 3;
     Chamar(*fb, 5, "50", "ANA");
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
@@ -307,7 +307,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     });
     Chamar(*fb, 1, "10", "ANA");
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
@@ -364,7 +364,7 @@ void TstPanelDb::alertaSemArquivo()
     Chamar(*fb, 1, "10", "ANA");
     Chamar(*fb, 2, "11", "BIA");
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
@@ -402,10 +402,10 @@ void TstPanelDb::seqAlemDe32Bits()
     fb.reset();
     fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha(true));
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    fonte.reset();
+    origem.reset();
     md = PainelBanco::NovoMD(*fb);
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    fonte = PainelBanco::OrigemDoMD(*md);
+    origem = PainelBanco::OrigemDoMD(*md);
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
 
     QTemporaryDir dir;
@@ -414,7 +414,7 @@ void TstPanelDb::seqAlemDe32Bits()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
 
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     if (comSom)
         w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
@@ -487,7 +487,7 @@ void TstPanelDb::exibirForm()
                  w->lblTraco()->palette().color(QPalette::WindowText), w->size()};
         w->close();
     });
-    TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
+    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
@@ -514,7 +514,7 @@ void TstPanelDb::exibirForm()
 void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
     md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
-    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md)));
+    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md)));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -553,7 +553,7 @@ void TstPanelDb::midiaCopiadaDoWindows()
             tocado = fake->currentFile();
         w->close();
     });
-    TfrmPainelSenha::ExibirForm(*fonte, CadastroDe(*md));
+    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
     QVERIFY(caixas.isEmpty());
     QVERIFY(fundoCarregado);
@@ -600,7 +600,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
     md->recursos.bUmaPorVez = true;
     md->recursos.iSegundosPorChamada = 2;
     Chamar(*fb, 1, "100", "ZECA");
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setRecursos(md->recursos);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();

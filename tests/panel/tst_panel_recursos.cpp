@@ -15,6 +15,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -29,19 +30,6 @@
 
 namespace
 {
-
-// The shared stand-in, answering at once.
-class FonteFalsa : public OrigemSimulada
-{
-public:
-    // Calls newest first, SEN_SEQ counting down from `seq`; the newest carries `nome`.
-    void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = QString())
-    {
-        resposta = {};
-        for (const QString& s : senhas)
-            resposta.linhas.push_back({ s, resposta.linhas.empty() ? nome : QString(), seq-- });
-    }
-};
 
 // The ink of a label's own drawing (its text alone), in the panel's coordinates.
 QRect Tinta(QLabel* l, QWidget* painel)
@@ -111,10 +99,7 @@ void TstPanelRecursos::initTestCase()
 void TstPanelRecursos::init()
 {
     m_contexto.emplace();
-    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        qWarning("unexpected box: %s", qPrintable(e.text));
-        return 2;
-    };
+    PrepararContextoPainel(QSize(1366, 768), 2);
     FakeMediaBackend::install();
 }
 
@@ -127,10 +112,10 @@ void TstPanelRecursos::cleanup()
 void TstPanelRecursos::semChavesComoSempre()
 {
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
-    FonteFalsa fonte;
-    fonte.Mostrar(10, { "A-1234", "2" }, QStringLiteral("Ana\nPaula"));
-    TfrmPainelSenha a(fonte, {});
-    TfrmPainelSenha b(fonte, {});
+    OrigemSimulada origem;
+    origem.Mostrar(10, { "A-1234", "2" }, QStringLiteral("Ana\nPaula"));
+    TfrmPainelSenha a(origem, {});
+    TfrmPainelSenha b(origem, {});
     b.setRecursos(Recursos {});
     a.tmrConsultaTimer();
     b.tmrConsultaTimer();
@@ -160,19 +145,19 @@ void TstPanelRecursos::escalaNaTela_data()
 void TstPanelRecursos::escalaNaTela()
 {
     QFETCH(QSize, tela);
-    FonteFalsa fonte;
-    fonte.Mostrar(10, { "0123", "122", "121", "120", "119" }, QStringLiteral("MARIANA"));
+    OrigemSimulada origem;
+    origem.Mostrar(10, { "0123", "122", "121", "120", "119" }, QStringLiteral("MARIANA"));
     Recursos r;
     r.bEscala = true;
 
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    TfrmPainelSenha projeto(fonte, {});
+    TfrmPainelSenha projeto(origem, {});
     projeto.setRecursos(r);
     projeto.tmrConsultaTimer();
     const QRect tintaProjeto = Tinta(projeto.lblSenha1(), &projeto);
 
     ContextoAtual().tamanhoTela = [tela] { return tela; };
-    TfrmPainelSenha w(fonte, {});
+    TfrmPainelSenha w(origem, {});
     w.setRecursos(r);
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
@@ -240,9 +225,9 @@ void TstPanelRecursos::textosCabem()
     QFETCH(QString, nome);
     QFETCH(QStringList, senhas);
     ContextoAtual().tamanhoTela = [tela] { return tela; };
-    FonteFalsa fonte;
-    fonte.Mostrar(50, senhas, nome);
-    TfrmPainelSenha w(fonte, {});
+    OrigemSimulada origem;
+    origem.Mostrar(50, senhas, nome);
+    TfrmPainelSenha w(origem, {});
     Recursos r;
     r.bEscala = true;
     r.bAjustar = true;
@@ -286,9 +271,9 @@ void TstPanelRecursos::textosCabem()
 void TstPanelRecursos::ajusteUmaVezPorTexto()
 {
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
-    FonteFalsa fonte;
-    fonte.Mostrar(20, { "A-1234", "A-104" }, QStringLiteral("Conceição Aparecida"));
-    TfrmPainelSenha w(fonte, {});
+    OrigemSimulada origem;
+    origem.Mostrar(20, { "A-1234", "A-104" }, QStringLiteral("Conceição Aparecida"));
+    TfrmPainelSenha w(origem, {});
     Recursos r;
     r.bAjustar = true;
     w.setRecursos(r);
@@ -300,7 +285,7 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
         w.grab();
     }
     QCOMPARE(w.aparencia()->ajustesCalculados(), depoisDaPrimeira);
-    fonte.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
+    origem.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QVERIFY(w.aparencia()->ajustesCalculados() > depoisDaPrimeira);
@@ -314,10 +299,10 @@ void TstPanelRecursos::rajadaDeCinco()
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     Relogio relogio;
     relogio.Instalar();
-    FonteFalsa fonte;
+    OrigemSimulada origem;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 1;
-    TfrmPainelSenha w(fonte, cadastro);
+    TfrmPainelSenha w(origem, cadastro);
     w.setAlerta(m_som);
     Recursos r;
     r.bUmaPorVez = true;
@@ -329,7 +314,7 @@ void TstPanelRecursos::rajadaDeCinco()
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
 
-    fonte.Mostrar(10, { "310", "309", "308", "307", "306" });
+    origem.Mostrar(10, { "310", "309", "308", "307", "306" });
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
@@ -338,7 +323,7 @@ void TstPanelRecursos::rajadaDeCinco()
     QTRY_COMPARE(fim.count(), 1);
     fake->clearCalls();
 
-    fonte.Mostrar(15, { "315", "314", "313", "312", "311" });
+    origem.Mostrar(15, { "315", "314", "313", "312", "311" });
     QStringList grandes, linhas;
     for (int vez = 0; vez < 10; ++vez) {
         if (vez % 2 == 0) {
@@ -394,9 +379,9 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     ContextoAtual().respostaCaixa = {}; // the real window
     Relogio relogio;
     relogio.Instalar();
-    FonteFalsa fonte;
-    fonte.Mostrar(10, { "41" });
-    TfrmPainelSenha w(fonte, {});
+    OrigemSimulada origem;
+    origem.Mostrar(10, { "41" });
+    TfrmPainelSenha w(origem, {});
     w.setSemOperador(semOperador);
     w.tmrConsultaTimer();
     w.tmrConsulta->setInterval(50);
@@ -408,7 +393,7 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(janelaViva<TfrmConfirmar>() && janelaViva<TfrmConfirmar>()->isVisible());
         const QPointer<TfrmConfirmar> pergunta = janelaViva<TfrmConfirmar>();
-        fonte.Mostrar(11, { "42", "41" });
+        origem.Mostrar(11, { "42", "41" });
         relogio.agora = relogio.agora.addSecs(29);
         QTest::qWait(600);
         QVERIFY(pergunta && pergunta->isVisible()); // 29 s: still asking

@@ -7,6 +7,7 @@
 #include "panel/FaixaStatus.h"
 #include "panel/untPainelSenha.h"
 #include "support/FakeMediaBackend.h"
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QDir>
@@ -20,12 +21,12 @@ namespace
 
 enum class Resposta { Chamadas, LinkPerdido, ErroBanco, Excecao };
 
-class FonteFalsa : public OrigemSimulada
+class OrigemPorTipo : public OrigemSimulada
 {
 public:
     ::Resposta tipo = ::Resposta::Chamadas;
     int32_t seq = 10;
-    FonteFalsa()
+    OrigemPorTipo()
     {
         gerar = [this](const QString&) { return Gerar(); };
     }
@@ -70,7 +71,7 @@ class TstPanelSaude : public QObject
 {
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
-    FonteFalsa m_fonte;
+    OrigemPorTipo m_origem;
     std::unique_ptr<TfrmPainelSenha> m_painel;
 
     void Consultar()
@@ -91,20 +92,16 @@ private slots:
 void TstPanelSaude::init()
 {
     m_contexto.emplace();
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        qWarning("unexpected box: %s", qPrintable(e.text));
-        return 1;
-    };
+    PrepararContextoPainel(QSize(1366, 768), 1);
     FakeMediaBackend::install();
-    m_fonte.tipo = Resposta::Chamadas;
-    m_fonte.seq = 10;
+    m_origem.tipo = Resposta::Chamadas;
+    m_origem.seq = 10;
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.iPNL_QTDEALERTA = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
+    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro);
     m_painel->setSemOperador(true);
     Consultar(); // the calls of the start
 }
@@ -137,7 +134,7 @@ void TstPanelSaude::consulta()
     QFETCH(EstadoPainel, estado);
 
     const FotoSaude antes = SaudePainel().Foto();
-    m_fonte.tipo = resposta;
+    m_origem.tipo = resposta;
     Consultar();
     const FotoSaude depois = SaudePainel().Foto();
 
@@ -154,7 +151,7 @@ void TstPanelSaude::consulta()
         QVERIFY(depois.houveConsultaBoa);
 
     // The next answer brings the panel back.
-    m_fonte.tipo = Resposta::Chamadas;
+    m_origem.tipo = Resposta::Chamadas;
     Consultar();
     QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Exibindo);
     QVERIFY(!SaudePainel().Foto().faixaVisivel);
@@ -166,7 +163,7 @@ void TstPanelSaude::chamadasNovas()
     const quint64 antes = SaudePainel().Foto().chamadasExibidas;
     Consultar();
     QCOMPARE(SaudePainel().Foto().chamadasExibidas, antes);
-    m_fonte.seq = 11;
+    m_origem.seq = 11;
     Consultar();
     Consultar();
     QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("11"));
@@ -181,7 +178,7 @@ void TstPanelSaude::problemasDoAlerta()
     m_painel->setAlerta(QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav"));
     const quint64 antes = SaudePainel().Foto().problemasAlerta;
     for (int32_t seq = 20; seq < 23; ++seq) {
-        m_fonte.seq = seq;
+        m_origem.seq = seq;
         Consultar();
     }
     QCOMPARE(SaudePainel().Foto().problemasAlerta, antes + 3);

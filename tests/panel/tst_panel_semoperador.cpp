@@ -72,7 +72,7 @@ private:
 
     std::unique_ptr<FbFixture> fb;
     std::unique_ptr<TMD> md;
-    std::unique_ptr<OrigemSimulada> fonte;
+    std::unique_ptr<OrigemSimulada> origem;
     std::unique_ptr<QTemporaryDir> pastaRegistro;
     QList<Boxes::Event> caixas;
     qint64 agora = 0; // the panel's clock, in ms
@@ -84,7 +84,7 @@ void TstPanelSemOperador::init()
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
     md = PainelBanco::NovoMD(*fb);
     md->recursos.bSemOperador = true;
-    fonte = PainelBanco::OrigemDoMD(*md);
+    origem = PainelBanco::OrigemDoMD(*md);
     PainelBanco::GravarCaixas(caixas);
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
     ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
@@ -99,7 +99,7 @@ void TstPanelSemOperador::cleanup()
 {
     FecharArquivoRegistro();
     m_contexto.emplace();
-    fonte.reset();
+    origem.reset();
     md.reset();
     fb.reset();
 }
@@ -131,7 +131,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     QFETCH(bool, servidorCorta);
     Chamar(*fb, 1, "41", "ANA");
     Chamar(*fb, 2, "42", "BIA");
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.ConsultarSemOperador();
@@ -200,7 +200,7 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     for (int i = 1; i <= 5; ++i)
         Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.ConsultarSemOperador();
@@ -246,7 +246,7 @@ void TstPanelSemOperador::alertaSemArquivo()
     FakeMediaBackend::install();
     const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
     Chamar(*fb, 1, "10", "ANA");
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(true);
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
@@ -279,7 +279,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     FakeMediaBackend::install();
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(true);
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
@@ -325,7 +325,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     GerenteServico gerente;
     QVERIFY(gerente.ok);
     Chamar(*fb, 1, "10", "ANA");
-    TfrmPainelSenha w(*fonte, CadastroDe(*md));
+    TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(semOperador);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     if (bancoFora)

@@ -25,11 +25,11 @@ namespace {
 
 // A poll source answering from a list: each poll takes the next answer, the last one
 // repeats.
-class FonteFalsa : public OrigemSimulada {
+class OrigemEmLista : public OrigemSimulada {
 public:
     QList<ResultadoConsulta> respostas;
     QStringList consultas;
-    FonteFalsa()
+    OrigemEmLista()
     {
         gerar = [this](const QString& sSQL) {
             consultas << sSQL;
@@ -83,8 +83,8 @@ private slots:
     void gestoDeSaida();
     void glifosCabemNaCaixa_data();
     void glifosCabemNaCaixa();
-    void consultaPelaFonte_data();
-    void consultaPelaFonte();
+    void consultaPelaOrigem_data();
+    void consultaPelaOrigem();
     void consultaRecusada_data();
     void consultaRecusada();
 };
@@ -367,7 +367,7 @@ void TstPanelWindow::glifosCabemNaCaixa()
     }
 }
 
-void TstPanelWindow::consultaPelaFonte_data()
+void TstPanelWindow::consultaPelaOrigem_data()
 {
     QTest::addColumn<QStringList>("senhas");
     QTest::addColumn<bool>("setaG");
@@ -381,20 +381,20 @@ void TstPanelWindow::consultaPelaFonte_data()
                           << QStringList{"5", "4", "3", "2", "1"};
 }
 
-void TstPanelWindow::consultaPelaFonte()
+void TstPanelWindow::consultaPelaOrigem()
 {
     QFETCH(QStringList, senhas);
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    FonteFalsa fonte;
-    fonte.respostas = {Linhas({"9", "8"}), Linhas(senhas)};
+    OrigemEmLista origem;
+    origem.respostas = {Linhas({"9", "8"}), Linhas(senhas)};
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 4;
     cadastro.iPNL_CODIGO = 2;
-    TfrmPainelSenha w(fonte, cadastro);
+    TfrmPainelSenha w(origem, cadastro);
     w.setSqlConsulta(MontarSQLConsulta(4, 2));
     w.tmrConsultaTimer();
     w.tmrConsultaTimer();
-    QCOMPARE(fonte.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
+    QCOMPARE(origem.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
     QTEST(!w.imgSetaG()->isHidden(), "setaG");
     QTEST(!w.imgSetaP()->isHidden(), "setaP");
     QTEST(Textos(w), "textos");
@@ -428,9 +428,9 @@ void TstPanelWindow::consultaRecusada()
         return 1;
     };
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    FonteFalsa fonte;
-    fonte.respostas = {Linhas({"9", "8"}), Falha(codigo, QStringLiteral("Table unknown"))};
-    TfrmPainelSenha w(fonte, CadastroPainel{});
+    OrigemEmLista origem;
+    origem.respostas = {Linhas({"9", "8"}), Falha(codigo, QStringLiteral("Table unknown"))};
+    TfrmPainelSenha w(origem, CadastroPainel{});
     painel = &w;
     w.tmrConsultaTimer();
     QVERIFY(caixas.isEmpty());
@@ -446,7 +446,7 @@ void TstPanelWindow::consultaRecusada()
     QCOMPARE(Textos(w), (QStringList{"9", "8", "", "", ""}));
 
     // Called directly (the first poll), the error reaches the caller.
-    fonte.respostas = {Falha(codigo, QStringLiteral("Table unknown"))};
+    origem.respostas = {Falha(codigo, QStringLiteral("Table unknown"))};
     caixas.clear();
     QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive()); // switched on again however the tick ended

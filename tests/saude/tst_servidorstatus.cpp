@@ -10,6 +10,7 @@
 #include "saude/EnderecoStatus.h"
 #include "saude/ServidorStatus.h"
 
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QJsonDocument>
@@ -25,27 +26,6 @@
 
 namespace
 {
-
-// Every poll brings a newer call.
-class FonteContando : public OrigemSimulada
-{
-public:
-    FonteContando()
-    {
-        gerar = [this](const QString&) { return Gerar(); };
-    }
-    ResultadoConsulta Gerar()
-    {
-        ++m_seq;
-        ResultadoConsulta r;
-        for (int k = 0; k < 5; ++k)
-            r.linhas.push_back({ QString::number(m_seq - k), QString(), m_seq - k });
-        return r;
-    }
-
-private:
-    int32_t m_seq = 100;
-};
 
 // Runs `f` in a thread of its own and waits for it with the GUI thread's loop running.
 template <typename F> auto EmOutraLinha(F f, int msLimite = 30000) -> decltype(f())
@@ -73,7 +53,7 @@ class TstServidorStatus : public QObject
 {
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
-    FonteContando m_fonte;
+    OrigemSimulada m_origem;
     std::unique_ptr<TfrmPainelSenha> m_painel;
     std::unique_ptr<ServidorStatus> m_servidor;
     quint16 m_porta = 0;
@@ -99,16 +79,13 @@ private slots:
 void TstServidorStatus::initTestCase()
 {
     m_contexto.emplace();
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    ContextoAtual().respostaCaixa = [](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        qWarning("unexpected box: %s", qPrintable(e.text));
-        return 1;
-    };
+    PrepararContextoPainel(QSize(1366, 768), 1);
+    m_origem.ChamadaNovaACadaPedido();
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_fonte, cadastro);
+    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro);
     m_painel->setSemOperador(true);
     m_painel->tmrConsulta->setInterval(50); // many polls while each case runs
     m_painel->show();

@@ -47,6 +47,16 @@ QString xdotool(const QString& display, const QStringList& args, int timeoutMs =
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// The staff's exit gesture on a 1366-wide screen: a click near the top left corner,
+// then one near the top right.
+void exitGesture(const QString& display)
+{
+    xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
+                      QStringLiteral("click"), QStringLiteral("1")});
+    xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("50"),
+                      QStringLiteral("click"), QStringLiteral("1")});
+}
+
 // Name of the X window each kind of box gets.
 QString windowName(const QString& kind)
 {
@@ -515,10 +525,7 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     // Staff close the panel with the two-corner gesture: the process ends at once and
     // its lock file goes with it.
     QVERIFY(!first.waitForWindow().isEmpty());
-    xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
-                        QStringLiteral("click"), QStringLiteral("1")});
-    xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("50"),
-                        QStringLiteral("click"), QStringLiteral("1")});
+    exitGesture(m_display);
     QVERIFY2(first.nextBox(), first.otherOutput.constData());
     QCOMPARE(first.boxes.last().kind, QStringLiteral("Confirmar"));
     QVERIFY(first.answer(QStringLiteral("Return")));
@@ -552,10 +559,7 @@ void TestBlackBox::stopRequestEndsNormally()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(9)), 30000);
     QVERIFY(!run.waitForWindow().isEmpty());
     if (underQuestion) {
-        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
-                            QStringLiteral("click"), QStringLiteral("1")});
-        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"),
-                            QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("1")});
+        exitGesture(m_display);
         QVERIFY2(run.nextBox(), run.otherOutput.constData());
         QCOMPARE(run.boxes.last().kind, QStringLiteral("Confirmar"));
         QVERIFY(!run.boxWindow().isEmpty());
@@ -638,10 +642,7 @@ void TestBlackBox::exitDuringHang()
     QVERIFY(run.running());
     QElapsedTimer relogio;
     if (gesto) {
-        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
-                            QStringLiteral("click"), QStringLiteral("1")});
-        xdotool(m_display, {QStringLiteral("mousemove"), QStringLiteral("1300"),
-                            QStringLiteral("50"), QStringLiteral("click"), QStringLiteral("1")});
+        exitGesture(m_display);
         QVERIFY2(run.nextBox(), run.otherOutput.constData());
         QCOMPARE(run.boxes.last().kind, QStringLiteral("Confirmar"));
         relogio.start();

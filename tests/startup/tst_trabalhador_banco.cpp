@@ -31,15 +31,6 @@ void Chamar(const FbFixture& fb, int seq, const QString& senha)
         QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', 'NOME')").arg(seq).arg(senha));
 }
 
-// The fixture's database, reached through the relay.
-ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta)
-{
-    ParametrosConexao p;
-    p.sBanco = QStringLiteral("127.0.0.1/%1:%2").arg(porta).arg(fb.filePath());
-    p.params = fb.params();
-    return p;
-}
-
 bool AguardandoVisivel()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -49,6 +40,8 @@ bool AguardandoVisivel()
 }
 
 } // namespace
+
+using PainelBanco::ViaRelay;
 
 class TstTrabalhadorBanco : public QObject
 {

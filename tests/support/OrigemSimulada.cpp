@@ -19,6 +19,25 @@ void OrigemSimulada::Linhas(std::vector<LinhaSenha> linhas)
     gerar = nullptr;
 }
 
+void OrigemSimulada::Mostrar(int32_t seq, const QStringList& senhas, const QString& nome)
+{
+    std::vector<LinhaSenha> linhas;
+    for (const QString& s : senhas)
+        linhas.push_back({ s, linhas.empty() ? nome : QString(), seq-- });
+    Linhas(std::move(linhas));
+}
+
+void OrigemSimulada::ChamadaNovaACadaPedido(int32_t seq, const QString& nome)
+{
+    gerar = [seq, nome](const QString&) mutable {
+        ++seq;
+        ResultadoConsulta r;
+        for (int k = 0; k < 5; ++k)
+            r.linhas.push_back({ QString::number(seq - k), nome, seq - k });
+        return r;
+    };
+}
+
 ResultadoConsulta OrigemSimulada::Gerar(const QString& sSQL)
 {
     // An error of gerar travels in the answer, as a real source hands it over.

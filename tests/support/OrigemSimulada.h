@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -30,6 +31,12 @@ public:
     void Falhar(FalhaConsulta tipo, int32_t codigo = 0, const QString& mensagem = {});
     // The answers from now on carry these rows.
     void Linhas(std::vector<LinhaSenha> linhas);
+    // The answers from now on carry these calls, newest first, SEN_SEQ counting down
+    // from `seq`; the newest carries `nome`.
+    void Mostrar(int32_t seq, const QStringList& senhas, const QString& nome = {});
+    // Every answer from now on brings a newer call: five rows, the newest numbered
+    // seq + 1, seq + 2, ..., each carrying `nome`.
+    void ChamadaNovaACadaPedido(int32_t seq = 100, const QString& nome = {});
 
     void Pedir(const QString& sSQL, Resposta resposta) override;
     void Cancelar() override;

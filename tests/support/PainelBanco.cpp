@@ -1,6 +1,7 @@
 #include "support/PainelBanco.h"
 
 #include "app/OrigemConsultaBanco.h"
+#include "app/TrabalhadorBanco.h"
 #include "app/untMD.h"
 #include "panel/untPainelSenha.h"
 #include "support/OrigemSimulada.h"
@@ -38,6 +39,14 @@ std::unique_ptr<OrigemSimulada> OrigemDoMD(TMD& md)
         return LerConsulta(*m->ibdConexao, sql, m->recursos.bUmaPorVez);
     };
     return o;
+}
+
+ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta)
+{
+    ParametrosConexao p;
+    p.sBanco = QStringLiteral("127.0.0.1/%1:%2").arg(porta).arg(fb.filePath());
+    p.params = fb.params();
+    return p;
 }
 
 TfrmPainelSenha* PainelAberto()

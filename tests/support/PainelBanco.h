@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QStringList>
+#include <QtGlobal>
 #include <memory>
 
 class FbFixture;
+struct ParametrosConexao;
 class OrigemSimulada;
 class TMD;
 class TfrmPainelSenha;
@@ -24,6 +26,9 @@ std::unique_ptr<TMD> NovoMD(const FbFixture& fb);
 // The shared stand-in source answering at once with the poll run on md's own
 // connection, on this thread (as the worker runs it).
 std::unique_ptr<OrigemSimulada> OrigemDoMD(TMD& md);
+
+// fb's database reached through a relay listening on the loopback at `porta`.
+ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta);
 
 // The panel window that ExibirForm made, while it exists; null otherwise.
 TfrmPainelSenha* PainelAberto();
