@@ -32,7 +32,7 @@ QString Controle(int c)
 
 } // namespace
 
-class TstPanelBadData : public QObject {
+class TstPanelBadData : public QObject, private PainelBanco::Banco {
     Q_OBJECT
     // whatever a test changes in the context goes back when it ends
     std::optional<ContextoInstalado> m_contexto{std::in_place};
@@ -46,29 +46,18 @@ private slots:
     void cadastroEstranho();
     void corDe200Caracteres();
 
-private:
-    std::unique_ptr<FbFixture> fb;
-    std::unique_ptr<TMD> md;
-    std::unique_ptr<OrigemSimulada> origem;
-    QList<Boxes::Event> caixas;
 };
 
 void TstPanelBadData::init()
 {
-    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha());
-    QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    md = PainelBanco::NovoMD(*fb);
+    QVERIFY2(PrepararBanco(), qPrintable(fb->error()));
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    origem = PainelBanco::OrigemDoMD(*md);
-    PainelBanco::GravarCaixas(caixas);
 }
 
 void TstPanelBadData::cleanup()
 {
     m_contexto.emplace();
-    origem.reset();
-    md.reset();
-    fb.reset();
+    DesfazerBanco();
 }
 
 // Each row is inserted as SQL expressions, so that bytes no literal can carry get in.

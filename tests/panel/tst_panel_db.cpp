@@ -48,7 +48,7 @@ QStringList Slots(const TfrmPainelSenha& w)
 
 } // namespace
 
-class TstPanelDb : public QObject {
+class TstPanelDb : public QObject, private PainelBanco::Banco {
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
     std::optional<ContextoInstalado> m_contexto{std::in_place};
@@ -73,29 +73,18 @@ private slots:
     void linhasDaConsulta();
     void rajadaComNomesDoBanco();
 
-private:
-    std::unique_ptr<FbFixture> fb;
-    std::unique_ptr<TMD> md;
-    std::unique_ptr<OrigemSimulada> origem;
-    QList<Boxes::Event> caixas;
 };
 
 void TstPanelDb::init()
 {
-    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha());
-    QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    md = PainelBanco::NovoMD(*fb);
+    QVERIFY2(PrepararBanco(), qPrintable(fb->error()));
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    origem = PainelBanco::OrigemDoMD(*md);
-    PainelBanco::GravarCaixas(caixas);
 }
 
 void TstPanelDb::cleanup()
 {
     m_contexto.emplace();
-    origem.reset();
-    md.reset();
-    fb.reset();
+    DesfazerBanco();
 }
 
 void TstPanelDb::chamadasNaJanela()

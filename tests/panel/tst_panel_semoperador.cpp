@@ -51,7 +51,7 @@ QRect NaJanela(const TfrmPainelSenha& w, const QWidget* c)
 
 } // namespace
 
-class TstPanelSemOperador : public QObject {
+class TstPanelSemOperador : public QObject, private PainelBanco::Banco {
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
     std::optional<ContextoInstalado> m_contexto{std::in_place};
@@ -70,22 +70,14 @@ private slots:
 private:
     QStringList Registro() const;
 
-    std::unique_ptr<FbFixture> fb;
-    std::unique_ptr<TMD> md;
-    std::unique_ptr<OrigemSimulada> origem;
     std::unique_ptr<QTemporaryDir> pastaRegistro;
-    QList<Boxes::Event> caixas;
     qint64 agora = 0; // the panel's clock, in ms
 };
 
 void TstPanelSemOperador::init()
 {
-    fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha());
-    QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    md = PainelBanco::NovoMD(*fb);
+    QVERIFY2(PrepararBanco(), qPrintable(fb->error()));
     md->recursos.bSemOperador = true;
-    origem = PainelBanco::OrigemDoMD(*md);
-    PainelBanco::GravarCaixas(caixas);
     agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
     ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
     // lengths of time (the strip's "há N s", the outage in the log) come from the
@@ -99,9 +91,7 @@ void TstPanelSemOperador::cleanup()
 {
     FecharArquivoRegistro();
     m_contexto.emplace();
-    origem.reset();
-    md.reset();
-    fb.reset();
+    DesfazerBanco();
 }
 
 // The log's lines without their time stamps.

@@ -68,4 +68,25 @@ void GravarCaixas(QList<Boxes::Event>& caixas)
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
 }
 
+Banco::Banco() = default;
+Banco::~Banco() = default;
+
+bool Banco::PrepararBanco()
+{
+    fb = std::make_unique<FbFixture>(TabelaSenha());
+    if (!fb->ok())
+        return false;
+    md = NovoMD(*fb);
+    origem = OrigemDoMD(*md);
+    GravarCaixas(caixas);
+    return true;
+}
+
+void Banco::DesfazerBanco()
+{
+    origem.reset();
+    md.reset();
+    fb.reset();
+}
+
 } // namespace PainelBanco

@@ -36,4 +36,23 @@ TfrmPainelSenha* PainelAberto();
 // Every box goes into caixas and is answered with 1; the screen is 1366x768.
 void GravarCaixas(QList<Boxes::Event>& caixas);
 
+// What each of the panel's database tests makes in init() and drops in cleanup(): a
+// scratch database with the call table, a data module on it, the stand-in source
+// polling through it, and the boxes recorded. A test class derives from it (after
+// QObject) to use the members by these names.
+class Banco
+{
+public:
+    Banco();
+    ~Banco();
+    // False when the scratch database could not be made: fb->error() says why.
+    bool PrepararBanco();
+    void DesfazerBanco();
+
+    std::unique_ptr<FbFixture> fb;
+    std::unique_ptr<TMD> md;
+    std::unique_ptr<OrigemSimulada> origem;
+    QList<Boxes::Event> caixas;
+};
+
 } // namespace PainelBanco
