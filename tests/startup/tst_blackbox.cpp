@@ -890,7 +890,11 @@ void TestBlackBox::installerMistakes()
         QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
         QCOMPARE(run.finish(), 0);
     } else {
-        QCOMPARE(run.finish(), exitCode);
+        const int fim = run.finish();
+        QVERIFY2(fim == exitCode, qPrintable(QStringLiteral("exit %1 instead of %2; its output:\n%3")
+                                                 .arg(fim)
+                                                 .arg(exitCode)
+                                                 .arg(QString::fromLocal8Bit(run.otherOutput))));
     }
     QCOMPARE(run.boxes.size(), boxes.size());
     QVERIFY(inst.lockFiles().isEmpty());
