@@ -8,6 +8,7 @@
 #include "common/Versao.h"
 
 #include <csignal>
+#include <cstdio>
 #include <sys/types.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -891,10 +892,9 @@ void TestBlackBox::installerMistakes()
         QCOMPARE(run.finish(), 0);
     } else {
         const int fim = run.finish();
-        QVERIFY2(fim == exitCode, qPrintable(QStringLiteral("exit %1 instead of %2; its output:\n%3")
-                                                 .arg(fim)
-                                                 .arg(exitCode)
-                                                 .arg(QString::fromLocal8Bit(run.otherOutput))));
+        if (fim != exitCode) // whole, as a test message is cut short
+            std::fprintf(stderr, "--- its output:\n%s\n---\n", run.otherOutput.constData());
+        QVERIFY2(fim == exitCode, qPrintable(QStringLiteral("exit %1 instead of %2").arg(fim).arg(exitCode)));
     }
     QCOMPARE(run.boxes.size(), boxes.size());
     QVERIFY(inst.lockFiles().isEmpty());
