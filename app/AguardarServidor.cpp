@@ -19,7 +19,8 @@
 #include <QTimer>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int kSegundoPassou = 1;
 constexpr int kSaidaConfirmada = 2;
@@ -32,23 +33,22 @@ void Esperar(TfrmAguardandoServidor& tela, int iSegundos)
         tela.MostrarContagem(TextoContagem(s));
         QEventLoop loop;
         QTimer::singleShot(1000, &loop, [&loop] { loop.exit(kSegundoPassou); });
-        const auto saida = QObject::connect(&tela, &TfrmAguardandoServidor::SaidaPedida, &loop,
-                                            [&loop] {
-                                                // unanswered, it closes as "Cancelar"
-                                                if (Confirmar(QStringLiteral(
-                                                                  "Deseja fechar o painel de senha?"),
-                                                              true, kSegundosConfirmacaoSemOperador))
-                                                    loop.exit(kSaidaConfirmada);
-                                            });
+        const auto saida
+            = QObject::connect(&tela, &TfrmAguardandoServidor::SaidaPedida, &loop, [&loop] {
+                  // unanswered, it closes as "Cancelar"
+                  if (Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true,
+                          kSegundosConfirmacaoSemOperador))
+                      loop.exit(kSaidaConfirmada);
+              });
         const int r = loop.exec();
         QObject::disconnect(saida);
         if (r == kSaidaConfirmada) {
             RegistrarEvento(QStringLiteral("Espera pelo servidor encerrada pelo gesto de saída"));
-            throw EHalt{};
+            throw EHalt {};
         }
         if (r != kSegundoPassou) {
             RegistrarEvento(QStringLiteral("Espera pelo servidor encerrada por pedido do sistema"));
-            throw EHalt{};
+            throw EHalt {};
         }
     }
     tela.MostrarContagem(TextoContagem(0));
@@ -57,7 +57,7 @@ void Esperar(TfrmAguardandoServidor& tela, int iSegundos)
 } // namespace
 
 void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sServidor,
-                          const QString& sBanco, bool bSemOperador)
+    const QString& sBanco, bool bSemOperador)
 {
     std::unique_ptr<TfrmAguardandoServidor> tela;
     QElapsedTimer espera;
@@ -68,7 +68,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
             if (tela) {
                 SaudePainel().DefinirEstado(EstadoPainel::Iniciando);
                 RegistrarEvento(QStringLiteral("Banco de dados aberto após ")
-                                + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
+                    + TextoDuracao((espera.elapsed() + 500) / 1000) + QStringLiteral(" de espera"));
                 AvisarServicoEstado(QStringLiteral("Iniciando"));
             }
             return;
@@ -100,7 +100,7 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela->show();
                 SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
-                                + QStringLiteral(": ") + motivoLinha);
+                    + QStringLiteral(": ") + motivoLinha);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));
             } else if (motivoLinha != ultimoMotivo) {
                 RegistrarEvento(QStringLiteral("Ainda sem o banco de dados: ") + motivoLinha);

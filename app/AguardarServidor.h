@@ -10,4 +10,4 @@
 // gesture on the waiting display (confirmed) and a stop request end the wait with
 // EHalt. Each stage goes to the log.
 void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sServidor,
-                          const QString& sBanco, bool bSemOperador);
+    const QString& sBanco, bool bSemOperador);

@@ -6,14 +6,14 @@
 #include "app/TApplication.h"
 #include "app/untMD.h"
 #include "common/AtrasoLaco.h"
-#include "gui/Boxes.h"
 #include "common/Environment.h"
-#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
 #include "common/TraducoesQt.h"
 #include "common/Versao.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 #include "panel/untPainelSenha.h"
 #include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
@@ -26,17 +26,24 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 const char* kindName(Boxes::Kind kind)
 {
     switch (kind) {
-    case Boxes::Kind::Warning: return "Warning";
-    case Boxes::Kind::Plain: return "Plain";
-    case Boxes::Kind::Error: return "Error";
-    case Boxes::Kind::Mensagem: return "Mensagem";
-    case Boxes::Kind::Confirmar: return "Confirmar";
-    case Boxes::Kind::ConfigTerminal: return "ConfigTerminal";
+    case Boxes::Kind::Warning:
+        return "Warning";
+    case Boxes::Kind::Plain:
+        return "Plain";
+    case Boxes::Kind::Error:
+        return "Error";
+    case Boxes::Kind::Mensagem:
+        return "Mensagem";
+    case Boxes::Kind::Confirmar:
+        return "Confirmar";
+    case Boxes::Kind::ConfigTerminal:
+        return "ConfigTerminal";
     }
     return "?";
 }
@@ -126,8 +133,8 @@ int RunVornPainelSenha(int argc, char** argv)
     // signals are taken back after each, as an attach may put the client library's
     // own handlers on them.
     auto* cliente = new ClienteBanco;
-    QObject::connect(cliente, &ClienteBanco::TarefaConcluida, &app,
-                     [&app] { InstallQuitOnSignal(&app); });
+    QObject::connect(
+        cliente, &ClienteBanco::TarefaConcluida, &app, [&app] { InstallQuitOnSignal(&app); });
     InstallQuitOnSignal(&app);
 
     TMD* md = nullptr;
@@ -146,7 +153,8 @@ int RunVornPainelSenha(int argc, char** argv)
         return terminar(0, cliente);
     } catch (...) {
         exitCode = 1;
-        RegistrarEvento(QStringLiteral("Erro no início: ") + TextoExcecao(std::current_exception()).simplified());
+        RegistrarEvento(QStringLiteral("Erro no início: ")
+            + TextoExcecao(std::current_exception()).simplified());
         try {
             HandleException(std::current_exception());
         } catch (const EHalt&) {

@@ -6,7 +6,7 @@
 
 int SegundosAteNovaTentativa(int iTentativa)
 {
-    static constexpr std::array<int, 4> kInicio{2, 3, 5, 8};
+    static constexpr std::array<int, 4> kInicio { 2, 3, 5, 8 };
     if (iTentativa < 1)
         return kInicio.front();
     if (size_t(iTentativa) <= kInicio.size())

@@ -10,7 +10,8 @@
 #include <csignal>
 #include <thread>
 
-namespace {
+namespace
+{
 
 volatile std::sig_atomic_t g_parar = 0;
 
@@ -56,7 +57,8 @@ int EsperarTela(int iSegundosSemVariavel)
             }
         }
     } else {
-        RegistrarEvento(QStringLiteral("Aguardando a tela %1: o servidor gráfico não responde").arg(display));
+        RegistrarEvento(
+            QStringLiteral("Aguardando a tela %1: o servidor gráfico não responde").arg(display));
         AvisarServicoEstado(QStringLiteral("Aguardando a tela %1").arg(display));
         QElapsedTimer espera;
         espera.start();

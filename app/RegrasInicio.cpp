@@ -8,7 +8,8 @@
 #include "common/Recursos.h"
 #include "common/untFuncoes.h"
 
-namespace Inicio {
+namespace Inicio
+{
 
 const QString kTituloAtencao = QStringLiteral("ATENÇÃO");
 const QString kMsgPastaInvalida = QStringLiteral(
@@ -42,7 +43,7 @@ bool PastaExecutavelValida(const QString& exeDirWithSep, QChar sep)
 }
 
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
-                          const CredenciaisBanco& credenciais, const Recursos& recursos)
+    const CredenciaisBanco& credenciais, const Recursos& recursos)
 {
     return QStringLiteral("Configuração: loja %1, painel %2, terminal %3, banco %4, usuário %5, "
                           "página de código %6, %7")
@@ -50,7 +51,7 @@ QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, con
         .arg(iPainel)
         .arg(iTerminal)
         .arg(sBanco, credenciais.usuario, QString::fromLatin1(credenciais.codePage),
-             TextoRecursos(recursos));
+            TextoRecursos(recursos));
 }
 
 } // namespace Inicio
@@ -64,6 +65,5 @@ QString CarregarConfigSQL(int32_t loja, int16_t painel)
                           "     , PNL_CORFONTETEXTO \r"
                           "FROM CADPAINELSENHA \r"
                           "WHERE LOJ_CODIGO = ")
-        + QString::number(loja) + QStringLiteral("\r  AND PNL_CODIGO = ")
-        + QString::number(painel);
+        + QString::number(loja) + QStringLiteral("\r  AND PNL_CODIGO = ") + QString::number(painel);
 }

@@ -11,7 +11,8 @@
 
 struct Recursos;
 
-namespace Inicio {
+namespace Inicio
+{
 
 // Texts shown by the start-up sequence and the registration load.
 extern const QString kTituloAtencao;
@@ -37,7 +38,7 @@ using ::NomeBancoDados;
 // The log line of the settings in use: store, panel, terminal, database, user, code
 // page, every feature of [Recursos]. The password is never part of it.
 QString TextoConfiguracao(int32_t iLoja, int16_t iPainel, int16_t iTerminal, const QString& sBanco,
-                          const CredenciaisBanco& credenciais, const Recursos& recursos);
+    const CredenciaisBanco& credenciais, const Recursos& recursos);
 
 } // namespace Inicio
 

@@ -1,7 +1,7 @@
 #include "app/TApplication.h"
 
-#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
+#include "gui/ErrorReport.h"
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)

@@ -3,7 +3,8 @@
 // a save) goes to the application's error report and the program goes on.
 #include <QApplication>
 
-class TApplication : public QApplication {
+class TApplication : public QApplication
+{
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv);

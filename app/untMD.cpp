@@ -3,8 +3,8 @@
 #include "app/untMD.h"
 
 #include "app/AguardarServidor.h"
-#include "app/ClienteBanco.h"
 #include "app/AvisoIndice.h"
+#include "app/ClienteBanco.h"
 #include "app/ErroAbertura.h"
 #include "app/RegrasInicio.h"
 #include "app/StatusPainel.h"
@@ -34,8 +34,8 @@
 
 QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura)
 {
-    QStringList p{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                  QStringLiteral("nowait")};
+    QStringList p { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait") };
     if (bSomenteLeitura)
         p.append(QStringLiteral("read"));
     return p;
@@ -81,7 +81,7 @@ void TMD::Finalizar()
     } catch (...) {
         // Shutdown goes on whatever the release did.
     }
-    for (TIBTransaction* t : {ibtPrincipal, ibtAux}) {
+    for (TIBTransaction* t : { ibtPrincipal, ibtAux }) {
         try {
             if (t->InTransaction())
                 t->Commit();
@@ -95,14 +95,18 @@ void TMD::Finalizar()
     }
 }
 
-namespace {
+namespace
+{
 
 TIBTransaction* selected(TMD* md, uint8_t ComponenteTransacao)
 {
     switch (ComponenteTransacao) {
-    case SeletorTransacao::Principal: return md->ibtPrincipal;
-    case SeletorTransacao::Auxiliar: return md->ibtAux;
-    default: return nullptr;
+    case SeletorTransacao::Principal:
+        return md->ibtPrincipal;
+    case SeletorTransacao::Auxiliar:
+        return md->ibtAux;
+    default:
+        return nullptr;
     }
 }
 
@@ -141,8 +145,8 @@ std::unique_ptr<TIBQuery> TMD::CriarDataSet(const QString& sSQL, uint8_t Compone
     return query;
 }
 
-uint8_t TMD::Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
-                       uint8_t ComponenteTransacao)
+uint8_t TMD::Consultar(
+    const QString& sSQL, std::unique_ptr<TDataSet>& Obj, uint8_t ComponenteTransacao)
 {
     std::unique_ptr<TIBQuery> novo = CriarDataSet(sSQL, ComponenteTransacao);
     TIBQuery* query = novo.get();
@@ -197,7 +201,7 @@ void TMD::DataModuleCreate()
         && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
         RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgPastaInvalida);
         Mensagem(kTituloAtencao, kMsgPastaInvalida, false, true, true);
-        throw EHalt{};
+        throw EHalt {};
     }
 
     // copied from Windows it may be ZABREL.INI or zabrel.ini
@@ -208,9 +212,9 @@ void TMD::DataModuleCreate()
     const int iErroZabrelIni = FileReadError(sZabrelIni);
     if (iErroZabrelIni != 0)
         RegistrarEvento(TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni)
-                        + QStringLiteral("; valem os valores padrão (loja 1, servidor e pasta vazios)"));
-    const QString sLoja = LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"),
-                                   QStringLiteral("1"));
+            + QStringLiteral("; valem os valores padrão (loja 1, servidor e pasta vazios)"));
+    const QString sLoja
+        = LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"), QStringLiteral("1"));
     try {
         iLojaPadrao = StrToInt(sLoja);
     } catch (const EConvertError&) {
@@ -238,7 +242,7 @@ void TMD::DataModuleCreate()
 
     if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal)) {
         RegistrarEvento(QStringLiteral("Configuração do terminal fechada sem salvar"));
-        throw EHalt{};
+        throw EHalt {};
     }
     recursos = LerRecursos(sArquivoIni);
     for (const QString& aviso : AvisosRecursos(sArquivoIni))
@@ -247,23 +251,24 @@ void TMD::DataModuleCreate()
     sSistema = QStringLiteral("VornPainelSenha");
 
     if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
-        RegistrarEvento(QStringLiteral("Início recusado: ") + MsgTerminalEmUso(iTerminal).simplified()
-                        + QStringLiteral(" Motivo: ") + MotivoFalhaTrava(ArqTravamento));
+        RegistrarEvento(QStringLiteral("Início recusado: ")
+            + MsgTerminalEmUso(iTerminal).simplified() + QStringLiteral(" Motivo: ")
+            + MotivoFalhaTrava(ArqTravamento));
         Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
-        throw EHalt{};
+        throw EHalt {};
     }
 
     sPathDB = CompletarPathDB(sPathDB);
     IniciarStatusPainel(recursos.sStatus,
-                        {QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
-                         sPathDB + QStringLiteral("Zabrel.fdb")});
+        { QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
+            sPathDB + QStringLiteral("Zabrel.fdb") });
     if (ibdConexao->Connected())
         ibdConexao->Close();
     const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
     OcultarNoRegistro(credenciais.senha);
     ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
-    RegistrarEvento(TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName,
-                                      credenciais, recursos));
+    RegistrarEvento(TextoConfiguracao(
+        iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName, credenciais, recursos));
     if (!HasAudioOutput())
         RegistrarEvento(QStringLiteral("Nenhum dispositivo de som encontrado: o alerta sonoro e a "
                                        "voz não serão ouvidos"));
@@ -278,8 +283,8 @@ void TMD::DataModuleCreate()
     const bool bNomeIncerto = iErroZabrelIni != 0;
     auto abrirBanco = [&](const std::function<void()>& abrir) {
         try {
-            AbrirBancoAguardando(abrir, sServidor, ibdConexao->DatabaseName,
-                                 recursos.bSemOperador && !bNomeIncerto);
+            AbrirBancoAguardando(
+                abrir, sServidor, ibdConexao->DatabaseName, recursos.bSemOperador && !bNomeIncerto);
         } catch (const EIBError& e) {
             // The same box, with a sentence in Portuguese before the engine's text.
             QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
@@ -294,7 +299,7 @@ void TMD::DataModuleCreate()
     if (!m_cliente) {
         abrirBanco([this] { ibdConexao->Open(); });
         if (!CarregarConfig())
-            throw EHalt{};
+            throw EHalt {};
         SomenteLeitura();
         VerificarPlanoConsulta(*ibdConexao, sqlConsulta);
         return;
@@ -309,7 +314,7 @@ void TMD::DataModuleCreate()
     m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
     abrirBanco([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); });
     if (!CarregarConfig())
-        throw EHalt{};
+        throw EHalt {};
     m_cliente->ExecutarEsperando(
         [](ConexaoBanco& c) { TransacoesSomenteLeitura(c.principal, c.aux); });
     m_cliente->setSomenteLeitura();
@@ -318,7 +323,7 @@ void TMD::DataModuleCreate()
             [sqlConsulta](ConexaoBanco& c) { VerificarPlanoConsulta(c.db, sqlConsulta); });
     } catch (const EPrazoBanco& e) {
         RegistrarEvento(QStringLiteral("Não foi possível verificar o plano da consulta do painel: ")
-                        + e.Message());
+            + e.Message());
     }
 }
 
@@ -329,7 +334,7 @@ void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux)
     // the whole database for as long as the panel runs (weeks): end the one and make
     // the other read-only read-committed, which the server counts as committed from
     // its start. The poll still sees every call committed before it.
-    for (TIBTransaction* t : {&aux, &principal}) {
+    for (TIBTransaction* t : { &aux, &principal }) {
         try {
             if (t->InTransaction())
                 t->Commit();
@@ -351,7 +356,8 @@ void TMD::DataModuleDestroy()
     DestravarJanela(iTerminal, sSistema, ArqTravamento);
 }
 
-namespace {
+namespace
+{
 
 // The registration row as read, on whichever thread holds the connection.
 struct LinhaCadastro {

@@ -21,7 +21,8 @@ QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura);
 void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux);
 
 // The transaction selector of the data module's operations.
-namespace SeletorTransacao {
+namespace SeletorTransacao
+{
 inline constexpr uint8_t Principal = 0;
 inline constexpr uint8_t Auxiliar = 1;
 // Any other value: no transaction of the operation's own. A query then runs on the
@@ -30,14 +31,16 @@ inline constexpr uint8_t DaConexao = 3;
 } // namespace SeletorTransacao
 
 // The result codes of Consultar, ExecutarSQL and TratarErro.
-namespace ResultadoMD {
+namespace ResultadoMD
+{
 inline constexpr uint8_t Ok = 1;
-inline constexpr uint8_t ChaveUnica = 2;       // unique key violated
+inline constexpr uint8_t ChaveUnica = 2; // unique key violated
 inline constexpr uint8_t ChaveEstrangeira = 3; // foreign key violated
-inline constexpr uint8_t Erro = 4;             // any other engine error (box shown)
+inline constexpr uint8_t Erro = 4; // any other engine error (box shown)
 } // namespace ResultadoMD
 
-class TMD : public QObject {
+class TMD : public QObject
+{
     Q_OBJECT
 public:
     // Creates the database members. With runStartup the creation handler runs the
@@ -70,8 +73,8 @@ public:
     std::unique_ptr<TIBQuery> CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao);
     // Obj receives the new dataset before it opens, so the caller owns it also when
     // the open fails.
-    uint8_t Consultar(const QString& sSQL, std::unique_ptr<TDataSet>& Obj,
-                      uint8_t ComponenteTransacao);
+    uint8_t Consultar(
+        const QString& sSQL, std::unique_ptr<TDataSet>& Obj, uint8_t ComponenteTransacao);
     uint8_t ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t ComponenteTransacao);
 
     // The running program's database work goes through the worker of `cliente`

@@ -25,9 +25,8 @@ QString LocalizarSemCaixa(const QString& caminho)
         }
         const QStringList nomes = QDir(pasta).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        const auto igual = std::find_if(nomes.begin(), nomes.end(), [&parte](const QString& n) {
-            return n.compare(parte, Qt::CaseInsensitive) == 0;
-        });
+        const auto igual = std::find_if(nomes.begin(), nomes.end(),
+            [&parte](const QString& n) { return n.compare(parte, Qt::CaseInsensitive) == 0; });
         if (igual == nomes.end())
             return caminho;
         achado = pasta + *igual;
@@ -37,7 +36,8 @@ QString LocalizarSemCaixa(const QString& caminho)
     return QDir::toNativeSeparators(achado);
 }
 
-namespace {
+namespace
+{
 bool mesmoArquivo(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -46,7 +46,7 @@ bool mesmoArquivo(const QString& a, const QString& b)
 } // namespace
 
 QString CaminhoComoIniciado(const QString& argv0, const QString& pwd, const QString& cwd,
-                            const QString& path, const QString& resolvido)
+    const QString& path, const QString& resolvido)
 {
     if (argv0.isEmpty())
         return resolvido;

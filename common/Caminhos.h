@@ -17,4 +17,4 @@ QString LocalizarSemCaixa(const QString& caminho);
 // looked up in path ($PATH). Whatever is found must be the same file as resolvido,
 // the path the system reports; otherwise resolvido is returned.
 QString CaminhoComoIniciado(const QString& argv0, const QString& pwd, const QString& cwd,
-                            const QString& path, const QString& resolvido);
+    const QString& path, const QString& resolvido);

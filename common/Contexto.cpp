@@ -24,7 +24,8 @@ ContextoInstalado::~ContextoInstalado()
     ContextoAtual() = std::move(m_anterior);
 }
 
-namespace Boxes {
+namespace Boxes
+{
 
 std::optional<Answer> intercept(const Event& event)
 {
@@ -37,7 +38,7 @@ std::optional<Answer> intercept(const Event& event)
 
 void Show(Kind kind, const QString& text)
 {
-    const Event event{kind, Env::applicationTitle(), text};
+    const Event event { kind, Env::applicationTitle(), text };
     if (intercept(event))
         return;
     const auto exibir = ContextoAtual().exibirCaixa;

@@ -15,20 +15,26 @@
 
 class MediaBackend; // platform/MediaBackend.h
 
-namespace Boxes {
+namespace Boxes
+{
 
 enum class Kind {
-    Warning,        // platform warning box: warning icon, one OK button
-    Plain,          // platform message box: no icon, one OK button, application title
-    Error,          // platform error box: stop icon, application title (error report)
-    Mensagem,       // the family's message window (dialogs/untMensagem)
-    Confirmar,      // the family's confirmation window (dialogs/untConfirmar)
+    Warning, // platform warning box: warning icon, one OK button
+    Plain, // platform message box: no icon, one OK button, application title
+    Error, // platform error box: stop icon, application title (error report)
+    Mensagem, // the family's message window (dialogs/untMensagem)
+    Confirmar, // the family's confirmation window (dialogs/untConfirmar)
     ConfigTerminal, // the panel and terminal numbers dialog (dialogs/untConfigTerminal)
 };
 
 struct Event {
     Event(Kind k, QString t = {}, QString x = {}, bool e = false)
-        : kind(k), title(std::move(t)), text(std::move(x)), expandido(e) {}
+        : kind(k)
+        , title(std::move(t))
+        , text(std::move(x))
+        , expandido(e)
+    {
+    }
     Kind kind;
     QString title;
     QString text;
@@ -45,8 +51,16 @@ struct Event {
 // ConfigTerminal, 6 means "typed painel and terminal, then saved"; anything else
 // closes it without saving.
 struct Answer {
-    Answer(int r = 0) : result(r) {} // NOLINT: an int is the usual answer
-    Answer(int r, QString p, QString t) : result(r), painel(std::move(p)), terminal(std::move(t)) {}
+    Answer(int r = 0)
+        : result(r)
+    {
+    } // NOLINT: an int is the usual answer
+    Answer(int r, QString p, QString t)
+        : result(r)
+        , painel(std::move(p))
+        , terminal(std::move(t))
+    {
+    }
     int result = 0;
     QString painel;
     QString terminal;
@@ -58,12 +72,12 @@ using Interceptor = std::function<std::optional<Answer>(const Event&)>;
 } // namespace Boxes
 
 struct Contexto {
-    std::function<QStringList()> argumentos;      // real: QCoreApplication::arguments()
-    std::function<QString()> caminhoExecutavel;   // real: the path as started (Caminhos.h)
-    std::function<QSize()> tamanhoTela;           // real: the primary screen (gui/Tela.h)
-    std::function<QDateTime()> agora;             // real: the local clock
-    std::function<qint64()> relogioEstavel;       // real: a steady clock, in ms
-    Boxes::Interceptor respostaCaixa;             // answers modal windows; empty: none
+    std::function<QStringList()> argumentos; // real: QCoreApplication::arguments()
+    std::function<QString()> caminhoExecutavel; // real: the path as started (Caminhos.h)
+    std::function<QSize()> tamanhoTela; // real: the primary screen (gui/Tela.h)
+    std::function<QDateTime()> agora; // real: the local clock
+    std::function<qint64()> relogioEstavel; // real: a steady clock, in ms
+    Boxes::Interceptor respostaCaixa; // answers modal windows; empty: none
     // Shows a platform box (Warning, Plain, Error) for code below the GUI layer; the
     // GUI layer installs it (gui/Boxes.h InstallRealBoxes). Empty: nothing shown.
     std::function<void(const Boxes::Event&)> exibirCaixa;
@@ -76,7 +90,8 @@ Contexto& ContextoAtual();
 
 // Installs a context for its lifetime (by default a copy of the one in force, to be
 // changed through ->) and restores the previous one, all of it, when destroyed.
-class ContextoInstalado {
+class ContextoInstalado
+{
 public:
     ContextoInstalado();
     explicit ContextoInstalado(Contexto novo);
@@ -91,7 +106,8 @@ private:
     Contexto m_anterior;
 };
 
-namespace Boxes {
+namespace Boxes
+{
 // Asks the context's answer, if any.
 std::optional<Answer> intercept(const Event& event);
 // A platform box from below the GUI layer: answered by the context, else shown

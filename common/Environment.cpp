@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 
-namespace Env {
+namespace Env
+{
 
-namespace {
+namespace
+{
 qsizetype lastSeparator(const QString& path)
 {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -26,10 +28,8 @@ QString exeFilePath()
     return QCoreApplication::applicationFilePath();
 #else
     // as started, not with its links resolved: a linked ZabrelWin folder stays one
-    return CaminhoComoIniciado(QCoreApplication::arguments().value(0),
-                               qEnvironmentVariable("PWD"), QDir::currentPath(),
-                               qEnvironmentVariable("PATH"),
-                               QCoreApplication::applicationFilePath());
+    return CaminhoComoIniciado(QCoreApplication::arguments().value(0), qEnvironmentVariable("PWD"),
+        QDir::currentPath(), qEnvironmentVariable("PATH"), QCoreApplication::applicationFilePath());
 #endif
 }
 

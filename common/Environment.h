@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace Env {
+namespace Env
+{
 
 // Full path of the running executable (QCoreApplication::applicationFilePath()).
 QString exeFilePath();

@@ -10,18 +10,48 @@
 #include <array>
 #include <vector>
 
-namespace IniFile {
+namespace IniFile
+{
 
-namespace {
+namespace
+{
 
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined map to
 // the C1 control with the same number, as Windows does, so every byte round-trips.
-constexpr std::array<char16_t, 32> kCp1252High{{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-}};
+constexpr std::array<char16_t, 32> kCp1252High { {
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
+} };
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
@@ -34,13 +64,13 @@ bool isUtf16(Encoding enc)
 
 struct Line {
     QByteArray body; // without the line end
-    QByteArray eol;  // "\r\n", "\n" or empty for an unterminated last line
+    QByteArray eol; // "\r\n", "\n" or empty for an unterminated last line
 };
 
 struct Parsed {
     enum Kind { Other, Section, Key } kind = Other;
     QString name;
-    QString value;       // raw text after the first "=" (keys only)
+    QString value; // raw text after the first "=" (keys only)
     qsizetype valueAt = 0; // byte offset in the body where the value starts
 };
 
@@ -67,7 +97,7 @@ QString decodeLine(const QByteArray& bytes, Encoding enc)
     // the file's byte order mark is gone already; one at the start of a line or value is
     // a character of it (fromUtf8 would drop it)
     QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(bytes);
 }
 
@@ -142,8 +172,8 @@ struct Document {
             text += l.body + l.eol;
         if (!isUtf16(encoding))
             return bom + text;
-        QStringEncoder toUtf16(encoding == Encoding::Utf16LE ? QStringEncoder::Utf16LE
-                                                             : QStringEncoder::Utf16BE);
+        QStringEncoder toUtf16(
+            encoding == Encoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
         const QByteArray out = toUtf16.encode(QString::fromUtf8(text));
         return bom + out;
     }
@@ -156,8 +186,8 @@ Document parseDocument(const QByteArray& content)
     QByteArray rest = content;
     if (isUtf16(doc.encoding)) {
         doc.bom = content.left(2);
-        QStringDecoder fromUtf16(doc.encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE
-                                                                   : QStringDecoder::Utf16BE);
+        QStringDecoder fromUtf16(
+            doc.encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QString text = fromUtf16.decode(content.mid(2));
         rest = text.toUtf8();
     } else if (content.startsWith(kUtf8Bom)) {
@@ -311,8 +341,8 @@ std::optional<QByteArray> encodeCp1252(const QString& text)
     return out;
 }
 
-std::optional<QString> findValue(const QByteArray& content, const QString& section,
-                                 const QString& key)
+std::optional<QString> findValue(
+    const QByteArray& content, const QString& section, const QString& key)
 {
     const Document doc = parseDocument(content);
     const qsizetype s = findSection(doc, section);
@@ -328,11 +358,12 @@ std::optional<QString> findValue(const QByteArray& content, const QString& secti
     return std::nullopt;
 }
 
-namespace {
+namespace
+{
 
 // The content with the value set, every new or changed text written in enc.
-QByteArray compose(Document doc, const QString& section, const QString& key,
-                   const QString& stored, Encoding enc)
+QByteArray compose(
+    Document doc, const QString& section, const QString& key, const QString& stored, Encoding enc)
 {
     // new lines follow the file: CRLF unless it already ends its lines with LF alone
     QByteArray eol = "\r\n";
@@ -347,8 +378,8 @@ QByteArray compose(Document doc, const QString& section, const QString& key,
         const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(stored, enc);
         if (!doc.lines.empty() && doc.lines.back().eol.isEmpty())
             doc.lines.back().eol = eol;
-        doc.lines.push_back({header, eol});
-        doc.lines.push_back({entry, eol});
+        doc.lines.push_back({ header, eol });
+        doc.lines.push_back({ entry, eol });
         return finish();
     }
 
@@ -369,15 +400,15 @@ QByteArray compose(Document doc, const QString& section, const QString& key,
     if (doc.lines[lastFilled].eol.isEmpty())
         doc.lines[lastFilled].eol = eol;
     const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(stored, enc);
-    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(lastFilled) + 1,
-                     Line{entry, eol});
+    doc.lines.insert(
+        doc.lines.begin() + static_cast<std::ptrdiff_t>(lastFilled) + 1, Line { entry, eol });
     return finish();
 }
 
 } // namespace
 
-QByteArray setValue(const QByteArray& content, const QString& section, const QString& key,
-                    const QString& value)
+QByteArray setValue(
+    const QByteArray& content, const QString& section, const QString& key, const QString& value)
 {
     checkNames(section, key, value);
     const QString stored = storedValue(value);
@@ -394,15 +425,14 @@ QByteArray setValue(const QByteArray& content, const QString& section, const QSt
     // line held its only bytes that are not UTF-8.
     if (enc == Encoding::Cp1252 && detectEncoding(out) == Encoding::Utf8) {
         if (doc.encoding != Encoding::Ascii)
-            throw EInOutError(QStringLiteral("O valor \"%1\" mudaria a leitura do arquivo.")
-                                  .arg(value));
+            throw EInOutError(
+                QStringLiteral("O valor \"%1\" mudaria a leitura do arquivo.").arg(value));
         out = compose(doc, section, key, stored, Encoding::Utf8);
     }
     return out;
 }
 
-QString read(const QString& path, const QString& section, const QString& key,
-             const QString& def)
+QString read(const QString& path, const QString& section, const QString& key, const QString& def)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -413,8 +443,7 @@ QString read(const QString& path, const QString& section, const QString& key,
     return findValue(content, section, key).value_or(def);
 }
 
-void write(const QString& path, const QString& section, const QString& key,
-           const QString& value)
+void write(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     const QString failure = QStringLiteral("Não foi possível gravar o arquivo: \r") + path;
     QByteArray old;

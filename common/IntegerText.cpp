@@ -2,7 +2,8 @@
 
 #include "common/Exceptions.h"
 
-namespace {
+namespace
+{
 int hexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -64,7 +65,8 @@ std::optional<int32_t> ParseIntegerText(const QString& s)
         if (value > limit)
             return std::nullopt;
     }
-    const int64_t signedValue = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+    const int64_t signedValue
+        = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
     return static_cast<int32_t>(signedValue);
 }
 

@@ -12,4 +12,7 @@ int32_t StrToInt(const QString& s);
 // Lenient: the default on text that is not integer text.
 int32_t StrToIntDef(const QString& s, int32_t def);
 // Low 16 bits read as signed (the 16-bit fields of the data module).
-inline int16_t ToInt16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
+inline int16_t ToInt16(int32_t v)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+}

@@ -2,7 +2,8 @@
 
 #include "common/IniFile.h"
 
-namespace {
+namespace
+{
 
 const QString kSecao = QStringLiteral("Recursos");
 
@@ -56,7 +57,7 @@ Recursos LerRecursos(const QString& arquivoIni)
     r.bUmaPorVez = Ligado(arquivoIni, kUmaPorVez);
     r.iSegundosPorChamada
         = Segundos(IniFile::read(arquivoIni, kSecao, kSegundosPorChamada, QString()),
-                   kMinSegundosPorChamada, kMaxSegundosPorChamada)
+            kMinSegundosPorChamada, kMaxSegundosPorChamada)
               .value_or(kSegundosPorChamadaPadrao);
     return r;
 }
@@ -68,7 +69,7 @@ QStringList AvisosRecursos(const QString& arquivoIni)
         avisos << QStringLiteral("Valor inválido em [Recursos] %1=%2 (%3): usado %4")
                       .arg(chave, valor, arquivoIni, usado);
     };
-    for (const QString& chave : {kSemOperador, kVoz, kDestaque, kEscala, kAjustar, kUmaPorVez}) {
+    for (const QString& chave : { kSemOperador, kVoz, kDestaque, kEscala, kAjustar, kUmaPorVez }) {
         const QString v = IniFile::read(arquivoIni, kSecao, chave, QString());
         if (!v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("1"))
             aviso(chave, v, QStringLiteral("0 (desligado)"));
@@ -77,10 +78,10 @@ QStringList AvisosRecursos(const QString& arquivoIni)
         const QString& chave;
         int minimo, maximo, padrao;
     };
-    for (const Faixa& f : {Faixa{kDestaqueSegundos, 1, 60, Recursos{}.iDestaqueSegundos},
-                           Faixa{kSegundosPorChamada, kMinSegundosPorChamada,
-                                 kMaxSegundosPorChamada, kSegundosPorChamadaPadrao},
-                           Faixa{kPrazoServidor, 3, 120, Recursos{}.iPrazoServidorSegundos}}) {
+    for (const Faixa& f : { Faixa { kDestaqueSegundos, 1, 60, Recursos {}.iDestaqueSegundos },
+             Faixa { kSegundosPorChamada, kMinSegundosPorChamada, kMaxSegundosPorChamada,
+                 kSegundosPorChamadaPadrao },
+             Faixa { kPrazoServidor, 3, 120, Recursos {}.iPrazoServidorSegundos } }) {
         const QString v = IniFile::read(arquivoIni, kSecao, f.chave, QString());
         if (!v.isEmpty() && !Segundos(v, f.minimo, f.maximo))
             aviso(f.chave, v, QString::number(f.padrao));

@@ -7,19 +7,19 @@
 #include <optional>
 
 struct Recursos {
-    bool bSemOperador = false;   // SemOperador=1: no boxes while running, heals itself
-    bool bVoz = false;           // Voz=1: speaks each new call
-    bool bDestaque = false;      // Destaque=1: the new call stands out for a while
-    int iDestaqueSegundos = 5;   // DestaqueSegundos: 1 to 60, default 5
+    bool bSemOperador = false; // SemOperador=1: no boxes while running, heals itself
+    bool bVoz = false; // Voz=1: speaks each new call
+    bool bDestaque = false; // Destaque=1: the new call stands out for a while
+    int iDestaqueSegundos = 5; // DestaqueSegundos: 1 to 60, default 5
     // PrazoServidor: seconds a database request may take before the link is taken
     // for lost, 3 to 120, default 10.
     int iPrazoServidorSegundos = 10;
     // Status=ADDRESS:PORT (or a bare port): where the status endpoint listens; empty:
     // nothing listens. Checked where the endpoint starts.
     QString sStatus;
-    bool bEscala = false;        // Escala=1: the whole layout grows or shrinks with the screen
-    bool bAjustar = false;       // Ajustar=1: every text takes a font at which it fits its box
-    bool bUmaPorVez = false;     // UmaPorVez=1: each call of a rush is shown big in turn
+    bool bEscala = false; // Escala=1: the whole layout grows or shrinks with the screen
+    bool bAjustar = false; // Ajustar=1: every text takes a font at which it fits its box
+    bool bUmaPorVez = false; // UmaPorVez=1: each call of a rush is shown big in turn
     int iSegundosPorChamada = 4; // SegundosPorChamada: 2 to 30, default 4
 };
 

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr qsizetype kMaxLinhasEspera = 500;
 constexpr qsizetype kMinOculto = 4;
@@ -71,8 +72,8 @@ void RegistrarEvento(const QString& texto)
     for (const QString& s : std::as_const(r.ocultos))
         limpo.replace(s, QStringLiteral("***"));
     const QByteArray linha
-        = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
-           + limpo + QLatin1Char('\n'))
+        = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + limpo
+            + QLatin1Char('\n'))
               .toUtf8();
     std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
     std::fflush(stderr);

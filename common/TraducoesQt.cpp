@@ -11,7 +11,7 @@ bool InstalarTraducoesQt(QCoreApplication& app, const QString& exeDir)
     // owned by the application: it translates until the program ends
     auto* tradutor = new QTranslator(&app);
     for (const QString& pasta : { QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                  exeDir + QStringLiteral("translations") }) {
+             exeDir + QStringLiteral("translations") }) {
         if (tradutor->load(ptBR, QStringLiteral("qtbase"), QStringLiteral("_"), pasta))
             return app.installTranslator(tradutor);
     }

@@ -1,9 +1,9 @@
 #include "common/ZabrelIni.h"
 
 #include "common/Caminhos.h"
+#include "common/Exceptions.h"
 #include "common/IniFile.h"
 #include "common/IntegerText.h"
-#include "common/Exceptions.h"
 #include "common/SystemError.h"
 
 #include <QDir>
@@ -31,8 +31,8 @@ QString NomeBancoDados(const QString& sServidor, const QString& sPathDB)
 
 CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
 {
-    CredenciaisBanco c{QStringLiteral("SYSDBA"), QStringLiteral("tarnvesel"),
-                       QByteArrayLiteral("WINDOWS-1252")};
+    CredenciaisBanco c { QStringLiteral("SYSDBA"), QStringLiteral("tarnvesel"),
+        QByteArrayLiteral("WINDOWS-1252") };
     // Silent on purpose: the three reads of the start already warn about a missing
     // file.
     if (!QFileInfo::exists(sArquivoZabrelIni))
@@ -40,8 +40,8 @@ CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni)
     const QString secao = QStringLiteral("BancoDados");
     c.usuario = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Usuario"), c.usuario);
     c.senha = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("Senha"), c.senha);
-    c.codePage = IniFile::read(sArquivoZabrelIni, secao, QStringLiteral("CodePage"),
-                               QString::fromLatin1(c.codePage))
+    c.codePage = IniFile::read(
+        sArquivoZabrelIni, secao, QStringLiteral("CodePage"), QString::fromLatin1(c.codePage))
                      .toLatin1();
     return c;
 }

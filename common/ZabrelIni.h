@@ -28,13 +28,13 @@ CredenciaisBanco LerCredenciaisBanco(const QString& sArquivoZabrelIni);
 QString LocalizarZabrelIni(const QString& pasta);
 
 struct ConfigZabrel {
-    QString arquivo;        // the file read (or looked for)
-    int erroLeitura = 0;    // errno of the failed read (FileReadError); 0 when read
-    QString lojaTexto;      // "LojaPadrao" as written; "1" when absent
+    QString arquivo; // the file read (or looked for)
+    int erroLeitura = 0; // errno of the failed read (FileReadError); 0 when read
+    QString lojaTexto; // "LojaPadrao" as written; "1" when absent
     std::optional<int32_t> loja; // empty when lojaTexto is not integer text
     QString servidor;
     QString pathDB;
-    QString banco;          // NomeBancoDados(servidor, pathDB)
+    QString banco; // NomeBancoDados(servidor, pathDB)
     CredenciaisBanco credenciais;
 };
 // The whole file at once, silently. An unreadable or missing file gives the

@@ -45,8 +45,8 @@ bool VerificarCriarDir(const QString& Diretorio)
     throw EInOutError(QStringLiteral("Não foi possível criar o seguinte diretório: \r") + dir);
 }
 
-QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& cIdent,
-                 const QString& cDefault)
+QString LeIniStr(
+    const QString& cArquivo, const QString& cSecao, const QString& cIdent, const QString& cDefault)
 {
     const QFileInfo info(cArquivo);
     if (!info.exists() || info.isDir()) {
@@ -56,8 +56,8 @@ QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& 
     return IniFile::read(cArquivo, cSecao, cIdent, cDefault);
 }
 
-void GrIniStr(const QString& cArquivo, const QString& cSecao, const QString& cIdent,
-              const QString& cValor)
+void GrIniStr(
+    const QString& cArquivo, const QString& cSecao, const QString& cIdent, const QString& cValor)
 {
     IniFile::write(cArquivo, cSecao, cIdent, cValor);
 }

@@ -13,11 +13,11 @@ QString StrZero(const QString& Zeros, int Quant);
 bool VerificarCriarDir(const QString& Diretorio);
 // INI reading with the Windows profile-file rules; warns "Arquivo Inexistente: \n"
 // + path through the context's warning box (common/Contexto.h) when the file does not exist.
-QString LeIniStr(const QString& cArquivo, const QString& cSecao, const QString& cIdent,
-                 const QString& cDefault);
+QString LeIniStr(
+    const QString& cArquivo, const QString& cSecao, const QString& cIdent, const QString& cDefault);
 // INI writing; creates file and section; raises EInOutError when the write fails.
-void GrIniStr(const QString& cArquivo, const QString& cSecao, const QString& cIdent,
-              const QString& cValor);
+void GrIniStr(
+    const QString& cArquivo, const QString& cSecao, const QString& cIdent, const QString& cValor);
 // Each line break of the text (CR LF, CR or LF) as one LF, the only break a label
 // draws as a new line (it shows a lone CR as a blank).
 QString QuebrasDeLinha(const QString& cTexto);

@@ -9,8 +9,12 @@
 #include <QPainter>
 #include <QShortcutEvent>
 
-namespace {
-bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+namespace
+{
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 constexpr int kFocusMarkInset = 4; // pixels between the outer edge and the focus mark
 constexpr int kFocusMarkWidth = 2;
@@ -95,18 +99,18 @@ ZabrelGlowButton::Face ZabrelGlowButton::FaceOf(State s) const
     switch (s) {
     case State::Hot:
         return { a.BorderColorHot, a.ColorHot, a.ColorHotTo, a.ColorMirrorHot, a.ColorMirrorHotTo,
-                 a.TextColorHot };
+            a.TextColorHot };
     case State::Down:
         return { a.BorderColorDown, a.ColorDown, a.ColorDownTo, a.ColorMirrorDown,
-                 a.ColorMirrorDownTo, a.TextColorDown };
+            a.ColorMirrorDownTo, a.TextColorDown };
     case State::Checked:
         return { a.BorderColorChecked, a.ColorChecked, a.ColorCheckedTo, a.ColorMirrorChecked,
-                 a.ColorMirrorCheckedTo, m_fontColor };
+            a.ColorMirrorCheckedTo, m_fontColor };
     case State::Disabled: {
         QColor t = m_fontColor;
         t.setAlpha(140);
         return { a.BorderColorDisabled, a.ColorDisabled, a.ColorDisabledTo, a.ColorMirrorDisabled,
-                 a.ColorMirrorDisabledTo, t };
+            a.ColorMirrorDisabledTo, t };
     }
     case State::Normal:
         break;
@@ -117,8 +121,8 @@ ZabrelGlowButton::Face ZabrelGlowButton::FaceOf(State s) const
 QSize ZabrelGlowButton::sizeHint() const
 {
     const QSize t = fontMetrics().size(Qt::TextShowMnemonic, text());
-    return QSize(t.width() + m_picture.width() + m_spacing + 16,
-                 qMax(t.height(), m_picture.height()) + 12);
+    return QSize(
+        t.width() + m_picture.width() + m_spacing + 16, qMax(t.height(), m_picture.height()) + 12);
 }
 
 void ZabrelGlowButton::paintEvent(QPaintEvent*)
@@ -149,7 +153,8 @@ void ZabrelGlowButton::paintEvent(QPaintEvent*)
         p.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 
-    const QImage& pic = (!isEnabled() && !m_disabledPicture.isNull()) ? m_disabledPicture : m_picture;
+    const QImage& pic
+        = (!isEnabled() && !m_disabledPicture.isNull()) ? m_disabledPicture : m_picture;
     const QSize ps = pic.isNull() ? QSize(0, 0) : pic.size();
     const QRect inner = rect().adjusted(4, 4, -4, -4);
     const int flags = Qt::TextShowMnemonic | Qt::AlignCenter
@@ -167,8 +172,8 @@ void ZabrelGlowButton::paintEvent(QPaintEvent*)
         if (!pic.isNull())
             p.drawImage(QPoint(inner.left() + (inner.width() - ps.width()) / 2, y0), pic);
         if (hasText)
-            p.drawText(QRect(inner.left(), y0 + ps.height() + gap, inner.width(), tr.height()), flags,
-                       text());
+            p.drawText(QRect(inner.left(), y0 + ps.height() + gap, inner.width(), tr.height()),
+                flags, text());
     } else {
         const QRect avail(0, 0, qMax(0, inner.width() - ps.width() - gap), inner.height());
         const QRect tr = hasText ? fontMetrics().boundingRect(avail, flags, text()) : QRect();
@@ -178,8 +183,8 @@ void ZabrelGlowButton::paintEvent(QPaintEvent*)
             p.drawImage(QPoint(x0, inner.top() + (inner.height() - ps.height()) / 2), pic);
         if (hasText)
             p.drawText(QRect(x0 + ps.width() + gap, inner.top(), qMin(tr.width(), avail.width()),
-                             inner.height()),
-                       flags, text());
+                           inner.height()),
+                flags, text());
     }
 }
 
@@ -253,9 +258,15 @@ ZabrelBtnKeyboard::ZabrelBtnKeyboard(QWidget* parent)
     ApplyZabrelStyle(this);
 }
 
-void ZabrelBtnKeyboard::setGlyphPrefix(const QString& prefix) { m_glyphPrefix = prefix; }
+void ZabrelBtnKeyboard::setGlyphPrefix(const QString& prefix)
+{
+    m_glyphPrefix = prefix;
+}
 
-void ZabrelBtnKeyboard::setKeyType(TZbButtonKey Value) { SetKeyType(Value); }
+void ZabrelBtnKeyboard::setKeyType(TZbButtonKey Value)
+{
+    SetKeyType(Value);
+}
 
 void ZabrelBtnKeyboard::SetKeyType(TZbButtonKey Value)
 {

@@ -51,7 +51,8 @@ enum class TButtonLayout : uint8_t { blGlyphLeft, blGlyphTop };
 // The glow button. Takes no keyboard focus unless the form gives it a focus policy.
 // Plain Enter clicks it while it has the focus, ahead of the window's key preview
 // (see TakesKeyBeforePreview); space and modified Enter click it after the preview.
-class ZabrelGlowButton : public QAbstractButton {
+class ZabrelGlowButton : public QAbstractButton
+{
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
@@ -124,7 +125,8 @@ private:
 };
 
 // Action-bar button (OK, cancel, save) in the family's style.
-class ZabrelBtnbar : public ZabrelGlowButton {
+class ZabrelBtnbar : public ZabrelGlowButton
+{
     Q_OBJECT
 public:
     explicit ZabrelBtnbar(QWidget* parent = nullptr);
@@ -133,7 +135,8 @@ public:
 enum TZbButtonKey : uint8_t { bkNone, bkComma, bkSpace, bkEnter, bkBackspace, bkClear, bkCancel };
 
 // On-screen-keyboard key; its kind chooses glyphs, caption and glyph position.
-class ZabrelBtnKeyboard : public ZabrelGlowButton {
+class ZabrelBtnKeyboard : public ZabrelGlowButton
+{
     Q_OBJECT
 public:
     explicit ZabrelBtnKeyboard(QWidget* parent = nullptr);

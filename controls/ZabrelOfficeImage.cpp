@@ -10,8 +10,8 @@ QRect PosicaoImagem(QSize controle, QSize imagem, bool center, bool stretch)
         return QRect(QPoint(0, 0), controle);
     if (center)
         return QRect(QPoint((controle.width() - imagem.width()) / 2,
-                            (controle.height() - imagem.height()) / 2),
-                     imagem);
+                         (controle.height() - imagem.height()) / 2),
+            imagem);
     return QRect(QPoint(0, 0), imagem);
 }
 

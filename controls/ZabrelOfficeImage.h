@@ -13,7 +13,8 @@
 // toward zero), or at natural size at the top-left corner.
 QRect PosicaoImagem(QSize controle, QSize imagem, bool center, bool stretch);
 
-class ZabrelOfficeImage : public QWidget {
+class ZabrelOfficeImage : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(bool Center READ Center WRITE setCenter)
     Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
@@ -47,7 +48,7 @@ private:
     const QPixmap& pixmapParaDesenho(QSize alvo);
 
     QImage m_picture;
-    QPixmap m_natural;  // the picture as it is drawn at natural size
+    QPixmap m_natural; // the picture as it is drawn at natural size
     QPixmap m_escalada; // the picture scaled to m_escalaTamanho
     QSize m_escalaTamanho;
     bool m_center = true;

@@ -3,7 +3,8 @@
 #include <ibase.h>
 #include <iberror.h>
 
-namespace {
+namespace
+{
 
 struct Entrada {
     ISC_STATUS codigo;
@@ -13,32 +14,33 @@ struct Entrada {
 // Codes not listed are TipoErroBanco::Outra.
 constexpr Entrada kTabela[] = {
     // the network or the server is not there (yet)
-    {isc_net_connect_err, TipoErroBanco::Passageira},
-    {isc_net_connect_listen_err, TipoErroBanco::Passageira},
-    {isc_unavailable, TipoErroBanco::Passageira},
-    {isc_shutinprog, TipoErroBanco::Passageira},
-    {isc_io_error, TipoErroBanco::Passageira}, // the server cannot open the file yet (share not mounted)
+    { isc_net_connect_err, TipoErroBanco::Passageira },
+    { isc_net_connect_listen_err, TipoErroBanco::Passageira },
+    { isc_unavailable, TipoErroBanco::Passageira },
+    { isc_shutinprog, TipoErroBanco::Passageira },
+    { isc_io_error,
+        TipoErroBanco::Passageira }, // the server cannot open the file yet (share not mounted)
     // the attachment is dead
-    {isc_network_error, TipoErroBanco::LinkPerdido},
-    {isc_net_read_err, TipoErroBanco::LinkPerdido},
-    {isc_net_write_err, TipoErroBanco::LinkPerdido},
-    {isc_lost_db_connection, TipoErroBanco::LinkPerdido},
-    {isc_conn_lost, TipoErroBanco::LinkPerdido},
-    {isc_att_shutdown, TipoErroBanco::LinkPerdido},
-    {isc_shutdown, TipoErroBanco::LinkPerdido},
+    { isc_network_error, TipoErroBanco::LinkPerdido },
+    { isc_net_read_err, TipoErroBanco::LinkPerdido },
+    { isc_net_write_err, TipoErroBanco::LinkPerdido },
+    { isc_lost_db_connection, TipoErroBanco::LinkPerdido },
+    { isc_conn_lost, TipoErroBanco::LinkPerdido },
+    { isc_att_shutdown, TipoErroBanco::LinkPerdido },
+    { isc_shutdown, TipoErroBanco::LinkPerdido },
     // a person must act
-    {isc_login, TipoErroBanco::Configuracao},
-    {isc_bad_db_format, TipoErroBanco::Configuracao},
-    {isc_no_priv, TipoErroBanco::Configuracao},
-    {isc_dsql_relation_err, TipoErroBanco::Configuracao}, // table unknown
-    {isc_dsql_field_err, TipoErroBanco::Configuracao},    // column unknown
+    { isc_login, TipoErroBanco::Configuracao },
+    { isc_bad_db_format, TipoErroBanco::Configuracao },
+    { isc_no_priv, TipoErroBanco::Configuracao },
+    { isc_dsql_relation_err, TipoErroBanco::Configuracao }, // table unknown
+    { isc_dsql_field_err, TipoErroBanco::Configuracao }, // column unknown
     // the data refused the statement
-    {isc_unique_key_violation, TipoErroBanco::Dados},
-    {isc_foreign_key, TipoErroBanco::Dados},
-    {isc_no_dup, TipoErroBanco::Dados},
-    {isc_convert_error, TipoErroBanco::Dados},
-    {isc_arith_except, TipoErroBanco::Dados},
-    {isc_not_valid, TipoErroBanco::Dados},
+    { isc_unique_key_violation, TipoErroBanco::Dados },
+    { isc_foreign_key, TipoErroBanco::Dados },
+    { isc_no_dup, TipoErroBanco::Dados },
+    { isc_convert_error, TipoErroBanco::Dados },
+    { isc_arith_except, TipoErroBanco::Dados },
+    { isc_not_valid, TipoErroBanco::Dados },
 };
 
 static_assert(isc_unique_key_violation == CodigoErroBanco::ViolacaoChaveUnica);
@@ -89,7 +91,7 @@ bool ArquivoBancoInexistente(int32_t codigo, const QString& mensagem)
     if (!mensagem.contains(QLatin1String("I/O error during \"open\"")))
         return false;
     static const QString kMotivos[] = {
-        QStringLiteral("No such file or directory"),                 // POSIX
+        QStringLiteral("No such file or directory"), // POSIX
         QStringLiteral("The system cannot find the file specified"), // Windows
         QStringLiteral("The system cannot find the path specified"),
         QStringLiteral("Arquivo ou diretório inexistente"), // glibc in Portuguese

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 enum class TipoErroBanco {
-    Passageira,   // the server or the network is not there yet: worth waiting out
-    LinkPerdido,  // the attachment is dead (server gone, connection cut)
+    Passageira, // the server or the network is not there yet: worth waiting out
+    LinkPerdido, // the attachment is dead (server gone, connection cut)
     Configuracao, // a person must fix something: login, file, settings
-    Dados,        // the data refused the statement (keys, conversions)
+    Dados, // the data refused the statement (keys, conversions)
     Outra,
 };
 
@@ -35,10 +35,11 @@ inline bool FalhaAberturaPassageira(int32_t codigo, const QString& mensagem)
 
 // Key codes the data module answers with its own result codes and the poll does not
 // report.
-namespace CodigoErroBanco {
-inline constexpr int32_t ViolacaoChaveUnica = 335544665;       // isc_unique_key_violation
+namespace CodigoErroBanco
+{
+inline constexpr int32_t ViolacaoChaveUnica = 335544665; // isc_unique_key_violation
 inline constexpr int32_t ViolacaoChaveEstrangeira = 335544466; // isc_foreign_key
-inline constexpr int32_t ChaveDuplicada = 335544349;           // isc_no_dup
+inline constexpr int32_t ChaveDuplicada = 335544349; // isc_no_dup
 } // namespace CodigoErroBanco
 
 // A unique or foreign key refused a write.

@@ -21,10 +21,15 @@
 #include <cstdint>
 #include <vector>
 
-class EIBError : public Exception {
+class EIBError : public Exception
+{
 public:
     explicit EIBError(QString message, int32_t sqlCode = 0, int32_t ibErrorCode = 0)
-        : Exception(std::move(message)), m_sqlCode(sqlCode), m_ibErrorCode(ibErrorCode) {}
+        : Exception(std::move(message))
+        , m_sqlCode(sqlCode)
+        , m_ibErrorCode(ibErrorCode)
+    {
+    }
     int32_t SQLCode() const { return m_sqlCode; }
     int32_t IBErrorCode() const { return m_ibErrorCode; }
 
@@ -35,11 +40,20 @@ private:
 
 // An error reported by the engine. Message: one line per status-vector entry,
 // joined by CR LF, without a final full stop.
-class EIBInterBaseError : public EIBError { using EIBError::EIBError; };
+class EIBInterBaseError : public EIBError
+{
+    using EIBError::EIBError;
+};
 // SQL code -551: the user lacks a permission.
-class EIBInterBaseRoleError : public EIBError { using EIBError::EIBError; };
+class EIBInterBaseRoleError : public EIBError
+{
+    using EIBError::EIBError;
+};
 // Raised on the client side, without the engine.
-class EIBClientError : public EIBError { using EIBError::EIBError; };
+class EIBClientError : public EIBError
+{
+    using EIBError::EIBError;
+};
 
 // The client library's handle type (FB_API_HANDLE).
 using FbHandle = unsigned int;
@@ -55,7 +69,8 @@ class TIBDatabase;
 // The message of a status vector: fb_interpret lines joined by CR LF, no final ".".
 QString IBStatusMessage(const intptr_t* status, TIBDatabase* db = nullptr);
 
-class TIBDatabase : public QObject {
+class TIBDatabase : public QObject
+{
     Q_OBJECT
 public:
     explicit TIBDatabase(QObject* parent = nullptr);
@@ -106,13 +121,14 @@ private:
 
     FbHandle m_handle = 0;
     // A copy of the handle for AbortOperation, which runs on another thread.
-    std::atomic<FbHandle> m_abortHandle{0};
+    std::atomic<FbHandle> m_abortHandle { 0 };
     std::vector<QPointer<TIBTransaction>> m_transactions;
     QByteArray m_codePage;
-    std::array<char16_t, 256> m_toUnicode{};
+    std::array<char16_t, 256> m_toUnicode {};
 };
 
-class TIBTransaction : public QObject {
+class TIBTransaction : public QObject
+{
     Q_OBJECT
 public:
     explicit TIBTransaction(QObject* parent = nullptr);
@@ -150,10 +166,14 @@ private:
 
 // Rows in memory with a cursor. Values are read by column name as Firebird returns it
 // (unquoted names in capitals).
-class TDataSet : public QObject {
+class TDataSet : public QObject
+{
     Q_OBJECT
 public:
-    explicit TDataSet(QObject* parent = nullptr) : QObject(parent) {}
+    explicit TDataSet(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     bool Active() const { return m_active; }
     virtual void Close();
@@ -187,10 +207,14 @@ private:
     std::vector<std::vector<QVariant>> m_rows;
 };
 
-class TIBQuery : public TDataSet {
+class TIBQuery : public TDataSet
+{
     Q_OBJECT
 public:
-    explicit TIBQuery(QObject* parent = nullptr) : TDataSet(parent) {}
+    explicit TIBQuery(QObject* parent = nullptr)
+        : TDataSet(parent)
+    {
+    }
 
     QString SQL;
     // Binding to a database also binds its default transaction.

@@ -4,7 +4,8 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace {
+namespace
+{
 
 // Decodes each byte of an 8-bit code page through iconv once. Bytes the code page
 // leaves undefined map to the code point of the same value, as Windows does.
@@ -32,8 +33,8 @@ bool buildTable(const QByteArray& name, std::array<char16_t, 256>& table)
             table[b] = static_cast<char16_t>(b);
             continue;
         }
-        table[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0])
-                                         | (static_cast<unsigned char>(out[1]) << 8));
+        table[b] = static_cast<char16_t>(
+            static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
     }
     iconv_close(cd);
     // Every ASCII byte must stand for itself in a code page we accept.
@@ -46,10 +47,10 @@ bool buildTable(const QByteArray& name, std::array<char16_t, 256>& table)
 
 void TIBDatabase::setCodePage(const QByteArray& name)
 {
-    std::array<char16_t, 256> table{};
+    std::array<char16_t, 256> table {};
     if (!buildTable(name, table))
-        throw EIBClientError(QStringLiteral("Unknown or multi-byte code page: %1")
-                                 .arg(QString::fromLatin1(name)));
+        throw EIBClientError(
+            QStringLiteral("Unknown or multi-byte code page: %1").arg(QString::fromLatin1(name)));
     m_codePage = name;
     m_toUnicode = table;
 }

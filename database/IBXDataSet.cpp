@@ -1,6 +1,5 @@
-#include "database/IBX.h"
-
 #include "common/IntegerText.h"
+#include "database/IBX.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "database/IBX.h"
 
+#include <algorithm>
 #include <ibase.h>
 
-#include <algorithm>
-
-namespace {
+namespace
+{
 
 void appendDpbString(QByteArray& dpb, char tag, const QByteArray& value)
 {
@@ -110,10 +110,10 @@ void TIBDatabase::Open()
             dpb.append(static_cast<char>((t >> (8 * i)) & 0xFF));
     }
     const QByteArray name = clientText(DatabaseName);
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     FbHandle h = 0;
     isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &h,
-                        static_cast<short>(dpb.size()), dpb.constData());
+        static_cast<short>(dpb.size()), dpb.constData());
     dpb.fill('\0');
     if (status[0] == 1 && status[1])
         IBRaiseStatus(status, nullptr);
@@ -121,7 +121,7 @@ void TIBDatabase::Open()
     m_abortHandle = h;
 
     // Lower the dialect to the database's own when that is lower.
-    const char items[] = {isc_info_db_sql_dialect, isc_info_end};
+    const char items[] = { isc_info_db_sql_dialect, isc_info_end };
     char res[32] = {};
     isc_database_info(status, &m_handle, sizeof items, items, sizeof res, res);
     if (!(status[0] == 1 && status[1]) && res[0] == isc_info_db_sql_dialect) {
@@ -139,7 +139,7 @@ void TIBDatabase::Close()
     for (TIBTransaction* t : Transactions())
         if (t->InTransaction())
             t->Rollback();
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     m_abortHandle = 0;
     isc_detach_database(status, &m_handle);
     if (status[0] == 1 && status[1])
@@ -152,14 +152,14 @@ bool TIBDatabase::AbortOperation()
     FbHandle h = m_abortHandle.load();
     if (h == 0)
         return false;
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     fb_cancel_operation(status, &h, fb_cancel_abort);
     return !(status[0] == 1 && status[1]);
 }
 
 void TIBDatabase::dropDeadAttachment()
 {
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     for (TIBTransaction* t : Transactions()) {
         t->closeDataSets();
         if (t->InTransaction()) {

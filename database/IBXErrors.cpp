@@ -1,6 +1,5 @@
-#include "database/IBX.h"
-
 #include "database/ErrosBanco.h"
+#include "database/IBX.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -9,7 +8,8 @@
 static_assert(std::is_same_v<FB_API_HANDLE, FbHandle>, "FbHandle must match the client library");
 static_assert(std::is_same_v<ISC_STATUS, intptr_t>, "ISC_STATUS must be intptr_t");
 
-namespace {
+namespace
+{
 
 // Walks the clusters of a status vector and tells whether any error code in it
 // says the connection is lost.

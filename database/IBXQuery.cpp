@@ -1,23 +1,27 @@
 #include "database/IBX.h"
 
-#include <ibase.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <ibase.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
-bool failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+bool failed(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
 
 // Owns one statement handle; freed as soon as the rows are in memory.
-class Statement {
+class Statement
+{
 public:
     explicit Statement(TIBDatabase* db)
     {
-        ISC_STATUS_ARRAY status{};
+        ISC_STATUS_ARRAY status {};
         isc_dsql_allocate_statement(status, db->handle(), &m_handle);
         if (failed(status))
             IBRaiseStatus(status, db);
@@ -26,7 +30,7 @@ public:
     {
         if (m_handle) {
             // After a lost connection this fails; the client side is released anyway.
-            ISC_STATUS_ARRAY status{};
+            ISC_STATUS_ARRAY status {};
             isc_dsql_free_statement(status, &m_handle, DSQL_drop);
         }
     }
@@ -39,7 +43,8 @@ private:
 };
 
 // An XSQLDA with the buffers its columns point to, all owned here.
-class Sqlda {
+class Sqlda
+{
 public:
     explicit Sqlda(short n) { resize(n); }
     void resize(short n)
@@ -62,14 +67,25 @@ public:
             XSQLVAR& v = var(i);
             const int type = v.sqltype & ~1;
             switch (type) {
-            case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64:
-            case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TIMESTAMP:
-            case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_BOOLEAN: case SQL_NULL:
+            case SQL_TEXT:
+            case SQL_VARYING:
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+            case SQL_TIMESTAMP:
+            case SQL_TYPE_DATE:
+            case SQL_TYPE_TIME:
+            case SQL_BOOLEAN:
+            case SQL_NULL:
                 break;
             default:
-                throw EIBClientError(QStringLiteral("Unsupported column type %1 for column %2")
-                                         .arg(type)
-                                         .arg(QString::fromLatin1(v.aliasname, v.aliasname_length)));
+                throw EIBClientError(
+                    QStringLiteral("Unsupported column type %1 for column %2")
+                        .arg(type)
+                        .arg(QString::fromLatin1(v.aliasname, v.aliasname_length)));
             }
             size_t size = static_cast<size_t>(v.sqllen) + (type == SQL_VARYING ? 2 : 0);
             m_buffers[static_cast<size_t>(i)].assign(std::max<size_t>(size, 8), 0);
@@ -84,8 +100,7 @@ private:
     std::vector<short> m_nulls;
 };
 
-template <class T>
-T readAs(const char* p)
+template <class T> T readAs(const char* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -106,7 +121,7 @@ QVariant readValue(TIBDatabase* db, XSQLVAR& v)
         return QVariant();
     const char* p = v.sqldata;
     char buf[40];
-    std::tm t{};
+    std::tm t {};
     switch (type) {
     case SQL_TEXT: {
         // Fixed-length text arrives padded: the blanks are not part of the value.
@@ -119,13 +134,19 @@ QVariant readValue(TIBDatabase* db, XSQLVAR& v)
         const auto len = readAs<short>(p);
         return db->decode(p + 2, static_cast<size_t>(std::max<short>(len, 0)));
     }
-    case SQL_SHORT: return scaled(readAs<short>(p), v.sqlscale);
-    case SQL_LONG: return scaled(readAs<ISC_LONG>(p), v.sqlscale);
-    case SQL_INT64: return scaled(readAs<ISC_INT64>(p), v.sqlscale);
-    case SQL_FLOAT: return QVariant(static_cast<double>(readAs<float>(p)));
+    case SQL_SHORT:
+        return scaled(readAs<short>(p), v.sqlscale);
+    case SQL_LONG:
+        return scaled(readAs<ISC_LONG>(p), v.sqlscale);
+    case SQL_INT64:
+        return scaled(readAs<ISC_INT64>(p), v.sqlscale);
+    case SQL_FLOAT:
+        return QVariant(static_cast<double>(readAs<float>(p)));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return QVariant(readAs<double>(p));
-    case SQL_BOOLEAN: return QVariant(static_cast<qint64>(readAs<unsigned char>(p) ? 1 : 0));
+    case SQL_D_FLOAT:
+        return QVariant(readAs<double>(p));
+    case SQL_BOOLEAN:
+        return QVariant(static_cast<qint64>(readAs<unsigned char>(p) ? 1 : 0));
     case SQL_TIMESTAMP: {
         auto ts = readAs<ISC_TIMESTAMP>(p);
         isc_decode_timestamp(&ts, &t);
@@ -151,9 +172,9 @@ QVariant readValue(TIBDatabase* db, XSQLVAR& v)
 
 int statementType(TIBDatabase* db, FbHandle* stmt)
 {
-    const char items[] = {isc_info_sql_stmt_type};
+    const char items[] = { isc_info_sql_stmt_type };
     char res[16] = {};
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     isc_dsql_sql_info(status, stmt, sizeof items, items, sizeof res, res);
     if (failed(status))
         IBRaiseStatus(status, db);
@@ -167,10 +188,10 @@ int statementType(TIBDatabase* db, FbHandle* stmt)
 // first one was cut short.
 QString statementPlan(TIBDatabase* db, FbHandle* stmt)
 {
-    const char items[] = {isc_info_sql_get_plan};
-    for (const short size : {short(2048), short(32767)}) {
+    const char items[] = { isc_info_sql_get_plan };
+    for (const short size : { short(2048), short(32767) }) {
         std::vector<char> res(static_cast<size_t>(size), 0);
-        ISC_STATUS_ARRAY status{};
+        ISC_STATUS_ARRAY status {};
         isc_dsql_sql_info(status, stmt, sizeof items, items, size, res.data());
         if (failed(status))
             IBRaiseStatus(status, db);
@@ -225,9 +246,9 @@ QString TIBQuery::Plan()
     TIBDatabase* db = prontoParaPreparar();
     const QByteArray text = db->encode(SQL);
     Statement stmt(db);
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     isc_dsql_prepare(status, m_tr->handle(), stmt.handle(), 0, text.constData(),
-                     static_cast<unsigned short>(db->SQLDialect), nullptr);
+        static_cast<unsigned short>(db->SQLDialect), nullptr);
     if (failed(status))
         IBRaiseStatus(status, db);
     return statementPlan(db, stmt.handle());
@@ -241,7 +262,7 @@ void TIBQuery::prepareRun(bool wantRows)
     const QByteArray text = db->encode(SQL);
     Statement stmt(db);
     Sqlda out(1);
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     const auto dialect = static_cast<unsigned short>(db->SQLDialect);
     isc_dsql_prepare(status, m_tr->handle(), stmt.handle(), 0, text.constData(), dialect, out.da());
     if (failed(status))
@@ -254,7 +275,8 @@ void TIBQuery::prepareRun(bool wantRows)
             IBRaiseStatus(status, db);
     }
     const int type = statementType(db, stmt.handle());
-    const bool isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    const bool isSelect
+        = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
     const bool isProcedureWithRow = type == isc_info_sql_stmt_exec_procedure && out.count() > 0;
     if (!wantRows && isSelect)
         throw EIBClientError(QStringLiteral("ExecSQL: the statement returns rows"));

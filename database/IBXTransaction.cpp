@@ -1,10 +1,10 @@
 #include "database/IBX.h"
 
+#include <algorithm>
 #include <ibase.h>
 
-#include <algorithm>
-
-namespace {
+namespace
+{
 
 char tpbByte(const QString& name)
 {
@@ -12,15 +12,15 @@ char tpbByte(const QString& name)
         const char* name;
         char code;
     } known[] = {
-        {"consistency", isc_tpb_consistency},
-        {"concurrency", isc_tpb_concurrency},
-        {"read_committed", isc_tpb_read_committed},
-        {"rec_version", isc_tpb_rec_version},
-        {"no_rec_version", isc_tpb_no_rec_version},
-        {"wait", isc_tpb_wait},
-        {"nowait", isc_tpb_nowait},
-        {"read", isc_tpb_read},
-        {"write", isc_tpb_write},
+        { "consistency", isc_tpb_consistency },
+        { "concurrency", isc_tpb_concurrency },
+        { "read_committed", isc_tpb_read_committed },
+        { "rec_version", isc_tpb_rec_version },
+        { "no_rec_version", isc_tpb_no_rec_version },
+        { "wait", isc_tpb_wait },
+        { "nowait", isc_tpb_nowait },
+        { "read", isc_tpb_read },
+        { "write", isc_tpb_write },
     };
     const QString key = name.trimmed().toLower();
     for (const auto& k : known)
@@ -29,7 +29,10 @@ char tpbByte(const QString& name)
     throw EIBClientError(QStringLiteral("Unknown transaction parameter: %1").arg(name));
 }
 
-bool failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+bool failed(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
 
 } // namespace
 
@@ -42,7 +45,7 @@ TIBTransaction::~TIBTransaction()
 {
     if (InTransaction()) {
         closeDataSets();
-        ISC_STATUS_ARRAY status{};
+        ISC_STATUS_ARRAY status {};
         isc_rollback_transaction(status, &m_handle);
         m_handle = 0;
     }
@@ -84,10 +87,10 @@ void TIBTransaction::StartTransaction()
     if (!m_db->Connected())
         m_db->Open();
     const QByteArray block = tpb();
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     FbHandle h = 0;
     isc_start_transaction(status, &h, 1, m_db->handle(), static_cast<unsigned short>(block.size()),
-                          block.isEmpty() ? nullptr : block.constData());
+        block.isEmpty() ? nullptr : block.constData());
     if (failed(status))
         IBRaiseStatus(status, m_db);
     m_handle = h;
@@ -98,7 +101,7 @@ void TIBTransaction::Commit()
     if (!InTransaction())
         throw EIBClientError(QStringLiteral("Transaction is not active"));
     closeDataSets();
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     isc_commit_transaction(status, &m_handle);
     if (failed(status))
         IBRaiseStatus(status, m_db);
@@ -110,7 +113,7 @@ void TIBTransaction::Rollback()
     if (!InTransaction())
         throw EIBClientError(QStringLiteral("Transaction is not active"));
     closeDataSets();
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     isc_rollback_transaction(status, &m_handle);
     if (failed(status))
         IBRaiseStatus(status, m_db);

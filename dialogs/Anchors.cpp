@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Entry {
     QPointer<QWidget> w;
@@ -13,7 +14,8 @@ struct Entry {
 };
 
 // Lives as a child of the parent it watches, so it goes with it.
-class AnchorKeeper : public QObject {
+class AnchorKeeper : public QObject
+{
 public:
     explicit AnchorKeeper(QWidget* parent)
         : QObject(parent)
@@ -70,7 +72,8 @@ AnchorKeeper* keeperOf(QWidget* parent, bool create)
 
 } // namespace
 
-namespace Anchors {
+namespace Anchors
+{
 
 void Set(QWidget* control, Qt::Edges edges)
 {
@@ -78,9 +81,9 @@ void Set(QWidget* control, Qt::Edges edges)
     if (!parent)
         return;
     const QRect g = control->geometry();
-    keeperOf(parent, true)->entries.push_back({ control, edges, g.x(), g.y(),
-                                                parent->width() - g.right() - 1,
-                                                parent->height() - g.bottom() - 1 });
+    keeperOf(parent, true)
+        ->entries.push_back({ control, edges, g.x(), g.y(), parent->width() - g.right() - 1,
+            parent->height() - g.bottom() - 1 });
 }
 
 void Apply(QWidget* parent)

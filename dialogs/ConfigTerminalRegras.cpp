@@ -2,9 +2,13 @@
 
 #include "common/IntegerText.h"
 
-namespace ConfigTerminalRegras {
+namespace ConfigTerminalRegras
+{
 
-int16_t LerNumero(const QString& texto) { return ToInt16(StrToIntDef(texto, 0)); }
+int16_t LerNumero(const QString& texto)
+{
+    return ToInt16(StrToIntDef(texto, 0));
+}
 
 Validacao Validar(int16_t painel, int16_t terminal)
 {
@@ -30,7 +34,8 @@ QString MensagemDe(Validacao v)
 
 QString PastaDoArquivo(const QString& arquivo)
 {
-    const int i = qMax(arquivo.lastIndexOf(QLatin1Char('\\')), arquivo.lastIndexOf(QLatin1Char('/')));
+    const int i
+        = qMax(arquivo.lastIndexOf(QLatin1Char('\\')), arquivo.lastIndexOf(QLatin1Char('/')));
     return i < 0 ? QString() : arquivo.left(i + 1);
 }
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace ConfigTerminalRegras {
+namespace ConfigTerminalRegras
+{
 
 // Number of a box as saved: lenient integer conversion with default 0, low 16 bits.
 int16_t LerNumero(const QString& texto);

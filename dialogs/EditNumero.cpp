@@ -20,7 +20,10 @@ void EditNumero::InserirLimitado(const QString& s)
         insert(s.left(room));
 }
 
-void EditNumero::ColarLimitado() { InserirLimitado(QGuiApplication::clipboard()->text()); }
+void EditNumero::ColarLimitado()
+{
+    InserirLimitado(QGuiApplication::clipboard()->text());
+}
 
 void EditNumero::keyPressEvent(QKeyEvent* e)
 {

@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <functional>
 
-class EditNumero : public QLineEdit {
+class EditNumero : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit EditNumero(QWidget* parent = nullptr);

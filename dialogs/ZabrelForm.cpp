@@ -1,9 +1,9 @@
 #include "dialogs/ZabrelForm.h"
 
 #include "common/Environment.h"
-#include "gui/Tela.h"
-#include "gui/Fontes.h"
 #include "controls/ZabrelButtons.h"
+#include "gui/Fontes.h"
+#include "gui/Tela.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,14 +4,16 @@
 // which ends with the platform's modal results (none 0, cancel 2, yes 6, no 7).
 #include <QDialog>
 
-namespace ModalResult {
+namespace ModalResult
+{
 constexpr int mrNone = 0;
 constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 } // namespace ModalResult
 
-class ZabrelForm : public QDialog {
+class ZabrelForm : public QDialog
+{
     Q_OBJECT
 public:
     explicit ZabrelForm(QWidget* parent = nullptr);

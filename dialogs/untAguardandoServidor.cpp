@@ -1,15 +1,15 @@
 #include "dialogs/untAguardandoServidor.h"
-#include "ui_TfrmAguardandoServidor.h"
 
 #include "gui/Tela.h"
+#include "ui_TfrmAguardandoServidor.h"
 
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMouseEvent>
-
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The panel's invisible exit areas: 105 x 96 at (5, 3) and at 14 from the right.
 constexpr int kCantoLargura = 105;
@@ -22,8 +22,9 @@ constexpr int kCantoDireita = 14;
 int LarguraUtil(const QWidget* janela, const QLabel* l)
 {
     const QMargins m = janela->layout() ? janela->layout()->contentsMargins() : QMargins();
-    return std::max(1, janela->width() - m.left() - m.right() - l->contentsMargins().left()
-                           - l->contentsMargins().right());
+    return std::max(1,
+        janela->width() - m.left() - m.right() - l->contentsMargins().left()
+            - l->contentsMargins().right());
 }
 
 // The largest bold font, from `maior` pixels down, that keeps `texto` on one line of
@@ -61,7 +62,7 @@ TfrmAguardandoServidor::TfrmAguardandoServidor(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     // The lines take the window's width; their texts are fitted to it, never the
     // other way round.
-    for (QLabel* l : {m_ui->lblTitulo, m_ui->lblTecnico})
+    for (QLabel* l : { m_ui->lblTitulo, m_ui->lblTecnico })
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QSize tela = TamanhoTela();
     move(0, 0);
@@ -92,7 +93,7 @@ void TfrmAguardandoServidor::MostrarMotivo(const QString& sMotivo)
 
 QStringList TfrmAguardandoServidor::Textos() const
 {
-    return {m_ui->lblTitulo->text(), m_ui->lblTecnico->text()};
+    return { m_ui->lblTitulo->text(), m_ui->lblTecnico->text() };
 }
 
 void TfrmAguardandoServidor::AtualizarTecnico()
@@ -107,7 +108,8 @@ void TfrmAguardandoServidor::AtualizarTecnico()
     const QString linha = partes.join(QStringLiteral(" · "));
     // One small line for a technician, cut short rather than wrapped.
     const QFontMetrics fm(m_ui->lblTecnico->font());
-    m_ui->lblTecnico->setText(fm.elidedText(linha, Qt::ElideRight, LarguraUtil(this, m_ui->lblTecnico)));
+    m_ui->lblTecnico->setText(
+        fm.elidedText(linha, Qt::ElideRight, LarguraUtil(this, m_ui->lblTecnico)));
     m_ui->lblTecnico->setToolTip(linha);
 }
 
@@ -115,8 +117,8 @@ void TfrmAguardandoServidor::AjustarFontes(QSize janela)
 {
     // Read from across the room: the title as large as one line of the screen allows.
     const int h = janela.height();
-    m_ui->lblTitulo->setFont(FonteEmUmaLinha(m_ui->lblTitulo->font(), m_ui->lblTitulo->text(), h / 9,
-                                             LarguraUtil(this, m_ui->lblTitulo)));
+    m_ui->lblTitulo->setFont(FonteEmUmaLinha(m_ui->lblTitulo->font(), m_ui->lblTitulo->text(),
+        h / 9, LarguraUtil(this, m_ui->lblTitulo)));
     QFont f = m_ui->lblTecnico->font();
     f.setBold(false);
     f.setPixelSize(std::max(h / 45, 12));

@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmAguardandoServidor;
 }
 
-class TfrmAguardandoServidor : public QWidget {
+class TfrmAguardandoServidor : public QWidget
+{
     Q_OBJECT
 public:
     explicit TfrmAguardandoServidor(QWidget* parent = nullptr);

@@ -1,11 +1,11 @@
 #include "dialogs/untConfigTerminal.h"
-#include "ui_TfrmConfigTerminal.h"
 
-#include "gui/Boxes.h"
-#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "dialogs/ConfigTerminalRegras.h"
 #include "dialogs/untMensagem.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
+#include "ui_TfrmConfigTerminal.h"
 
 using namespace ConfigTerminalRegras;
 
@@ -36,8 +36,8 @@ bool TfrmConfigTerminal::ExibirForm(const QString& Arquivo, int16_t& PNL_CODIGO,
     form->sArquivo = Arquivo;
     if (Empty(Arquivo)) {
         Mensagem(QStringLiteral("ATENÇÃO"),
-                 QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."),
-                 false, true, true);
+            QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."),
+            false, true, true);
         return false;
     }
     if (PNL_CODIGO > 0)
@@ -46,8 +46,8 @@ bool TfrmConfigTerminal::ExibirForm(const QString& Arquivo, int16_t& PNL_CODIGO,
         form->m_ui->edtTerminalTRP->setText(QString::number(Terminal));
 
     bool saved = false;
-    Boxes::Event pedido{Boxes::Kind::ConfigTerminal, form->windowTitle(),
-                        form->m_ui->lblMensagem->text()};
+    Boxes::Event pedido { Boxes::Kind::ConfigTerminal, form->windowTitle(),
+        form->m_ui->lblMensagem->text() };
     pedido.painel = form->m_ui->edtPainel->text();
     pedido.terminal = form->m_ui->edtTerminalTRP->text();
     if (const auto r = Boxes::intercept(pedido)) {
@@ -118,9 +118,9 @@ void TfrmConfigTerminal::btSalvarClick()
         if (!pasta.isEmpty())
             VerificarCriarDir(pasta);
         GrIniStr(sArquivo, QStringLiteral("Configuracoes"), QStringLiteral("Painel"),
-                 QString::number(iPNL_CODIGO));
+            QString::number(iPNL_CODIGO));
         GrIniStr(sArquivo, QStringLiteral("Configuracoes"), QStringLiteral("Terminal"),
-                 QString::number(iTerminal));
+            QString::number(iTerminal));
     } catch (...) {
         // reported like any error inside the message loop; the dialog stays open
         HandleException(std::current_exception());
@@ -129,4 +129,7 @@ void TfrmConfigTerminal::btSalvarClick()
     SetModalResult(ModalResult::mrYes);
 }
 
-void TfrmConfigTerminal::btFecharClick() { SetModalResult(ModalResult::mrNo); }
+void TfrmConfigTerminal::btFecharClick()
+{
+    SetModalResult(ModalResult::mrNo);
+}

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmConfigTerminal;
 }
 
-class TfrmConfigTerminal : public ZabrelForm {
+class TfrmConfigTerminal : public ZabrelForm
+{
     Q_OBJECT
 public:
     explicit TfrmConfigTerminal(QWidget* parent = nullptr);

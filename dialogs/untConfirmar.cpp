@@ -1,18 +1,18 @@
 #include "dialogs/untConfirmar.h"
-#include "ui_TfrmConfirmar.h"
 
-#include "common/untFuncoes.h"
-#include "gui/Boxes.h"
-#include "dialogs/Anchors.h"
 #include "common/Environment.h"
+#include "common/untFuncoes.h"
+#include "dialogs/Anchors.h"
+#include "gui/Boxes.h"
+#include "ui_TfrmConfirmar.h"
 
 #include <QTimer>
 
-namespace {
+namespace
+{
 // How often an open question with a time limit looks at the clock.
 constexpr int kIntervaloLimiteMs = 250;
 } // namespace
-
 
 TfrmConfirmar::TfrmConfirmar(QWidget* parent)
     : ZabrelForm(parent)
@@ -86,7 +86,7 @@ void TfrmConfirmar::FormKeyDown(int& Key, Qt::KeyboardModifiers)
 
 bool Confirmar(const QString& sTexto, bool Expandido, int iSegundosLimite)
 {
-    Boxes::Event pergunta{Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido};
+    Boxes::Event pergunta { Boxes::Kind::Confirmar, QStringLiteral("Atenção"), sTexto, Expandido };
     pergunta.segundosLimite = iSegundosLimite;
     if (const auto r = Boxes::intercept(pergunta))
         return r->result == ModalResult::mrYes;

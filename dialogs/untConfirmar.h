@@ -9,11 +9,13 @@
 
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class TfrmConfirmar;
 }
 
-class TfrmConfirmar : public ZabrelForm {
+class TfrmConfirmar : public ZabrelForm
+{
     Q_OBJECT
 public:
     explicit TfrmConfirmar(QWidget* parent = nullptr);
@@ -39,7 +41,6 @@ private:
     QElapsedTimer m_decorrido;
     qint64 m_msLimite = 0;
 };
-
 
 // How long the panel without an operator leaves its exit question open.
 inline constexpr int kSegundosConfirmacaoSemOperador = 30;

@@ -1,13 +1,14 @@
 #include "dialogs/untMensagem.h"
-#include "ui_TfrmMensagem.h"
 
 #include "common/untFuncoes.h"
-#include "gui/Boxes.h"
 #include "dialogs/Anchors.h"
+#include "gui/Boxes.h"
+#include "ui_TfrmMensagem.h"
 
 #include <QPointer>
 
-namespace {
+namespace
+{
 // The window left open by a call without button: the next call reuses it, a call with
 // Apresentar false takes it down.
 TfrmMensagem*& janelaSemBotao()
@@ -68,8 +69,8 @@ bool TfrmMensagem::FormCloseQuery()
     return !m_ui->btnOK->isHidden();
 }
 
-void Mensagem(const QString& sTitulo, const QString& sMensagem, bool Expandido, bool Botao,
-              bool Apresentar)
+void Mensagem(
+    const QString& sTitulo, const QString& sMensagem, bool Expandido, bool Botao, bool Apresentar)
 {
     if (!Apresentar) {
         if (TfrmMensagem* f = janelaSemBotao()) {

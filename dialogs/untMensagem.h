@@ -5,11 +5,13 @@
 #include <QString>
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmMensagem;
 }
 
-class TfrmMensagem : public ZabrelForm {
+class TfrmMensagem : public ZabrelForm
+{
     Q_OBJECT
 public:
     explicit TfrmMensagem(QWidget* parent = nullptr);
@@ -30,9 +32,8 @@ private:
     const std::unique_ptr<Ui::TfrmMensagem> m_ui;
 };
 
-
 // Shows sMensagem titled "  " + sTitulo (large text when Expandido). With Botao the
 // window is modal with its OK button; without, it is left open (and reused by the next
 // call) while the caller goes on. Apresentar false only takes an open window down.
-void Mensagem(const QString& sTitulo, const QString& sMensagem, bool Expandido, bool Botao,
-              bool Apresentar);
+void Mensagem(
+    const QString& sTitulo, const QString& sMensagem, bool Expandido, bool Botao, bool Apresentar);

@@ -5,12 +5,14 @@
 
 #include <QMessageBox>
 
-namespace Boxes {
+namespace Boxes
+{
 
-namespace {
+namespace
+{
 void showBox(Kind kind, const QString& text)
 {
-    const Event event{kind, Env::applicationTitle(), text};
+    const Event event { kind, Env::applicationTitle(), text };
     if (intercept(event))
         return;
     ShowReal(event);

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace Boxes {
+namespace Boxes
+{
 
 // The platform boxes.
 void Warning(const QString& text);

@@ -1,7 +1,7 @@
 #include "gui/ErrorReport.h"
 
-#include "gui/Boxes.h"
 #include "common/Exceptions.h"
+#include "gui/Boxes.h"
 
 #include <QString>
 

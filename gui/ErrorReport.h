@@ -9,8 +9,7 @@
 void HandleException(std::exception_ptr e);
 
 // Runs f; whatever escapes it goes to HandleException.
-template <class F>
-void Guarded(F&& f)
+template <class F> void Guarded(F&& f)
 {
     try {
         std::forward<F>(f)();

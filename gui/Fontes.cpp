@@ -9,7 +9,7 @@ bool SubstituirFonteAusente(const QString& face)
     if (QFontDatabase::hasFamily(face))
         return false;
     if (QFont::substitutes(face).isEmpty())
-        QFont::insertSubstitutions(face, {QStringLiteral("DejaVu Sans Condensed"),
-                                          QStringLiteral("Liberation Sans Narrow")});
+        QFont::insertSubstitutions(face,
+            { QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow") });
     return true;
 }

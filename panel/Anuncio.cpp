@@ -3,18 +3,16 @@
 #include <QStringList>
 #include <array>
 
-namespace {
+namespace
+{
 
-const std::array<const char*, 20> kUnidades = {
-    "zero",   "um",     "dois",     "três",     "quatro",   "cinco",     "seis",
-    "sete",   "oito",   "nove",     "dez",      "onze",     "doze",      "treze",
-    "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const std::array<const char*, 10> kDezenas = {"",         "",        "vinte",   "trinta",
-                                              "quarenta", "cinquenta", "sessenta", "setenta",
-                                              "oitenta",  "noventa"};
-const std::array<const char*, 10> kCentenas = {
-    "",           "cento",      "duzentos",  "trezentos",  "quatrocentos",
-    "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
+const std::array<const char*, 20> kUnidades = { "zero", "um", "dois", "três", "quatro", "cinco",
+    "seis", "sete", "oito", "nove", "dez", "onze", "doze", "treze", "quatorze", "quinze",
+    "dezesseis", "dezessete", "dezoito", "dezenove" };
+const std::array<const char*, 10> kDezenas = { "", "", "vinte", "trinta", "quarenta", "cinquenta",
+    "sessenta", "setenta", "oitenta", "noventa" };
+const std::array<const char*, 10> kCentenas = { "", "cento", "duzentos", "trezentos",
+    "quatrocentos", "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos" };
 
 QString Texto(const char* s)
 {
@@ -45,15 +43,15 @@ struct Escala {
     const char* singular;
     const char* plural;
 };
-const std::array<Escala, 3> kEscalas = {{
-    {1000000000ULL, "bilhão", "bilhões"},
-    {1000000ULL, "milhão", "milhões"},
-    {1000ULL, "mil", "mil"},
-}};
+const std::array<Escala, 3> kEscalas = { {
+    { 1000000000ULL, "bilhão", "bilhões" },
+    { 1000000ULL, "milhão", "milhões" },
+    { 1000ULL, "mil", "mil" },
+} };
 
-const std::array<const char*, 26> kLetras = {
-    "á",  "bê", "cê",   "dê",  "é",  "efe", "gê",  "agá", "i",      "jota", "cá",  "ele", "eme",
-    "ene", "ó", "pê",   "quê", "erre", "esse", "tê", "u",  "vê",  "dáblio", "xis", "ípsilon", "zê"};
+const std::array<const char*, 26> kLetras
+    = { "á", "bê", "cê", "dê", "é", "efe", "gê", "agá", "i", "jota", "cá", "ele", "eme", "ene", "ó",
+          "pê", "quê", "erre", "esse", "tê", "u", "vê", "dáblio", "xis", "ípsilon", "zê" };
 
 } // namespace
 

@@ -21,17 +21,17 @@ QString TextoAnuncio(const QString& senha, const QString& infAdicional);
 // one seen before. The first poll only takes note of what is there.
 struct EstadoNovidade {
     bool bPrimeiraLeitura = true;
-    bool bHavia = false;  // the last poll showed a call
-    int32_t iSeq = 0;     // its SEN_SEQ
+    bool bHavia = false; // the last poll showed a call
+    int32_t iSeq = 0; // its SEN_SEQ
 };
 // `existe`: the poll shows a call in the big slot, with SEN_SEQ `seq`.
 bool ChamadaNova(EstadoNovidade& estado, bool existe, int32_t seq);
 
 // When the sentence for a new call is spoken.
 enum class QuandoFalar {
-    Nunca,          // voice off, or no new call
-    Agora,          // no alert sound plays for it
-    AoFimDoAlerta,  // after the alert's last play
+    Nunca, // voice off, or no new call
+    Agora, // no alert sound plays for it
+    AoFimDoAlerta, // after the alert's last play
 };
 QuandoFalar DecidirFala(bool bVoz, bool bNova, bool bAlertaIniciado);
 

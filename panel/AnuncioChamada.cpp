@@ -9,7 +9,8 @@
 #include <QPainter>
 #include <QTimer>
 
-namespace {
+namespace
+{
 // How often the highlight looks at the clock: well inside one blink phase.
 constexpr int kIntervaloPiscaMs = 100;
 } // namespace
@@ -34,7 +35,7 @@ bool AnuncioChamada::eventFilter(QObject* alvo, QEvent* evento)
         auto* l = static_cast<QLabel*>(alvo);
         QPainter p(l);
         p.fillRect(BlocoDoTexto(l->font(), l->text(), l->contentsRect(), l->alignment()),
-                   l->palette().color(QPalette::Window));
+            l->palette().color(QPalette::Window));
     }
     return QObject::eventFilter(alvo, evento);
 }
@@ -53,8 +54,7 @@ void AnuncioChamada::setLocutor(std::unique_ptr<Locutor> locutor)
 }
 
 void AnuncioChamada::AposConsulta(bool existe, int32_t seq, const QString& senha,
-                                  const QString& infAdicional, bool alertaIniciado,
-                                  std::optional<bool> novaDecidida)
+    const QString& infAdicional, bool alertaIniciado, std::optional<bool> novaDecidida)
 {
     const bool novaPeloSeq = ChamadaNova(m_novidade, existe, seq);
     const bool nova = novaDecidida.value_or(novaPeloSeq) && existe;
@@ -134,7 +134,7 @@ void AnuncioChamada::AplicarAparencia(bool invertida)
         // The text's own colour becomes a solid block, the text a contrasting colour.
         m_paletaNumero = m_numero->palette();
         m_paletaNome = m_nome->palette();
-        for (QLabel* l : {m_numero, m_nome}) {
+        for (QLabel* l : { m_numero, m_nome }) {
             QPalette p = l->palette();
             const QColor cor = p.color(QPalette::WindowText);
             p.setColor(QPalette::Window, cor);

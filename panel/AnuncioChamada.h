@@ -16,7 +16,8 @@ class Locutor;
 class QLabel;
 class QTimer;
 
-class AnuncioChamada : public QObject {
+class AnuncioChamada : public QObject
+{
     Q_OBJECT
 public:
     using Relogio = std::function<QDateTime()>;
@@ -36,7 +37,7 @@ public:
     // given, says whether the call is announced (calls shown one at a time decide it
     // themselves); otherwise a SEN_SEQ other than the last one is new.
     void AposConsulta(bool existe, int32_t seq, const QString& senha, const QString& infAdicional,
-                      bool alertaIniciado, std::optional<bool> nova = std::nullopt);
+        bool alertaIniciado, std::optional<bool> nova = std::nullopt);
     // A notification of the alert player: whether it plays again, and whether the
     // playback ended by itself (rather than being stopped by a newer call).
     void AvisoDoAlerta(bool tocarDeNovo, bool fimProprio);

@@ -150,8 +150,8 @@ void CicloConsulta::Entregar(ResultadoConsulta resultado)
     const qint64 duracao = Env::steadyMs() - m_msInicioPedido;
     const FalhaConsulta falha = resultado.erro ? FalhaConsulta::ErroBanco : resultado.falha;
     SaudePainel().RegistrarConsulta(duracao, falha);
-    SaudePainel().DefinirEstado(falha == FalhaConsulta::Nenhuma ? EstadoPainel::Exibindo
-                                                                : EstadoPainel::ConexaoPerdida);
+    SaudePainel().DefinirEstado(
+        falha == FalhaConsulta::Nenhuma ? EstadoPainel::Exibindo : EstadoPainel::ConexaoPerdida);
     m_bRespondeu = falha == FalhaConsulta::Nenhuma;
     emit ConsultaTerminou(duracao, falha);
     if (m_respostaEsperada) {

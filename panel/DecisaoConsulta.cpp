@@ -11,14 +11,11 @@
 QString MontarSQLConsulta(int32_t iLojaPadrao, int16_t iPNL_CODIGO)
 {
     const QChar cr(13);
-    return QStringLiteral("SELECT FIRST 5 ") + cr
-        + QStringLiteral("       SEN_SENHA ") + cr
-        + QStringLiteral("     , SEN_INFADICIONAL ") + cr
-        + QStringLiteral("     , SEN_SEQ ") + cr
-        + QStringLiteral("FROM SENHA ") + cr
-        + QStringLiteral("WHERE LOJ_CODIGO = ") + QString::number(iLojaPadrao) + cr
-        + QStringLiteral("  AND PNL_CODIGO = ") + QString::number(iPNL_CODIGO) + cr
-        + QStringLiteral("ORDER BY SEN_SEQ DESC ");
+    return QStringLiteral("SELECT FIRST 5 ") + cr + QStringLiteral("       SEN_SENHA ") + cr
+        + QStringLiteral("     , SEN_INFADICIONAL ") + cr + QStringLiteral("     , SEN_SEQ ") + cr
+        + QStringLiteral("FROM SENHA ") + cr + QStringLiteral("WHERE LOJ_CODIGO = ")
+        + QString::number(iLojaPadrao) + cr + QStringLiteral("  AND PNL_CODIGO = ")
+        + QString::number(iPNL_CODIGO) + cr + QStringLiteral("ORDER BY SEN_SEQ DESC ");
 }
 
 PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada)
@@ -56,13 +53,13 @@ PosicaoSenha CentrarSenha(int larguraJanela, int larguraSenha, int larguraSeta)
     return p;
 }
 
-DecisaoNotificacao DecidirNotificacao(int32_t iQtdeAlerta, int32_t iQtdeAlertaCadastro,
-                                      bool sucesso)
+DecisaoNotificacao DecidirNotificacao(
+    int32_t iQtdeAlerta, int32_t iQtdeAlertaCadastro, bool sucesso)
 {
     // Compared in 64 bits so a count at the bottom of the range cannot wrap.
     if (int64_t(iQtdeAlerta) > int64_t(iQtdeAlertaCadastro) - 1)
-        return {iQtdeAlerta, false};
-    return {iQtdeAlerta + 1, sucesso};
+        return { iQtdeAlerta, false };
+    return { iQtdeAlerta + 1, sucesso };
 }
 
 QString CaminhoMidia(const QString& exeDir, const QString& pasta, const QString& nome)
@@ -74,17 +71,27 @@ QString CaminhoMidia(const QString& exeDir, const QString& pasta, const QString&
 QByteArray FormatoPorExtensao(const QString& arquivo)
 {
     static const QHash<QString, QByteArray> formatos = {
-        {QStringLiteral("jpg"), "jpeg"},  {QStringLiteral("jpeg"), "jpeg"},
-        {QStringLiteral("jpe"), "jpeg"},  {QStringLiteral("jfif"), "jpeg"},
-        {QStringLiteral("bmp"), "bmp"},   {QStringLiteral("dib"), "bmp"},
-        {QStringLiteral("rle"), "bmp"},   {QStringLiteral("png"), "png"},
-        {QStringLiteral("gif"), "gif"},   {QStringLiteral("tif"), "tiff"},
-        {QStringLiteral("tiff"), "tiff"}, {QStringLiteral("fax"), "tiff"},
-        {QStringLiteral("tga"), "tga"},   {QStringLiteral("win"), "tga"},
-        {QStringLiteral("vst"), "tga"},   {QStringLiteral("vda"), "tga"},
-        {QStringLiteral("icb"), "tga"},   {QStringLiteral("ppm"), "ppm"},
-        {QStringLiteral("pgm"), "pgm"},   {QStringLiteral("pbm"), "pbm"},
-        {QStringLiteral("ico"), "ico"},
+        { QStringLiteral("jpg"), "jpeg" },
+        { QStringLiteral("jpeg"), "jpeg" },
+        { QStringLiteral("jpe"), "jpeg" },
+        { QStringLiteral("jfif"), "jpeg" },
+        { QStringLiteral("bmp"), "bmp" },
+        { QStringLiteral("dib"), "bmp" },
+        { QStringLiteral("rle"), "bmp" },
+        { QStringLiteral("png"), "png" },
+        { QStringLiteral("gif"), "gif" },
+        { QStringLiteral("tif"), "tiff" },
+        { QStringLiteral("tiff"), "tiff" },
+        { QStringLiteral("fax"), "tiff" },
+        { QStringLiteral("tga"), "tga" },
+        { QStringLiteral("win"), "tga" },
+        { QStringLiteral("vst"), "tga" },
+        { QStringLiteral("vda"), "tga" },
+        { QStringLiteral("icb"), "tga" },
+        { QStringLiteral("ppm"), "ppm" },
+        { QStringLiteral("pgm"), "pgm" },
+        { QStringLiteral("pbm"), "pbm" },
+        { QStringLiteral("ico"), "ico" },
     };
     // The extension is what follows the last "." of the file name itself.
     int inicioNome = 0;
@@ -117,8 +124,8 @@ QImage CarregarFundo(const QString& caminho)
     return imagem;
 }
 
-std::optional<QString> TextoFalhaConsulta(bool bErroDeChave, int32_t codigo,
-                                          const QString& mensagem)
+std::optional<QString> TextoFalhaConsulta(
+    bool bErroDeChave, int32_t codigo, const QString& mensagem)
 {
     if (bErroDeChave)
         return std::nullopt;

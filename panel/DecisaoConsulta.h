@@ -22,7 +22,7 @@ struct LinhaSenha {
 
 struct EntradaConsulta {
     std::vector<LinhaSenha> linhas; // newest first
-    QString sAlerta;                // alert sound path, empty for none
+    QString sAlerta; // alert sound path, empty for none
     int32_t iUltimaChamada = 0;
     int32_t iQtdeAlertaCadastro = 0; // the panel's repeat count
 };
@@ -31,9 +31,9 @@ struct PlanoConsulta {
     bool setaGVisivel = false;
     bool setaPVisivel = false;
     std::array<QString, 5> textos; // slot texts, slot 1 first
-    bool senha1Preenchida = false;  // slot 1 got a number: centre it, fill the line
-    QString infAdicional;           // the information line
-    int32_t iUltimaChamada = 0;     // its value after the poll
+    bool senha1Preenchida = false; // slot 1 got a number: centre it, fill the line
+    QString infAdicional; // the information line
+    int32_t iUltimaChamada = 0; // its value after the poll
     bool iniciarAlerta = false;
 };
 
@@ -42,8 +42,8 @@ PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada);
 // A poll the engine refused: the text of the box that reports it (TextoErroBanco), or
 // nothing for a key error (the source tells), which the data module's error rule
 // answers without a box.
-std::optional<QString> TextoFalhaConsulta(bool bErroDeChave, int32_t codigo,
-                                          const QString& mensagem);
+std::optional<QString> TextoFalhaConsulta(
+    bool bErroDeChave, int32_t codigo, const QString& mensagem);
 // After a refused poll the result has no columns: the tick ends with this error.
 QString TextoCampoAusente();
 
@@ -61,8 +61,8 @@ struct DecisaoNotificacao {
     int32_t iQtdeAlerta = 0;
     bool tocarDeNovo = false;
 };
-DecisaoNotificacao DecidirNotificacao(int32_t iQtdeAlerta, int32_t iQtdeAlertaCadastro,
-                                      bool sucesso);
+DecisaoNotificacao DecidirNotificacao(
+    int32_t iQtdeAlerta, int32_t iQtdeAlertaCadastro, bool sucesso);
 
 // Path of a media file beside the executable: exeDir + "PainelSenha" + sep + pasta
 // + sep + nome, with the native separator; nome is taken exactly as given.

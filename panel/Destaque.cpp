@@ -11,8 +11,8 @@ PlanoDestaque DecidirDestaque(const QDateTime& inicio, const QDateTime& agora, i
     if (decorrido < 0 || decorrido >= qint64(segundos) * 1000)
         return p;
     p.bAtivo = true;
-    p.aparencia = decorrido % kPeriodoPiscaMs < kInvertidoMs ? Aparencia::Invertida
-                                                            : Aparencia::Normal;
+    p.aparencia
+        = decorrido % kPeriodoPiscaMs < kInvertidoMs ? Aparencia::Invertida : Aparencia::Normal;
     return p;
 }
 
@@ -23,8 +23,8 @@ QColor CorContraste(const QColor& fundo)
     return luz >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QRect BlocoDoTexto(const QFont& fonte, const QString& texto, const QRect& area,
-                   Qt::Alignment alinhamento)
+QRect BlocoDoTexto(
+    const QFont& fonte, const QString& texto, const QRect& area, Qt::Alignment alinhamento)
 {
     if (texto.isEmpty())
         return {};

@@ -31,5 +31,5 @@ QColor CorContraste(const QColor& fundo);
 // (its contents rectangle) and `alinhamento` lays it out, widened by a small border
 // and kept inside the area. Only the text's own place turns solid, so nothing around
 // it is covered.
-QRect BlocoDoTexto(const QFont& fonte, const QString& texto, const QRect& area,
-                   Qt::Alignment alinhamento);
+QRect BlocoDoTexto(
+    const QFont& fonte, const QString& texto, const QRect& area, Qt::Alignment alinhamento);

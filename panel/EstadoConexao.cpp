@@ -2,7 +2,8 @@
 
 #include "common/Duracao.h"
 
-namespace {
+namespace
+{
 const QString kSemConexao = QString::fromUtf8("Sem conexão com o servidor – tentando novamente");
 }
 

@@ -8,7 +8,8 @@
 // The strip's text. iSegundosDesdeUltimaBoa < 0: no poll has answered yet.
 QString TextoFaixaSemConexao(qint64 iSegundosDesdeUltimaBoa);
 
-class EstadoConexao {
+class EstadoConexao
+{
 public:
     // A poll failed with `sMotivo` (the database client's text). Returns the log line
     // when this failure starts an outage, empty while one goes on.
@@ -29,7 +30,8 @@ private:
 
 // Keeps a problem from filling the log: each cause is written once, until something
 // works again (after which the same cause is news again).
-class AvisoUnico {
+class AvisoUnico
+{
 public:
     // True when `sCausa` has not been written since the last Limpar().
     bool Novo(const QString& sCausa);

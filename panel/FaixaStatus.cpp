@@ -3,7 +3,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr int kMargem = 8;
 constexpr int kMenorFonte = 12;
 } // namespace

@@ -8,7 +8,8 @@
 // 80 pixels, so that it reads from across the room on any screen.
 int AlturaFaixaStatus(int iAlturaJanela);
 
-class TFaixaStatus : public QLabel {
+class TFaixaStatus : public QLabel
+{
     Q_OBJECT
 public:
     explicit TFaixaStatus(QWidget* parent = nullptr);

@@ -18,8 +18,7 @@ int MulDivArredondado(int a, int b, int c)
     return int(negativo ? -q : q);
 }
 
-QRect PosicionarAncorado(const QRect& projeto, Ancoras ancoras, QSize janela,
-                         QSize tamanhoProjeto)
+QRect PosicionarAncorado(const QRect& projeto, Ancoras ancoras, QSize janela, QSize tamanhoProjeto)
 {
     const int dx = janela.width() - tamanhoProjeto.width();
     const int dy = janela.height() - tamanhoProjeto.height();
@@ -55,19 +54,19 @@ QRect PosicionarAncorado(const QRect& projeto, Ancoras ancoras, QSize janela,
 Ancoras AncorasDoControle(const QString& nome)
 {
     static const QHash<QString, Ancoras> tabela = {
-        {QStringLiteral("imgBackground"), Ancoras::Preenche},
-        {QStringLiteral("lblSenha1"), Ancoras::Nenhuma},
-        {QStringLiteral("lblSenha2"), Ancoras::EsquerdaBase},
-        {QStringLiteral("lblSenha3"), Ancoras::EsquerdaBase},
-        {QStringLiteral("lblSenha4"), Ancoras::EsquerdaBase},
-        {QStringLiteral("lblInfAdicional"), Ancoras::Nenhuma},
-        {QStringLiteral("imgSetaP"), Ancoras::EsquerdaBase},
-        {QStringLiteral("lblAnteriores"), Ancoras::EsquerdaBase},
-        {QStringLiteral("lblTraco"), Ancoras::EsquerdaDireitaBase},
-        {QStringLiteral("imgSair1"), Ancoras::EsquerdaTopo},
-        {QStringLiteral("imgSair2"), Ancoras::TopoDireita},
-        {QStringLiteral("imgSetaG"), Ancoras::Nenhuma},
-        {QStringLiteral("lblSenha5"), Ancoras::EsquerdaBase},
+        { QStringLiteral("imgBackground"), Ancoras::Preenche },
+        { QStringLiteral("lblSenha1"), Ancoras::Nenhuma },
+        { QStringLiteral("lblSenha2"), Ancoras::EsquerdaBase },
+        { QStringLiteral("lblSenha3"), Ancoras::EsquerdaBase },
+        { QStringLiteral("lblSenha4"), Ancoras::EsquerdaBase },
+        { QStringLiteral("lblInfAdicional"), Ancoras::Nenhuma },
+        { QStringLiteral("imgSetaP"), Ancoras::EsquerdaBase },
+        { QStringLiteral("lblAnteriores"), Ancoras::EsquerdaBase },
+        { QStringLiteral("lblTraco"), Ancoras::EsquerdaDireitaBase },
+        { QStringLiteral("imgSair1"), Ancoras::EsquerdaTopo },
+        { QStringLiteral("imgSair2"), Ancoras::TopoDireita },
+        { QStringLiteral("imgSetaG"), Ancoras::Nenhuma },
+        { QStringLiteral("lblSenha5"), Ancoras::EsquerdaBase },
     };
     return tabela.value(nome, Ancoras::EsquerdaTopo);
 }
@@ -75,14 +74,14 @@ Ancoras AncorasDoControle(const QString& nome)
 FonteRotulo FonteDoRotulo(const QString& nome)
 {
     static const QHash<QString, FonteRotulo> tabela = {
-        {QStringLiteral("lblSenha1"), {QStringLiteral("Omnes Bold"), 380, true}},
-        {QStringLiteral("lblSenha2"), {QStringLiteral("Omnes Light"), 157, false}},
-        {QStringLiteral("lblSenha3"), {QStringLiteral("Omnes Light"), 157, false}},
-        {QStringLiteral("lblSenha4"), {QStringLiteral("Omnes Light"), 157, false}},
-        {QStringLiteral("lblSenha5"), {QStringLiteral("Omnes Light"), 157, false}},
-        {QStringLiteral("lblInfAdicional"), {QStringLiteral("Omnes Medium"), 216, true}},
-        {QStringLiteral("lblAnteriores"), {QStringLiteral("Omnes Semibold"), 64, false}},
-        {QStringLiteral("lblTraco"), {QStringLiteral("Omnes Medium"), 56, false}},
+        { QStringLiteral("lblSenha1"), { QStringLiteral("Omnes Bold"), 380, true } },
+        { QStringLiteral("lblSenha2"), { QStringLiteral("Omnes Light"), 157, false } },
+        { QStringLiteral("lblSenha3"), { QStringLiteral("Omnes Light"), 157, false } },
+        { QStringLiteral("lblSenha4"), { QStringLiteral("Omnes Light"), 157, false } },
+        { QStringLiteral("lblSenha5"), { QStringLiteral("Omnes Light"), 157, false } },
+        { QStringLiteral("lblInfAdicional"), { QStringLiteral("Omnes Medium"), 216, true } },
+        { QStringLiteral("lblAnteriores"), { QStringLiteral("Omnes Semibold"), 64, false } },
+        { QStringLiteral("lblTraco"), { QStringLiteral("Omnes Medium"), 56, false } },
     };
     return tabela.value(nome);
 }
@@ -109,13 +108,12 @@ FaixaTexto FaixaDoTexto(const QFont& fonte)
     static const QString amostra = QStringLiteral("ÁÃÂÀÉÊÍÓÔÕÚÜÇÑçgjpqy|()");
     const QFontMetrics fm(fonte);
     const QRect tinta = fm.tightBoundingRect(amostra);
-    return {std::min(-fm.ascent(), tinta.top() - 1),
-            std::max(fm.descent(), tinta.bottom() + 2)};
+    return { std::min(-fm.ascent(), tinta.top() - 1), std::max(fm.descent(), tinta.bottom() + 2) };
 }
 
 FonteAjustada MontarFonteNaCaixa(const FonteRotulo& f, int alturaCaixa)
 {
-    FonteAjustada r{MontarFonte(f), 0};
+    FonteAjustada r { MontarFonte(f), 0 };
     if (f.face.isEmpty() || !SubstituirFonteAusente(f.face) || alturaCaixa < 3)
         return r;
 

@@ -7,15 +7,15 @@
 #include <QString>
 
 // The size the layout was designed for.
-inline constexpr QSize kTamanhoProjeto{1366, 768};
+inline constexpr QSize kTamanhoProjeto { 1366, 768 };
 
 enum class Ancoras {
-    EsquerdaTopo,        // stays where the design puts it
-    EsquerdaBase,        // keeps its left and its distance from the bottom edge
+    EsquerdaTopo, // stays where the design puts it
+    EsquerdaBase, // keeps its left and its distance from the bottom edge
     EsquerdaDireitaBase, // keeps left, distance from right and bottom; width grows
-    TopoDireita,         // keeps its top and its distance from the right edge
-    Nenhuma,             // centre kept at the same fraction of the window
-    Preenche,            // covers the whole window
+    TopoDireita, // keeps its top and its distance from the right edge
+    Nenhuma, // centre kept at the same fraction of the window
+    Preenche, // covers the whole window
 };
 
 // Rounds a * b / c to the nearest integer, halves away from zero (c != 0).
@@ -23,8 +23,8 @@ int MulDivArredondado(int a, int b, int c);
 
 // Where a control designed at `projeto` in a window of `tamanhoProjeto` goes in a
 // window of `janela`.
-QRect PosicionarAncorado(const QRect& projeto, Ancoras ancoras, QSize janela,
-                         QSize tamanhoProjeto = kTamanhoProjeto);
+QRect PosicionarAncorado(
+    const QRect& projeto, Ancoras ancoras, QSize janela, QSize tamanhoProjeto = kTamanhoProjeto);
 
 // Anchors of the panel's controls by object name; EsquerdaTopo for unknown names.
 Ancoras AncorasDoControle(const QString& nome);

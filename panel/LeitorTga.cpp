@@ -12,7 +12,8 @@
 #define STBI_NO_HDR
 #include <stb_image.h>
 
-namespace {
+namespace
+{
 
 constexpr int kCabecalho = 18;
 
@@ -66,10 +67,10 @@ QImage LerTga(const QString& caminho)
     int h = 0;
     int canais = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.constData()),
-                                            static_cast<int>(bytes.size()), &w, &h, &canais, 4);
+        static_cast<int>(bytes.size()), &w, &h, &canais, 4);
     if (!pixels)
         return {};
-    const QImage lida(pixels, w, h, qsizetype(w) * 4, QImage::Format_RGBA8888, LiberarPixels,
-                      pixels);
+    const QImage lida(
+        pixels, w, h, qsizetype(w) * 4, QImage::Format_RGBA8888, LiberarPixels, pixels);
     return lida.convertToFormat(QImage::Format_ARGB32);
 }

@@ -1,35 +1,34 @@
 #include "panel/untPainelSenha.h"
 
-#include "ui_TfrmPainelSenha.h"
-
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
-#include "gui/Cores.h"
 #include "common/Environment.h"
 #include "common/Exceptions.h"
+#include "common/Recursos.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
-#include "gui/Tela.h"
-#include "gui/Boxes.h"
-#include "gui/ErrorReport.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untMensagem.h"
-#include "common/Recursos.h"
+#include "gui/Boxes.h"
+#include "gui/Cores.h"
+#include "gui/ErrorReport.h"
+#include "gui/Tela.h"
 #include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
 #include "panel/CacheTextoRotulo.h"
-#include "panel/FilaChamadas.h"
-#include "panel/FaixaStatus.h"
-#include "panel/GestoSaida.h"
-#include "panel/MidiaSegura.h"
-#include "panel/LayoutPainel.h"
 #include "panel/DecisaoConsulta.h"
+#include "panel/FaixaStatus.h"
+#include "panel/FilaChamadas.h"
+#include "panel/GestoSaida.h"
+#include "panel/LayoutPainel.h"
+#include "panel/MidiaSegura.h"
 #include "platform/AvisoServico.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Paths.h"
+#include "ui_TfrmPainelSenha.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -39,12 +38,12 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 
-namespace {
+namespace
+{
 
 // The desktop's button-face colour: system colour 15.
 constexpr TColor clBtnFace = TColor(0xFF00000Fu);
@@ -58,8 +57,8 @@ void PintarTexto(QLabel* l, const QColor& cor)
 
 } // namespace
 
-TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
-                                 QWidget* parent)
+TfrmPainelSenha::TfrmPainelSenha(
+    OrigemConsulta& origem, const CadastroPainel& cadastro, QWidget* parent)
     : TfrmPainelSenha(parent)
 {
     m_ciclo->setOrigem(&origem);
@@ -127,7 +126,8 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
     // Before the highlight's filter, which then paints its block under the text.
     m_cacheTextos = new CacheTextoRotulo(this);
-    m_anuncio = new AnuncioChamada(ui->lblSenha1, ui->lblInfAdicional, [] { return Env::now(); }, this);
+    m_anuncio = new AnuncioChamada(
+        ui->lblSenha1, ui->lblInfAdicional, [] { return Env::now(); }, this);
 
     FormCreate();
     PosicionarControles(size());
@@ -313,8 +313,8 @@ void TfrmPainelSenha::TracarTela()
     if (!m_bTracarTela)
         return;
     const QString tela = QStringLiteral("TELA %1|%2\n")
-                             .arg(ui->lblSenha1->text(), m_faixa->isHidden() ? QStringLiteral("0")
-                                                                         : QStringLiteral("1"));
+                             .arg(ui->lblSenha1->text(),
+                                 m_faixa->isHidden() ? QStringLiteral("0") : QStringLiteral("1"));
     if (tela == m_sUltimaTela)
         return;
     m_sUltimaTela = tela;
@@ -330,20 +330,22 @@ void TfrmPainelSenha::RecolocarSenha1()
         MostrarTexto(ui->lblInfAdicional, m_aparencia->TextoRecebido(ui->lblInfAdicional));
         MostrarTexto(ui->lblSenha1, m_aparencia->TextoRecebido(ui->lblSenha1));
     }
-    ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
+    ui->lblSenha1->resize(
+        LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
     const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
     ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
     ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
-    ui->lblInfAdicional->move(ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
+    ui->lblInfAdicional->move(
+        ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
 {
     // Converted once per label, in component order, as each label takes it.
-    QLabel* const ordem[] = {ui->lblSenha1,       ui->lblSenha2,     ui->lblSenha3, ui->lblSenha4,
-                             ui->lblInfAdicional, ui->lblAnteriores, ui->lblTraco,  ui->lblSenha5};
+    QLabel* const ordem[] = { ui->lblSenha1, ui->lblSenha2, ui->lblSenha3, ui->lblSenha4,
+        ui->lblInfAdicional, ui->lblAnteriores, ui->lblTraco, ui->lblSenha5 };
     for (QLabel* l : ordem)
         PintarTexto(l, ToQColor(StringToColor(sCor)));
 }
@@ -398,15 +400,17 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
         MostrarTexto(slot, plano.textos[size_t(k - 1)]);
         if (slot == ui->lblSenha1)
             ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
-                              ui->lblSenha1->height());
+                ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
         MostrarTexto(ui->lblInfAdicional, plano.infAdicional);
-        const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
+        const PosicaoSenha pos
+            = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
         ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
         ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
-        ui->lblInfAdicional->move(ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
+        ui->lblInfAdicional->move(
+            ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
 
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
@@ -414,7 +418,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
             std::rethrow_exception(erroSeq);
         iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
-                                plano.infAdicional, plano.iniciarAlerta, anunciar);
+            plano.infAdicional, plano.iniciarAlerta, anunciar);
         if (plano.iniciarAlerta) {
             if (m_bSemOperador) {
                 if (!m_alerta->IniciarSemOperador())
@@ -463,10 +467,10 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
     if (r.bEscala && !m_bTextosEmCache) {
         // Scaled up, the big texts are drawn once per change, not at every repaint.
         // The highlight's filter must run first: it is installed again after this one.
-        for (QLabel* l : {ui->lblSenha1, ui->lblInfAdicional, ui->lblSenha2, ui->lblSenha3, ui->lblSenha4, ui->lblSenha5,
-                          ui->lblAnteriores, ui->lblTraco})
+        for (QLabel* l : { ui->lblSenha1, ui->lblInfAdicional, ui->lblSenha2, ui->lblSenha3,
+                 ui->lblSenha4, ui->lblSenha5, ui->lblAnteriores, ui->lblTraco })
             m_cacheTextos->Observar(l);
-        for (QLabel* l : {ui->lblSenha1, ui->lblInfAdicional}) {
+        for (QLabel* l : { ui->lblSenha1, ui->lblInfAdicional }) {
             l->removeEventFilter(m_anuncio);
             l->installEventFilter(m_anuncio);
         }
@@ -561,8 +565,8 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
         Mensagem(QStringLiteral("Atenção"),
-                 QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."),
-                 true, true, true);
+            QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."), true,
+            true, true);
 
     std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro));
     janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
@@ -580,9 +584,8 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
         // The speech engine takes seconds to list its voices: it starts on a thread of
         // its own and speaks from the first call after it is ready.
         AnuncioChamada* anuncio = janela->m_anuncio;
-        CriarLocutorSemEsperar(anuncio, [anuncio](std::unique_ptr<Locutor> l) {
-            anuncio->setLocutor(std::move(l));
-        });
+        CriarLocutorSemEsperar(
+            anuncio, [anuncio](std::unique_ptr<Locutor> l) { anuncio->setLocutor(std::move(l)); });
     }
 
     janela->setSemOperador(cadastro.recursos.bSemOperador);

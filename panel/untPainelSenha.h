@@ -3,6 +3,7 @@
 // one-second poll, the call alert and the hidden two-corner exit. The poll is asked of
 // an OrigemConsulta and answered later: the window never waits on the database.
 #include "panel/CicloConsulta.h"
+#include "panel/EstadoConexao.h"
 #include "panel/OrigemConsulta.h"
 
 #include <QHash>
@@ -14,8 +15,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "panel/EstadoConexao.h"
 
 class AlertaSonoro;
 class AnuncioChamada;
@@ -32,17 +31,19 @@ class TFaixaStatus;
 class TMediaPlayer;
 class ZabrelOfficeImage;
 
-namespace Ui {
+namespace Ui
+{
 class TfrmPainelSenha;
 }
 
-class TfrmPainelSenha : public QWidget, private VistaConsulta {
+class TfrmPainelSenha : public QWidget, private VistaConsulta
+{
     Q_OBJECT
 public:
     // Without a poll source the panel only lays itself out (a poll raises).
     explicit TfrmPainelSenha(QWidget* parent = nullptr);
-    TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
-                    QWidget* parent = nullptr);
+    TfrmPainelSenha(
+        OrigemConsulta& origem, const CadastroPainel& cadastro, QWidget* parent = nullptr);
     ~TfrmPainelSenha() override;
 
     // Creates the panel, runs the first poll (waiting for its answer, at most the
@@ -169,7 +170,7 @@ private:
     std::unique_ptr<Ui::TfrmPainelSenha> ui;
     QScrollArea* m_rolagem = nullptr;
     QHash<QString, QRect> m_geometriaProjeto; // where each control sits at 1366 x 768
-    QSize m_tamanhoPosicionado;               // window size the controls are placed for
+    QSize m_tamanhoPosicionado; // window size the controls are placed for
     QEventLoop* m_loopModal = nullptr;
     AnuncioChamada* m_anuncio = nullptr;
     // ---- display features of [Recursos] (scaled layout, fitted texts, calls in turn):
@@ -194,4 +195,3 @@ private:
     bool m_bTracarTela = false;
     QString m_sUltimaTela;
 };
-

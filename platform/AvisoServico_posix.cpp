@@ -9,11 +9,12 @@
 const char* const kEstadoMostrando = "Mostrando as chamadas";
 const char* const kEstadoSemConexao = "Sem conexão com o banco de dados – tentando novamente";
 
-namespace {
+namespace
+{
 
 // The poll state last sent: -1 none (or another state was sent since), 0 lost, 1
 // answering.
-std::atomic<int> g_ultimaConsulta{-1};
+std::atomic<int> g_ultimaConsulta { -1 };
 
 void avisar([[maybe_unused]] const QByteArray& estado)
 {
@@ -50,7 +51,7 @@ void AvisarServicoConsulta(bool bBancoRespondeu)
     if (g_ultimaConsulta.exchange(estado) == estado)
         return;
     avisar(QByteArrayLiteral("STATUS=")
-           + QByteArray(bBancoRespondeu ? kEstadoMostrando : kEstadoSemConexao));
+        + QByteArray(bBancoRespondeu ? kEstadoMostrando : kEstadoSemConexao));
 }
 
 void AvisarServicoParando()

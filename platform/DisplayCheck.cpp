@@ -10,7 +10,8 @@
 #define VPS_X11_CHECK 1
 #endif
 
-namespace {
+namespace
+{
 
 #ifdef VPS_X11_CHECK
 // Connects to the local socket of X display `numero`: the file in /tmp/.X11-unix,
@@ -18,19 +19,19 @@ namespace {
 bool connectX(const QString& numero)
 {
     const QByteArray path = QByteArrayLiteral("/tmp/.X11-unix/X") + numero.toLatin1();
-    for (bool abstract : {false, true}) {
+    for (bool abstract : { false, true }) {
 #ifndef __linux__
         if (abstract)
             break;
 #endif
-        sockaddr_un addr{};
+        sockaddr_un addr {};
         addr.sun_family = AF_UNIX;
         const size_t offset = abstract ? 1 : 0;
         if (size_t(path.size()) + offset >= sizeof(addr.sun_path))
             return false;
         std::memcpy(addr.sun_path + offset, path.constData(), size_t(path.size()));
-        const socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + offset + size_t(path.size())
-                                        + (abstract ? 0 : 1));
+        const socklen_t len = socklen_t(
+            offsetof(sockaddr_un, sun_path) + offset + size_t(path.size()) + (abstract ? 0 : 1));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return false;
@@ -72,5 +73,5 @@ DisplayState CheckDisplay(const QString& platform, const QString& display, const
 DisplayState CheckDisplay()
 {
     return CheckDisplay(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
-                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+        qEnvironmentVariable("WAYLAND_DISPLAY"));
 }

@@ -5,10 +5,10 @@
 #include <QString>
 
 enum class DisplayState {
-    Reachable,    // the X server named by DISPLAY accepts a connection
-    NotSet,       // the X platform would be used and DISPLAY is empty
+    Reachable, // the X server named by DISPLAY accepts a connection
+    NotSet, // the X platform would be used and DISPLAY is empty
     NotAnswering, // DISPLAY names a local X server that does not accept connections
-    NotChecked,   // another platform (offscreen, Wayland), a remote server, Windows
+    NotChecked, // another platform (offscreen, Wayland), a remote server, Windows
 };
 
 // platform: QT_QPA_PLATFORM; display: DISPLAY; wayland: WAYLAND_DISPLAY.

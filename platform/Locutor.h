@@ -6,7 +6,8 @@
 #include <functional>
 #include <memory>
 
-class Locutor : public QObject {
+class Locutor : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -29,5 +30,5 @@ std::unique_ptr<Locutor> CriarLocutorDoSistema();
 // The same, made on a thread of its own so that the caller's thread never waits for
 // the engine: `pronto` gets it on contexto's thread once it is ready, unless contexto
 // is gone by then.
-void CriarLocutorSemEsperar(QObject* contexto,
-                            std::function<void(std::unique_ptr<Locutor>)> pronto);
+void CriarLocutorSemEsperar(
+    QObject* contexto, std::function<void(std::unique_ptr<Locutor>)> pronto);

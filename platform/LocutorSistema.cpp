@@ -1,17 +1,17 @@
-#include "platform/Locutor.h"
-
 #include "common/Registro.h"
+#include "platform/Locutor.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
-#include <QThread>
 #include <QTextToSpeech>
+#include <QThread>
 #include <QVoice>
 #include <atomic>
 #include <optional>
 
-namespace {
+namespace
+{
 
 bool Portugues(const QLocale& l)
 {
@@ -40,7 +40,8 @@ void EscolherVoz(QTextToSpeech& tts)
 {
     const QList<QVoice> vozes = tts.availableVoices();
     for (const QVoice& v : vozes)
-        if ((v.name().contains(QLatin1String("Brazil")) || v.name().contains(QLatin1String("Brasil")))
+        if ((v.name().contains(QLatin1String("Brazil"))
+                || v.name().contains(QLatin1String("Brasil")))
             && !v.name().contains(QLatin1Char('+'))) {
             tts.setVoice(v);
             return;
@@ -52,7 +53,8 @@ void EscolherVoz(QTextToSpeech& tts)
         }
 }
 
-class LocutorSistema final : public Locutor {
+class LocutorSistema final : public Locutor
+{
 public:
     LocutorSistema()
     {
@@ -69,7 +71,7 @@ public:
                 return;
             }
         }
-        static std::atomic_bool avisado{false};
+        static std::atomic_bool avisado { false };
         if (!avisado.exchange(true))
             RegistrarEvento(QStringLiteral(
                 "Voz: nenhuma voz em português instalada; as chamadas não serão faladas."));
@@ -87,10 +89,7 @@ public:
         if (m_tts)
             m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
     }
-    bool falando() const override
-    {
-        return m_tts && m_tts->state() == QTextToSpeech::Speaking;
-    }
+    bool falando() const override { return m_tts && m_tts->state() == QTextToSpeech::Speaking; }
 
 private:
     QTextToSpeech* m_tts = nullptr; // child
@@ -103,8 +102,7 @@ std::unique_ptr<Locutor> CriarLocutorDoSistema()
     return std::make_unique<LocutorSistema>();
 }
 
-void CriarLocutorSemEsperar(QObject* contexto,
-                            std::function<void(std::unique_ptr<Locutor>)> pronto)
+void CriarLocutorSemEsperar(QObject* contexto, std::function<void(std::unique_ptr<Locutor>)> pronto)
 {
     QThread* destino = contexto->thread();
     QPointer<QObject> alvo(contexto);

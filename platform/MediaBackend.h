@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QString>
 
-class MediaBackend : public QObject {
+class MediaBackend : public QObject
+{
     Q_OBJECT
 public:
     enum class Result { Success, Failure };

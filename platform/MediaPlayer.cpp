@@ -4,7 +4,8 @@
 #include "SoundServerBackend.h"
 #include "common/Contexto.h"
 
-namespace {
+namespace
+{
 std::unique_ptr<MediaBackend> createBackend()
 {
     if (const auto& f = ContextoAtual().backendAudio)
@@ -14,10 +15,11 @@ std::unique_ptr<MediaBackend> createBackend()
 } // namespace
 
 TMediaPlayer::TMediaPlayer(QObject* parent)
-    : QObject(parent), m_backend(createBackend())
+    : QObject(parent)
+    , m_backend(createBackend())
 {
     connect(m_backend.get(), &MediaBackend::finished, this,
-            [this](MediaBackend::Result r) { backendFinished(static_cast<int>(r)); });
+        [this](MediaBackend::Result r) { backendFinished(static_cast<int>(r)); });
 }
 
 TMediaPlayer::~TMediaPlayer()
@@ -65,8 +67,8 @@ void TMediaPlayer::backendFinished(int result)
         return; // the playback was already reported (aborted/superseded)
     m_waiting = false;
     postNotification(static_cast<MediaBackend::Result>(result) == MediaBackend::Result::Success
-                         ? TMPNotifyValues::nvSuccessful
-                         : TMPNotifyValues::nvFailure);
+            ? TMPNotifyValues::nvSuccessful
+            : TMPNotifyValues::nvFailure);
 }
 
 void TMediaPlayer::postNotification(TMPNotifyValues value)
@@ -74,7 +76,8 @@ void TMediaPlayer::postNotification(TMPNotifyValues value)
     // Queued even when we are already inside the event loop, so that the handler never
     // runs inside Play/Close and sees its caller's state half-done. Dropped with the
     // player when it is destroyed first.
-    QMetaObject::invokeMethod(this, [this, value] { deliver(value); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, value] { deliver(value); }, Qt::QueuedConnection);
 }
 
 void TMediaPlayer::deliver(TMPNotifyValues value)

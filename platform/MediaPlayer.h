@@ -11,7 +11,8 @@ enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 
 class MediaBackend; // the audio back end (real: sound server; fake: tests)
 
-class TMediaPlayer : public QObject {
+class TMediaPlayer : public QObject
+{
     Q_OBJECT
 public:
     explicit TMediaPlayer(QObject* parent = nullptr);

@@ -1,18 +1,17 @@
-#include "platform/QuitOnSignal.h"
-
 #include "common/Registro.h"
+#include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-int g_pipe[2] = {-1, -1};
+int g_pipe[2] = { -1, -1 };
 
 extern "C" void onStopSignal(int)
 {
@@ -38,10 +37,11 @@ void InstallQuitOnSignal(QObject* parent)
             QCoreApplication::exit(0);
         });
     }
-    struct sigaction sa {};
+    struct sigaction sa {
+    };
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (int sig : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(sig, &sa, nullptr);
 }

@@ -2,4 +2,4 @@
 
 // A windowed program on Windows is asked to end through its windows (WM_CLOSE,
 // WM_ENDSESSION), which Qt already turns into close events; nothing to install.
-void InstallQuitOnSignal(QObject*) {}
+void InstallQuitOnSignal(QObject*) { }

@@ -5,11 +5,10 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -19,7 +18,8 @@
 #endif
 #include <sndfile.h>
 
-namespace {
+namespace
+{
 // Device buffer. With much more, the sink takes the whole sound at once and goes idle
 // long before it was heard; with much less it starves (PulseAudio, Qt 6.4).
 constexpr int kBufferMSecs = 100;
@@ -60,7 +60,7 @@ Exception openError(const QString& fileName, int error, const QString& libraryTe
 // The whole file as 16-bit PCM; raises openError's Exception.
 DecodedSound decodeSoundFile(const QString& fileName)
 {
-    SF_INFO info{};
+    SF_INFO info {};
 #ifdef _WIN32
     std::unique_ptr<SNDFILE, SndFileCloser> file(
         sf_wchar_open(reinterpret_cast<const wchar_t*>(fileName.utf16()), SFM_READ, &info));
@@ -88,7 +88,7 @@ DecodedSound decodeSoundFile(const QString& fileName)
         if (got <= 0)
             break;
         out.pcm.append(reinterpret_cast<const char*>(chunk.data()),
-                       static_cast<qsizetype>(got * info.channels * sizeof(short)));
+            static_cast<qsizetype>(got * info.channels * sizeof(short)));
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
         throw openError(fileName, sf_error(file.get()), libraryError(file.get()));
@@ -142,9 +142,10 @@ DecodedSound adaptToDevice(DecodedSound in, const QAudioDevice& device)
     }
     return out;
 }
-}
+} // namespace
 
-SoundServerBackend::SoundServerBackend(QObject* parent) : MediaBackend(parent)
+SoundServerBackend::SoundServerBackend(QObject* parent)
+    : MediaBackend(parent)
 {
     m_watch = new QTimer(this);
     m_watch->setInterval(kWatchMSecs);
@@ -262,4 +263,3 @@ void SoundServerBackend::finish(Result result)
     // retires it.
     emit finished(result);
 }
-

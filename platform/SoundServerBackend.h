@@ -17,7 +17,8 @@ class QTimer;
 // server without a device).
 bool HasAudioOutput();
 
-class SoundServerBackend : public MediaBackend {
+class SoundServerBackend : public MediaBackend
+{
     Q_OBJECT
 public:
     explicit SoundServerBackend(QObject* parent = nullptr);
@@ -48,7 +49,7 @@ private:
         void operator()(QAudioSink* sink) const;
     };
     std::unique_ptr<QAudioSink, SinkDisposer> m_sink;
-    QElapsedTimer m_clock;  // since the running playback started
+    QElapsedTimer m_clock; // since the running playback started
     qint64 m_playUSecs = 0; // length of what the running playback has to play
     QTimer* m_watch = nullptr;
     bool m_open = false;

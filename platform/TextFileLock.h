@@ -7,7 +7,8 @@
 // checked with a bare cross compiler.
 #include <string>
 
-class TextFileLock {
+class TextFileLock
+{
 public:
     TextFileLock() = default;
     ~TextFileLock(); // closes without deleting (the process end closes handles too)

@@ -10,13 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int kAttempts = 5;
 
 bool lockExclusive(int fd)
 {
-    struct flock fl {};
+    struct flock fl {
+    };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
@@ -27,8 +29,10 @@ bool lockExclusive(int fd)
 // True when name (not followed if it is a link) is the regular file open on fd.
 bool nameLeadsTo(const std::string& name, int fd)
 {
-    struct stat byFd {};
-    struct stat byName {};
+    struct stat byFd {
+    };
+    struct stat byName {
+    };
     if (::fstat(fd, &byFd) != 0 || ::lstat(name.c_str(), &byName) != 0)
         return false;
     return S_ISREG(byFd.st_mode) && byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino;
@@ -60,7 +64,8 @@ bool removeForeignUnheld(const std::string& name)
     const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct flock fl {};
+    struct flock fl {
+    };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
@@ -91,8 +96,8 @@ bool TextFileLock::Rewrite()
         // O_NOFOLLOW: a link planted at the name must not let us truncate its target.
         // No O_TRUNC: the holder's content stays until we own the lock.
         // O_NONBLOCK: a FIFO at the name must not hang the start.
-        const int fd = ::open(m_name.c_str(),
-                              O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        const int fd = ::open(
+            m_name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             const int openError = errno;
             if (openError == EACCES && removeForeignUnheld(m_name))

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string nativeName(const QString& name)
 {
@@ -95,12 +96,12 @@ QString LockFileName(int16_t PDV_CODIGO, const QString& Sistema, const QString& 
 QByteArray LockContentLine(int16_t PDV_CODIGO, const QString& Sistema, const QDateTime& when)
 {
     return toAnsi(Sistema + u' ' + QString::number(PDV_CODIGO) + QStringLiteral(" ATIVADO EM ")
-                  + FormatDayNumber(DayNumber(when)))
+               + FormatDayNumber(DayNumber(when)))
         + "\r\n";
 }
 
-bool TravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq,
-                  const QString& Path)
+bool TravarJanela(
+    int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq, const QString& Path)
 {
     try {
         Arq.Assign(nativeName(LockFileName(PDV_CODIGO, Sistema, Path)));

@@ -20,8 +20,8 @@ QString LockFileName(int16_t PDV_CODIGO, const QString& Sistema, const QString& 
 QByteArray LockContentLine(int16_t PDV_CODIGO, const QString& Sistema, const QDateTime& when);
 
 // True when the lock is held. Never raises, never shows anything.
-bool TravarJanela(int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq,
-                  const QString& Path);
+bool TravarJanela(
+    int16_t PDV_CODIGO, const QString& Sistema, TextFileLock& Arq, const QString& Path);
 // Why TravarJanela returned false, for the log: the file (its full path) and either
 // "aberto por outro processo" or the system's reason ("Permissão negada").
 QString MotivoFalhaTrava(const TextFileLock& Arq);

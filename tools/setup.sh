@@ -20,7 +20,7 @@ PKGS=(
   fonts-dejavu-core
   graphviz
   g++-mingw-w64-x86-64 wine64
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   qt6-httpserver-dev qt6-websockets-dev prometheus socat
 )
 

@@ -2,9 +2,9 @@
 // calls shown. With --shots <folder> it also writes the panel at 1366 x 768 and
 // 1920 x 1080 and the waiting display of a panel started before its server
 // (aguardando-servidor.png) as PNG pictures.
+#include "FundoDemo.h"
 #include "app/EsperaServidor.h"
 #include "app/OrigemConsultaBanco.h"
-#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
@@ -13,21 +13,19 @@
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
-#include "FundoDemo.h"
+#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QTimer>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <ibase.h>
 #include <iberror.h>
-
 
 int main(int argc, char** argv)
 {
@@ -38,18 +36,19 @@ int main(int argc, char** argv)
         if (QByteArray(argv[i]) == "--shots")
             pastaFotos = QString::fromLocal8Bit(argv[i + 1]);
 
-    FbFixture fb({QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
-                                 "SEN_SEQ INTEGER, SEN_SENHA VARCHAR(10), "
-                                 "SEN_INFADICIONAL VARCHAR(60))")});
+    FbFixture fb({ QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                                  "SEN_SEQ INTEGER, SEN_SENHA VARCHAR(10), "
+                                  "SEN_INFADICIONAL VARCHAR(60))") });
     if (!fb.ok()) {
         out << "fixture: " << fb.error() << "\n";
         return 1;
     }
-    const char* chamadas[][2] = {{"318", "NULL"}, {"319", "'CARLA'"}, {"320", "NULL"},
-                                 {"321", "'JOAO PEDRO'"}, {"322", "'MARIANA'"}};
+    const char* chamadas[][2] = { { "318", "NULL" }, { "319", "'CARLA'" }, { "320", "NULL" },
+        { "321", "'JOAO PEDRO'" }, { "322", "'MARIANA'" } };
     for (int i = 0; i < 5; ++i)
         fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', %3)")
-                    .arg(i + 1).arg(chamadas[i][0], chamadas[i][1]));
+                    .arg(i + 1)
+                    .arg(chamadas[i][0], chamadas[i][1]));
 
     TMD md(false);
     md.ibdConexao->DatabaseName = fb.databaseName();
@@ -66,11 +65,11 @@ int main(int argc, char** argv)
     // Smaller than the screen, as most pictures are: drawn scaled, scaled once.
     Fundo(QSize(1600, 900)).save(jpeg, "JPEG", 90);
 
-    for (const QSize tela : {QSize(1920, 1080), QSize(1366, 768)}) {
+    for (const QSize tela : { QSize(1920, 1080), QSize(1366, 768) }) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         OrigemSimulada origem; // the poll on this thread, as the worker runs it
-    origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-    TfrmPainelSenha w(origem, CadastroDe(md));
+        origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
+        TfrmPainelSenha w(origem, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
         w.imgBackground()->setPicture(CarregarFundo(jpeg));
         w.tmrConsultaTimer();
@@ -88,7 +87,8 @@ int main(int argc, char** argv)
             const double ms = double(t.nsecsElapsed()) / 1e6 / n;
             out << QStringLiteral("full repaint 1920x1080 with JPEG background: %1 ms "
                                   "(background scaled %2 time(s))\n")
-                       .arg(ms, 0, 'f', 2).arg(w.imgBackground()->scaleCount());
+                       .arg(ms, 0, 'f', 2)
+                       .arg(w.imgBackground()->scaleCount());
         }
         if (!pastaFotos.isEmpty()) {
             const QString nome = pastaFotos
@@ -101,7 +101,8 @@ int main(int argc, char** argv)
         // What the start-up shows while the server does not answer, one retry away.
         ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
         TfrmAguardandoServidor espera;
-        espera.Preparar(QStringLiteral("dbserver"), QStringLiteral("dbserver:C:\\Zabrel\\Zabrel.fdb"));
+        espera.Preparar(
+            QStringLiteral("dbserver"), QStringLiteral("dbserver:C:\\Zabrel\\Zabrel.fdb"));
         espera.MostrarMotivo(MotivoNaTela(isc_network_error));
         espera.MostrarContagem(TextoContagem(5));
         espera.show();

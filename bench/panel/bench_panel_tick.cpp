@@ -3,26 +3,25 @@
 // (20 stores x 10 panels) with an index on (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ); then
 // the resident memory after 100 and after 10,000 ticks.
 #include "app/OrigemConsultaBanco.h"
-#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
+#include "support/OrigemSimulada.h"
 #include "support/TestEnv.h"
-
-#include <ibase.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTextStream>
-
+#include <QTimer>
 #include <cstdio>
+#include <ibase.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 long VmRssKb()
 {
@@ -47,11 +46,12 @@ void Check(const ISC_STATUS* st, const char* onde)
 // The poll's query straight through the client library: prepare, execute, fetch the
 // rows, free; one attachment and one read-committed transaction kept open, as the
 // panel keeps its own.
-class ConsultaNua {
+class ConsultaNua
+{
 public:
     ConsultaNua(const QByteArray& banco, const QByteArray& user, const QByteArray& senha)
     {
-        std::vector<char> dpb{isc_dpb_version1};
+        std::vector<char> dpb { isc_dpb_version1 };
         auto add = [&](char tag, const QByteArray& v) {
             dpb.push_back(tag);
             dpb.push_back(char(v.size()));
@@ -61,8 +61,8 @@ public:
         add(isc_dpb_password, senha);
         isc_attach_database(st, 0, banco.constData(), &db, short(dpb.size()), dpb.data());
         Check(st, "attach");
-        static char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version,
-                             isc_tpb_nowait};
+        static char tpb[]
+            = { isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait };
         isc_start_transaction(st, &tr, 1, &db, short(sizeof tpb), tpb);
         Check(st, "start");
     }
@@ -101,7 +101,7 @@ public:
     }
 
 private:
-    ISC_STATUS_ARRAY st{};
+    ISC_STATUS_ARRAY st {};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
 };
@@ -115,19 +115,19 @@ int main(int argc, char** argv)
 
     QElapsedTimer relogio;
     relogio.start();
-    FbFixture fb({QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
-                                 "SEN_SEQ INTEGER, SEN_SENHA VARCHAR(10), "
-                                 "SEN_INFADICIONAL VARCHAR(60))")});
+    FbFixture fb({ QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                                  "SEN_SEQ INTEGER, SEN_SENHA VARCHAR(10), "
+                                  "SEN_INFADICIONAL VARCHAR(60))") });
     if (!fb.ok()) {
         out << "fixture: " << fb.error() << "\n";
         return 1;
     }
-    fb.exec(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-        "WHILE (I < 1000000) DO BEGIN "
-        "INSERT INTO SENHA VALUES (MOD(:I, 20) + 1, MOD(:I / 20, 10) + 1, :I, "
-        "MOD(:I, 1000), 'CLIENTE ' || :I); I = I + 1; END END"));
-    fb.exec(QStringLiteral("CREATE INDEX IX_SENHA_PAINEL ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)"));
+    fb.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                           "WHILE (I < 1000000) DO BEGIN "
+                           "INSERT INTO SENHA VALUES (MOD(:I, 20) + 1, MOD(:I / 20, 10) + 1, :I, "
+                           "MOD(:I, 1000), 'CLIENTE ' || :I); I = I + 1; END END"));
+    fb.exec(
+        QStringLiteral("CREATE INDEX IX_SENHA_PAINEL ON SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ)"));
     out << "setup: " << fb.scalar(QStringLiteral("SELECT COUNT(*) FROM SENHA")) << " rows in "
         << relogio.elapsed() << " ms\n";
 
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
 
     const int n = 500;
     ConsultaNua nua(fb.databaseName().toLocal8Bit(), TestEnv::fbUser().toLocal8Bit(),
-                    TestEnv::fbPassword().toLocal8Bit());
+        TestEnv::fbPassword().toLocal8Bit());
     // Warm both paths (connection, page cache) before measuring.
     for (int i = 0; i < 20; ++i) {
         nua.Executar(sql.toLocal8Bit());
@@ -171,7 +171,9 @@ int main(int argc, char** argv)
     const double tickMs = double(relogio.nsecsElapsed()) / 1e6 / n;
     out << "rows per query: " << linhas / n << ", slot 1: " << w.lblSenha1()->text() << "\n";
     out << QStringLiteral("bare query: %1 ms; tick (query + display): %2 ms; ratio %3\n")
-               .arg(nuaMs, 0, 'f', 3).arg(tickMs, 0, 'f', 3).arg(tickMs / nuaMs, 0, 'f', 2);
+               .arg(nuaMs, 0, 'f', 3)
+               .arg(tickMs, 0, 'f', 3)
+               .arg(tickMs / nuaMs, 0, 'f', 2);
 
     // Memory: nothing may pile up from tick to tick.
     TfrmPainelSenha m(origem, CadastroDe(md));
@@ -187,6 +189,8 @@ int main(int argc, char** argv)
     }
     const long rss10000 = VmRssKb();
     out << QStringLiteral("VmRSS after 100 ticks: %1 kB; after 10000 ticks: %2 kB; growth %3 kB\n")
-               .arg(rss100).arg(rss10000).arg(rss10000 - rss100);
+               .arg(rss100)
+               .arg(rss10000)
+               .arg(rss10000 - rss100);
     return 0;
 }

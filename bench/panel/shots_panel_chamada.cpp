@@ -12,17 +12,18 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
-namespace {
+namespace
+{
 
 ResultadoConsulta Chamadas(int32_t seq, const QString& nome)
 {
     ResultadoConsulta r;
-    const QStringList senhas = {"322", "321", "320", "319", "318"};
+    const QStringList senhas = { "322", "321", "320", "319", "318" };
     for (const QString& s : senhas)
-        r.linhas.push_back({s, r.linhas.empty() ? nome : QString(), seq--});
+        r.linhas.push_back({ s, r.linhas.empty() ? nome : QString(), seq-- });
     return r;
 }
 
@@ -45,11 +46,11 @@ int main(int argc, char** argv)
     const QString jpeg = dir.filePath(QStringLiteral("FUNDO.JPG"));
     Fundo(QSize(1600, 900)).save(jpeg, "JPEG", 90);
 
-    for (const QSize tela : {QSize(1366, 768), QSize(1920, 1080)}) {
+    for (const QSize tela : { QSize(1366, 768), QSize(1920, 1080) }) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
         OrigemSimulada origem;
-        TfrmPainelSenha w(origem, CadastroPainel{});
+        TfrmPainelSenha w(origem, CadastroPainel {});
         w.imgBackground()->setPicture(CarregarFundo(jpeg));
         Recursos r;
         r.bDestaque = true;

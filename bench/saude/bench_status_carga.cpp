@@ -9,7 +9,6 @@
 #include "common/Saude.h"
 #include "panel/untPainelSenha.h"
 #include "saude/ServidorStatus.h"
-
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>

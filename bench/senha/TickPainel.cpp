@@ -1,10 +1,10 @@
 #include "bench/senha/TickPainel.h"
 
 #include "app/OrigemConsultaBanco.h"
-#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
+#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QLabel>

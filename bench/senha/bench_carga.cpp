@@ -2,8 +2,8 @@
 // attachment and read-only read-committed transaction, poll their own store and panel
 // once a second with the panel's exact poll text while a writer records calls. Per N:
 // p50/p99 poll latency, missed seconds (a poll not finished within its second) and the
-// server process's CPU share (and this process's own), first with only the ascending key of SENHA, then with the
-// descending index. Loopback only; every run is bounded by --segundos.
+// server process's CPU share (and this process's own), first with only the ascending key of SENHA,
+// then with the descending index. Loopback only; every run is bounded by --segundos.
 //
 //   bench_carga [--paineis 1,10,50,100,200] [--historico 100000] [--segundos 20]
 //               [--sem-a] (skip the runs without the index)
@@ -11,8 +11,8 @@
 #include "support/FbFixture.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <algorithm>
@@ -59,7 +59,7 @@ struct Resultado {
     int64_t perdidos = 0;
     int64_t chamadas = 0;
     double cpuServidor = 0; // percent of one core
-    double cpuCarga = 0;    // this process: the simulated panels and the writer
+    double cpuCarga = 0; // this process: the simulated panels and the writer
     std::vector<int> lentasPorSegundo; // polls over kLenta that started in each second
     int erros = 0;
 };

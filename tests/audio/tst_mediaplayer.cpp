@@ -1,29 +1,34 @@
 // TMediaPlayer over the deterministic fake back end: what reaches the back end, and
 // which completion notifications come back, when and in which order.
 #include "common/Contexto.h"
+#include "common/Exceptions.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
-#include "common/Exceptions.h"
-#include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
+#include "support/FakeMediaBackend.h"
 
-#include <optional>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 Q_DECLARE_METATYPE(TMPNotifyValues)
 
-namespace {
+namespace
+{
 QString name(TMPNotifyValues v)
 {
     switch (v) {
-    case TMPNotifyValues::nvSuccessful: return QStringLiteral("success");
-    case TMPNotifyValues::nvSuperseded: return QStringLiteral("superseded");
-    case TMPNotifyValues::nvAborted: return QStringLiteral("aborted");
-    case TMPNotifyValues::nvFailure: return QStringLiteral("failure");
+    case TMPNotifyValues::nvSuccessful:
+        return QStringLiteral("success");
+    case TMPNotifyValues::nvSuperseded:
+        return QStringLiteral("superseded");
+    case TMPNotifyValues::nvAborted:
+        return QStringLiteral("aborted");
+    case TMPNotifyValues::nvFailure:
+        return QStringLiteral("failure");
     }
     return QStringLiteral("?");
 }
@@ -33,12 +38,13 @@ void deliverQueued()
 {
     QCoreApplication::sendPostedEvents();
 }
-}
+} // namespace
 
-class TestMediaPlayer : public QObject {
+class TestMediaPlayer : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 
 private slots:
     void initTestCase();
@@ -97,30 +103,28 @@ void TestMediaPlayer::notifications_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("runs to its end")
-        << QStringList{"open", "play", "finish-success"} << QStringList{"success"};
+        << QStringList { "open", "play", "finish-success" } << QStringList { "success" };
     QTest::newRow("device error while playing")
-        << QStringList{"open", "play", "finish-failure"} << QStringList{"failure"};
+        << QStringList { "open", "play", "finish-failure" } << QStringList { "failure" };
     QTest::newRow("close while playing")
-        << QStringList{"open", "play", "close"} << QStringList{"aborted"};
+        << QStringList { "open", "play", "close" } << QStringList { "aborted" };
     QTest::newRow("open while playing closes it")
-        << QStringList{"open", "play", "open"} << QStringList{"aborted"};
-    QTest::newRow("play while playing supersedes")
-        << QStringList{"open", "play", "play", "finish-success"}
-        << QStringList{"superseded", "success"};
-    QTest::newRow("superseded then closed")
-        << QStringList{"open", "play", "play", "close"} << QStringList{"superseded", "aborted"};
-    QTest::newRow("close after the end reports nothing more")
-        << QStringList{"open", "play", "finish-success", "deliver", "close"}
-        << QStringList{"success"};
+        << QStringList { "open", "play", "open" } << QStringList { "aborted" };
+    QTest::newRow("play while playing supersedes") << QStringList { "open", "play", "play",
+        "finish-success" } << QStringList { "superseded", "success" };
+    QTest::newRow("superseded then closed") << QStringList { "open", "play", "play", "close" }
+                                            << QStringList { "superseded", "aborted" };
+    QTest::newRow("close after the end reports nothing more") << QStringList { "open", "play",
+        "finish-success", "deliver", "close" } << QStringList { "success" };
     QTest::newRow("second sequence after a reported end")
-        << QStringList{"open", "play", "finish-success", "deliver", "play", "finish-success"}
-        << QStringList{"success", "success"};
-    QTest::newRow("close with nothing open") << QStringList{"close"} << QStringList{};
-    QTest::newRow("play with nothing open") << QStringList{"play"} << QStringList{};
-    QTest::newRow("play after close") << QStringList{"open", "close", "play"} << QStringList{};
-    QTest::newRow("refused play") << QStringList{"open", "refuse", "play"} << QStringList{};
+        << QStringList { "open", "play", "finish-success", "deliver", "play", "finish-success" }
+        << QStringList { "success", "success" };
+    QTest::newRow("close with nothing open") << QStringList { "close" } << QStringList {};
+    QTest::newRow("play with nothing open") << QStringList { "play" } << QStringList {};
+    QTest::newRow("play after close") << QStringList { "open", "close", "play" } << QStringList {};
+    QTest::newRow("refused play") << QStringList { "open", "refuse", "play" } << QStringList {};
     QTest::newRow("refused play after one that runs")
-        << QStringList{"open", "play", "refuse", "play"} << QStringList{"superseded"};
+        << QStringList { "open", "play", "refuse", "play" } << QStringList { "superseded" };
 }
 
 void TestMediaPlayer::notifications()
@@ -182,9 +186,9 @@ void TestMediaPlayer::finishedFileIsRewound()
     deliverQueued();
     player.Play(); // stopped in the middle: goes on from there
 
-    const QStringList expected{"open " + m_sound, "play " + m_sound + " start",
-                               "play " + m_sound + " start", "play " + m_sound + " resume",
-                               "play " + m_sound + " resume"};
+    const QStringList expected { "open " + m_sound, "play " + m_sound + " start",
+        "play " + m_sound + " start", "play " + m_sound + " resume",
+        "play " + m_sound + " resume" };
     QCOMPARE(fake->log(), expected);
 }
 
@@ -246,8 +250,8 @@ void TestMediaPlayer::openClosesTheOpenFileFirst()
     player.Play();
     player.Close();
     player.Close();
-    const QStringList expected{"open " + m_sound, "close " + m_sound, "open " + other,
-                               "play " + other + " start", "close " + other};
+    const QStringList expected { "open " + m_sound, "close " + m_sound, "open " + other,
+        "play " + other + " start", "close " + other };
     QCOMPARE(fake->log(), expected);
 }
 
@@ -302,7 +306,7 @@ void TestMediaPlayer::destroyedPlayerStopsAndStaysSilent()
     }
     deliverQueued();
     QCOMPARE(notifications, 0);
-    QCOMPARE(closed, QStringList{m_sound});
+    QCOMPARE(closed, QStringList { m_sound });
     QCOMPARE(FakeMediaBackend::last(), nullptr);
 }
 
@@ -323,7 +327,7 @@ void TestMediaPlayer::errorInHandlerGoesToErrorReport()
     player.Play();
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     deliverQueued();
-    QCOMPARE(shown, QStringList{QStringLiteral("falhou no aviso.")});
+    QCOMPARE(shown, QStringList { QStringLiteral("falhou no aviso.") });
 }
 
 QTEST_MAIN(TestMediaPlayer)

@@ -10,32 +10,31 @@
 #include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
-#include <QFile>
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <cmath>
 #include <optional>
+#include <sndfile.h>
 #include <vector>
 
-#include <sndfile.h>
-
-namespace {
+namespace
+{
 
 constexpr int kTaxa = 16000;
-constexpr double kJanela = 0.02;          // seconds per measured window
-constexpr double kPausaInicial = 0.8;     // silence at the start of the alert file
-constexpr double kToque = 0.25;           // then the tone
+constexpr double kJanela = 0.02; // seconds per measured window
+constexpr double kPausaInicial = 0.8; // silence at the start of the alert file
+constexpr double kToque = 0.25; // then the tone
 
 // The alert: a pause, then a 1 kHz tone.
 bool GravarAlerta(const QString& caminho)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = 44100;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -47,8 +46,8 @@ bool GravarAlerta(const QString& caminho)
     std::vector<float> dados(size_t(pausa + toque), 0.0f);
     for (int i = 0; i < toque; ++i)
         dados[size_t(pausa + i)] = float(0.5 * std::sin(2 * M_PI * 1000.0 * i / info.samplerate));
-    const bool ok = sf_writef_float(f, dados.data(), sf_count_t(dados.size()))
-        == sf_count_t(dados.size());
+    const bool ok
+        = sf_writef_float(f, dados.data(), sf_count_t(dados.size())) == sf_count_t(dados.size());
     sf_close(f);
     return ok;
 }
@@ -60,7 +59,8 @@ struct Trecho {
 };
 
 // Records the null sink's monitor as mono 16-bit PCM and finds the stretches of sound.
-class Gravador {
+class Gravador
+{
 public:
     bool iniciar()
     {
@@ -68,11 +68,10 @@ public:
         if (parec.isEmpty())
             return false;
         m_proc.setProgram(parec);
-        m_proc.setArguments({"-d", "nullsink.monitor", "--raw", "--format=s16le",
-                             "--channels=1", "--rate=" + QString::number(kTaxa),
-                             "--latency-msec=20"});
+        m_proc.setArguments({ "-d", "nullsink.monitor", "--raw", "--format=s16le", "--channels=1",
+            "--rate=" + QString::number(kTaxa), "--latency-msec=20" });
         QObject::connect(&m_proc, &QProcess::readyReadStandardOutput, &m_proc,
-                         [this] { m_dados += m_proc.readAllStandardOutput(); });
+            [this] { m_dados += m_proc.readAllStandardOutput(); });
         m_proc.start();
         return m_proc.waitForStarted(5000);
     }
@@ -124,7 +123,7 @@ public:
             if (!r.empty() && t - r.back().fim <= 5 * kJanela)
                 r.back().fim = t + kJanela;
             else
-                r.push_back({t, t + kJanela});
+                r.push_back({ t, t + kJanela });
         }
         // Speech has a few tone-like windows of its own; a chime lasts much longer.
         std::erase_if(r, [](const Trecho& t) { return t.duracao() < kToque - 0.1; });
@@ -158,11 +157,15 @@ public:
         QStringList s;
         for (const Trecho& t : toques())
             s << QStringLiteral("toque %1-%2").arg(t.inicio, 0, 'f', 2).arg(t.fim, 0, 'f', 2);
-        s << QStringLiteral("voz %1 s em %2 s").arg(somEntre(0, 1e9, true), 0, 'f', 2).arg(segundos(), 0, 'f', 2);
+        s << QStringLiteral("voz %1 s em %2 s")
+                 .arg(somEntre(0, 1e9, true), 0, 'f', 2)
+                 .arg(segundos(), 0, 'f', 2);
         const std::vector<Som> a = janelas();
         QString mapa;
         for (size_t i = 0; i < a.size(); i += 5) // one sign per 0.1 s
-            mapa += a[i] == Som::Nada ? QLatin1Char('.') : a[i] == Som::Toque ? QLatin1Char('T') : QLatin1Char('v');
+            mapa += a[i] == Som::Nada ? QLatin1Char('.')
+                : a[i] == Som::Toque  ? QLatin1Char('T')
+                                      : QLatin1Char('v');
         s << mapa;
         return s.join(QStringLiteral(", "));
     }
@@ -173,11 +176,10 @@ private:
     double m_desde = 0;
 };
 
-
 ResultadoConsulta Chamada(int32_t seq, const QString& senha, const QString& nome)
 {
     ResultadoConsulta r;
-    r.linhas.push_back({senha, nome, seq});
+    r.linhas.push_back({ senha, nome, seq });
     return r;
 }
 
@@ -185,7 +187,8 @@ const QString kNomeLongo = QStringLiteral("Maria Aparecida da Conceição dos Sa
 
 } // namespace
 
-class TstPanelVoz : public QObject {
+class TstPanelVoz : public QObject
+{
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_alerta;
@@ -252,8 +255,7 @@ void TstPanelVoz::CriarPainel(bool voz)
     QVERIFY(m_gravador->iniciar());
     // The sink is shared: start from half a second of quiet.
     Gravador& g = *m_gravador;
-    QTRY_VERIFY_WITH_TIMEOUT(g.segundos() > 0.5 && g.somEntre(g.segundos() - 0.5, 1e9) == 0,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(g.segundos() > 0.5 && g.somEntre(g.segundos() - 0.5, 1e9) == 0, 20000);
     g.esquecerAteAgora();
 }
 
@@ -265,17 +267,17 @@ void TstPanelVoz::falaAposOsDoisToques()
 
     // Two chimes, then the sentence; wait until it has ended (a second of silence).
     Gravador& g = *m_gravador;
-    QTRY_VERIFY2_WITH_TIMEOUT(g.vozAposDoisToques() > 1.0
-                                  && g.somEntre(g.segundos() - 1.0, 1e9) == 0,
-                              qPrintable(g.descrever()), 40000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        g.vozAposDoisToques() > 1.0 && g.somEntre(g.segundos() - 1.0, 1e9) == 0,
+        qPrintable(g.descrever()), 40000);
     double fimSegundo = 0;
     const double fala = g.vozAposDoisToques(&fimSegundo);
     // The speech may hold short tone-like stretches of its own; the first two are the
     // chimes, one after the other.
     const std::vector<Trecho> toques = g.toques();
     QVERIFY2(toques[0].duracao() < kToque + 0.1 && toques[1].duracao() < kToque + 0.1
-                 && toques[1].inicio - toques[0].fim > kPausaInicial - 0.1,
-             qPrintable(g.descrever()));
+            && toques[1].inicio - toques[0].fim > kPausaInicial - 0.1,
+        qPrintable(g.descrever()));
     // Nothing but the chimes until the second one has ended.
     QVERIFY2(g.somEntre(0, fimSegundo, true) < 0.2, qPrintable(g.descrever()));
     // Well over half a second: the whole sentence, not a click.
@@ -290,8 +292,8 @@ void TstPanelVoz::chamadaMaisNovaCortaAFala()
     Gravador& g = *m_gravador;
     // The sentence has begun, and the engine says so.
     Locutor* locutor = m_painel->anuncio()->locutor();
-    QTRY_VERIFY2_WITH_TIMEOUT(g.vozAposDoisToques() > 0.5 && locutor->falando(),
-                              qPrintable(g.descrever()), 40000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        g.vozAposDoisToques() > 0.5 && locutor->falando(), qPrintable(g.descrever()), 40000);
 
     const double corte = g.segundos();
     m_origem.resposta = Chamada(2, QStringLiteral("323"), QStringLiteral("Ana"));
@@ -299,17 +301,17 @@ void TstPanelVoz::chamadaMaisNovaCortaAFala()
     // The new call's chimes begin only after the pause at the start of the file: any
     // voice right after the cut would be the old sentence going on.
     QTRY_VERIFY_WITH_TIMEOUT(g.segundos() > corte + kPausaInicial, 10000);
-    QVERIFY2(g.somEntre(corte + 0.35, corte + kPausaInicial - 0.05) == 0,
-             qPrintable(g.descrever()));
+    QVERIFY2(
+        g.somEntre(corte + 0.35, corte + kPausaInicial - 0.05) == 0, qPrintable(g.descrever()));
     // The new call gets its two chimes and then its own sentence.
     auto novosToques = [&] {
         std::vector<Trecho> r = g.toques();
         std::erase_if(r, [&](const Trecho& t) { return t.inicio < corte; });
         return r;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(novosToques().size() >= 2
-                                  && g.somEntre(novosToques()[1].fim, 1e9, true) > 0.5,
-                              qPrintable(g.descrever()), 40000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        novosToques().size() >= 2 && g.somEntre(novosToques()[1].fim, 1e9, true) > 0.5,
+        qPrintable(g.descrever()), 40000);
 }
 
 void TstPanelVoz::semVozSoOsToques()
@@ -319,8 +321,8 @@ void TstPanelVoz::semVozSoOsToques()
     Tique();
     Gravador& g = *m_gravador;
     double fimSegundo = 0;
-    QTRY_VERIFY2_WITH_TIMEOUT(g.vozAposDoisToques(&fimSegundo) >= 0, qPrintable(g.descrever()),
-                              20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        g.vozAposDoisToques(&fimSegundo) >= 0, qPrintable(g.descrever()), 20000);
     // Long after the moment a sentence would have started: still nothing.
     QTRY_VERIFY_WITH_TIMEOUT(g.segundos() > fimSegundo + 4.0, 20000);
     QCOMPARE(g.toques().size(), size_t(2));

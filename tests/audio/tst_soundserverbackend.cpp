@@ -1,32 +1,31 @@
 // The real back end: decoding with libsndfile and playing through the sound server.
 // Playback is checked by recording the null sink's monitor while the player runs.
-#include "common/Exceptions.h"
 #include "common/Contexto.h"
+#include "common/Exceptions.h"
 #include "platform/MediaPlayer.h"
 #include "platform/SoundServerBackend.h"
 
-#include <QFile>
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <cmath>
+#include <sndfile.h>
 #include <vector>
 
-#include <sndfile.h>
-
-namespace {
+namespace
+{
 constexpr int kRate = 44100;
 constexpr double kSeconds = 0.3;
 
 // A sine tone written with libsndfile; false when the format cannot be written here.
 bool writeTone(const QString& path, int format, int rate, int channels, double seconds)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = rate;
     info.channels = channels;
     info.format = format;
@@ -54,7 +53,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 // What libsndfile itself says about a file it cannot open.
 QString libraryOpenError(const QString& path)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (f) {
         sf_close(f);
@@ -69,7 +68,8 @@ bool haveOutputDevice()
 }
 
 // Records the null sink's monitor as mono 16-bit PCM.
-class MonitorRecorder {
+class MonitorRecorder
+{
 public:
     bool start()
     {
@@ -77,11 +77,10 @@ public:
         if (parec.isEmpty())
             return false;
         m_proc.setProgram(parec);
-        m_proc.setArguments({"-d", "nullsink.monitor", "--raw", "--format=s16le",
-                             "--channels=1", "--rate=" + QString::number(kRate),
-                             "--latency-msec=20"});
+        m_proc.setArguments({ "-d", "nullsink.monitor", "--raw", "--format=s16le", "--channels=1",
+            "--rate=" + QString::number(kRate), "--latency-msec=20" });
         QObject::connect(&m_proc, &QProcess::readyReadStandardOutput, &m_proc,
-                         [this] { m_data += m_proc.readAllStandardOutput(); });
+            [this] { m_data += m_proc.readAllStandardOutput(); });
         m_proc.start();
         return m_proc.waitForStarted(5000);
     }
@@ -127,9 +126,10 @@ private:
     QProcess m_proc;
     QByteArray m_data;
 };
-}
+} // namespace
 
-class TestSoundServerBackend : public QObject {
+class TestSoundServerBackend : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -235,7 +235,8 @@ void TestSoundServerBackend::decodesWholeFile()
     QFETCH(int, rate);
     QFETCH(int, channels);
 
-    const QString path = m_dir.filePath(QStringLiteral("decode-%1.wav").arg(QTest::currentDataTag()));
+    const QString path
+        = m_dir.filePath(QStringLiteral("decode-%1.wav").arg(QTest::currentDataTag()));
     QVERIFY(writeTone(path, format, rate, channels, 0.5));
 
     SoundServerBackend backend;
@@ -245,7 +246,7 @@ void TestSoundServerBackend::decodesWholeFile()
     QCOMPARE(backend.format().sampleFormat(), QAudioFormat::Int16);
     // the device may want its own rate and channels; the length must survive that
     QVERIFY2(std::abs(backend.durationUSecs() - 500000) <= 1000,
-             qPrintable(QString::number(backend.durationUSecs())));
+        qPrintable(QString::number(backend.durationUSecs())));
     backend.close();
     QVERIFY(!backend.isOpen());
     QCOMPARE(backend.durationUSecs(), 0);
@@ -287,9 +288,9 @@ void TestSoundServerBackend::playTimes(const QString& file, int times, double to
     // each edge (gained when a slow machine leaves a gap before the next play).
     const double expected = times * toneSeconds;
     QTRY_VERIFY2_WITH_TIMEOUT(recorder.audibleSeconds() >= expected - times * 0.04,
-                              qPrintable(QString::number(recorder.audibleSeconds())), 5000);
+        qPrintable(QString::number(recorder.audibleSeconds())), 5000);
     QVERIFY2(recorder.audibleSeconds() <= expected + times * 0.04,
-             qPrintable(QString::number(recorder.audibleSeconds())));
+        qPrintable(QString::number(recorder.audibleSeconds())));
 }
 
 void TestSoundServerBackend::replaysBackToBack_data()
@@ -367,7 +368,7 @@ void TestSoundServerBackend::playsMp3()
         backend.open(mp3);
         // the encoder may pad the start and end a little
         QVERIFY2(backend.durationUSecs() >= 550000 && backend.durationUSecs() <= 750000,
-                 qPrintable(QString::number(backend.durationUSecs())));
+            qPrintable(QString::number(backend.durationUSecs())));
     }
     playTimes(mp3, 2, 0.6);
 }

@@ -8,7 +8,8 @@
 #include <QTest>
 #include <QThread>
 
-class TestAtrasoLaco : public QObject {
+class TestAtrasoLaco : public QObject
+{
     Q_OBJECT
 private slots:
     void lacoParadoAparece()

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 bool criar(const QString& caminho)
 {
     if (!QDir().mkpath(QFileInfo(caminho).path()))
@@ -17,7 +18,8 @@ bool criar(const QString& caminho)
 }
 } // namespace
 
-class TestCaminhos : public QObject {
+class TestCaminhos : public QObject
+{
     Q_OBJECT
 private slots:
     void localizarSemCaixa_data()
@@ -25,14 +27,18 @@ private slots:
         QTest::addColumn<QStringList>("arquivos");
         QTest::addColumn<QString>("pedido");
         QTest::addColumn<QString>("esperado"); // empty: the path asked for, unchanged
-        QTest::newRow("exact name wins") << QStringList { "ZABREL.INI", "Zabrel.Ini" }
-                                         << "Zabrel.Ini" << "Zabrel.Ini";
-        QTest::newRow("capitals") << QStringList { "ZABREL.INI" } << "Zabrel.Ini" << "ZABREL.INI";
+        QTest::newRow("exact name wins")
+            << QStringList { "ZABREL.INI", "Zabrel.Ini" } << "Zabrel.Ini"
+            << "Zabrel.Ini";
+        QTest::newRow("capitals") << QStringList { "ZABREL.INI" } << "Zabrel.Ini"
+                                  << "ZABREL.INI";
         QTest::newRow("small letters") << QStringList { "zabrel.ini" } << "Zabrel.Ini"
                                        << "zabrel.ini";
         QTest::newRow("two that differ in case: first by name")
-            << QStringList { "zabrel.ini", "ZABREL.INI" } << "Zabrel.Ini" << "ZABREL.INI";
-        QTest::newRow("none") << QStringList { "Outro.Ini" } << "Zabrel.Ini" << "";
+            << QStringList { "zabrel.ini", "ZABREL.INI" } << "Zabrel.Ini"
+            << "ZABREL.INI";
+        QTest::newRow("none") << QStringList { "Outro.Ini" } << "Zabrel.Ini"
+                              << "";
         QTest::newRow("folders too")
             << QStringList { "painelsenha/IMAGEM/Fundo.JPG" } << "PainelSenha/Imagem/fundo.jpg"
             << "painelsenha/IMAGEM/Fundo.JPG";
@@ -67,25 +73,36 @@ private slots:
     // /opt/zabrel/ZabrelWin is a link to a folder of another name.
     void caminhoComoIniciado_data()
     {
-        QTest::addColumn<QString>("argv0");  // "@" stands for the temporary folder
+        QTest::addColumn<QString>("argv0"); // "@" stands for the temporary folder
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("cwd"); // empty: the physical folder pwd names
         QTest::addColumn<bool>("logico"); // else the resolved path
         const QString zw = QStringLiteral("@/opt/zabrel/ZabrelWin");
-        QTest::newRow("absolute through the link")
-            << zw + "/VornPainelSenha" << "" << "" << "" << true;
-        QTest::newRow("./ from the linked folder") << "./VornPainelSenha" << zw << "" << "" << true;
-        QTest::newRow("relative with ..")
-            << "../ZabrelWin/./VornPainelSenha" << zw << "" << "" << true;
-        QTest::newRow("found in PATH")
-            << "VornPainelSenha" << "" << "/nao/existe:" + zw << "" << true;
+        QTest::newRow("absolute through the link") << zw + "/VornPainelSenha"
+                                                   << ""
+                                                   << ""
+                                                   << "" << true;
+        QTest::newRow("./ from the linked folder") << "./VornPainelSenha" << zw << ""
+                                                   << "" << true;
+        QTest::newRow("relative with ..") << "../ZabrelWin/./VornPainelSenha" << zw << ""
+                                          << "" << true;
+        QTest::newRow("found in PATH") << "VornPainelSenha"
+                                       << ""
+                                       << "/nao/existe:" + zw << "" << true;
         QTest::newRow("PWD left from another folder is not trusted")
-            << "./VornPainelSenha" << zw << "" << "@/opt" << false;
-        QTest::newRow("argv0 names another file")
-            << "@/opt/zabrel/ZabrelWin/outro" << "" << "" << "" << false;
-        QTest::newRow("not in PATH") << "VornPainelSenha" << "" << "/usr/bin" << "" << false;
-        QTest::newRow("no argv0") << "" << zw << "" << "" << false;
+            << "./VornPainelSenha" << zw << ""
+            << "@/opt" << false;
+        QTest::newRow("argv0 names another file") << "@/opt/zabrel/ZabrelWin/outro"
+                                                  << ""
+                                                  << ""
+                                                  << "" << false;
+        QTest::newRow("not in PATH") << "VornPainelSenha"
+                                     << ""
+                                     << "/usr/bin"
+                                     << "" << false;
+        QTest::newRow("no argv0") << "" << zw << ""
+                                  << "" << false;
     }
     void caminhoComoIniciado()
     {
@@ -110,9 +127,9 @@ private slots:
         const QString fisico = !cwd.isEmpty() ? expandir(cwd)
             : pwd.isEmpty()                   ? real
                                               : QFileInfo(expandir(pwd)).canonicalFilePath();
-        QCOMPARE(CaminhoComoIniciado(expandir(argv0), expandir(pwd), fisico, expandir(path),
-                                     resolvido),
-                 logico ? logicoEsperado : resolvido);
+        QCOMPARE(
+            CaminhoComoIniciado(expandir(argv0), expandir(pwd), fisico, expandir(path), resolvido),
+            logico ? logicoEsperado : resolvido);
     }
 };
 

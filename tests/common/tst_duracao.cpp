@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-class TestDuracao : public QObject {
+class TestDuracao : public QObject
+{
     Q_OBJECT
 private slots:
     void texto_data();

@@ -1,11 +1,9 @@
 #include "common/Contexto.h"
-
-#include <optional>
-#include "gui/Boxes.h"
 #include "common/Environment.h"
-#include "gui/ErrorReport.h"
 #include "common/Exceptions.h"
 #include "common/untFuncoes.h"
+#include "gui/Boxes.h"
+#include "gui/ErrorReport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,13 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
-class TestFuncoes : public QObject {
+class TestFuncoes : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void cleanup();
     void right_data();
@@ -119,13 +119,20 @@ void TestFuncoes::quebrasDeLinha_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("CR") << "TERMINAL \rou" << "TERMINAL \nou";
-    QTest::newRow("LF") << "a\nb" << "a\nb";
-    QTest::newRow("CR LF is one break") << "a\r\nb" << "a\nb";
-    QTest::newRow("LF CR is two") << "a\n\rb" << "a\n\nb";
-    QTest::newRow("CR CR is two") << "a\r\rb" << "a\n\nb";
-    QTest::newRow("mixed and at the ends") << "\ra\r\nb\nc\r" << "\na\nb\nc\n";
-    QTest::newRow("none") << "Fim." << "Fim.";
+    QTest::newRow("CR") << "TERMINAL \rou"
+                        << "TERMINAL \nou";
+    QTest::newRow("LF") << "a\nb"
+                        << "a\nb";
+    QTest::newRow("CR LF is one break") << "a\r\nb"
+                                        << "a\nb";
+    QTest::newRow("LF CR is two") << "a\n\rb"
+                                  << "a\n\nb";
+    QTest::newRow("CR CR is two") << "a\r\rb"
+                                  << "a\n\nb";
+    QTest::newRow("mixed and at the ends") << "\ra\r\nb\nc\r"
+                                           << "\na\nb\nc\n";
+    QTest::newRow("none") << "Fim."
+                          << "Fim.";
 }
 
 void TestFuncoes::quebrasDeLinha()
@@ -139,15 +146,24 @@ void TestFuncoes::addFullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("letter") << "Falhou" << "Falhou.";
-    QTest::newRow("folder") << "diretório: \rC:\\PDVZabrel" << "diretório: \rC:\\PDVZabrel.";
-    QTest::newRow("already a stop") << "Fim." << "Fim.";
-    QTest::newRow("digit sorts after") << "Erro 5" << "Erro 5.";
-    QTest::newRow("blank sorts before") << "Erro " << "Erro ";
-    QTest::newRow("comma sorts before") << "a," << "a,";
-    QTest::newRow("slash sorts after") << "C:/" << "C:/.";
-    QTest::newRow("line feed sorts before") << "x\n" << "x\n";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Falhou"
+                            << "Falhou.";
+    QTest::newRow("folder") << "diretório: \rC:\\PDVZabrel"
+                            << "diretório: \rC:\\PDVZabrel.";
+    QTest::newRow("already a stop") << "Fim."
+                                    << "Fim.";
+    QTest::newRow("digit sorts after") << "Erro 5"
+                                       << "Erro 5.";
+    QTest::newRow("blank sorts before") << "Erro "
+                                        << "Erro ";
+    QTest::newRow("comma sorts before") << "a,"
+                                        << "a,";
+    QTest::newRow("slash sorts after") << "C:/"
+                                       << "C:/.";
+    QTest::newRow("line feed sorts before") << "x\n"
+                                            << "x\n";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestFuncoes::addFullStop()
@@ -194,7 +210,7 @@ void TestFuncoes::verificarCriarDirFailure()
         QFAIL("no error raised");
     } catch (const EInOutError& e) {
         QCOMPARE(e.Message(),
-                 QString::fromUtf8("Não foi possível criar o seguinte diretório: \r") + nested);
+            QString::fromUtf8("Não foi possível criar o seguinte diretório: \r") + nested);
     }
     QVERIFY(!QFileInfo::exists(tmp.path() + "/falta"));
 
@@ -213,7 +229,8 @@ void TestFuncoes::handleException()
         seen.push_back(e);
         return 1;
     });
-    ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
+    ContextoAtual().caminhoExecutavel
+        = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
 
     Guarded([] { throw EInOutError(QStringLiteral("diretório: \rC:\\PDVZabrel")); });
     Guarded([] { throw std::runtime_error("falha padr\xc3\xa3o"); });
@@ -241,7 +258,7 @@ void TestFuncoes::haltIsNotAnError()
         ++boxes;
         return 1;
     });
-    QVERIFY_THROWS_EXCEPTION(EHalt, Guarded([] { throw EHalt{}; }));
+    QVERIFY_THROWS_EXCEPTION(EHalt, Guarded([] { throw EHalt {}; }));
     QCOMPARE(boxes, 0);
 }
 
@@ -249,11 +266,16 @@ void TestFuncoes::applicationTitle_data()
 {
     QTest::addColumn<QString>("exe");
     QTest::addColumn<QString>("title");
-    QTest::newRow("windows exe") << "C:\\ZabrelWin\\VornPainelSenha.exe" << "Vornpainelsenha";
-    QTest::newRow("posix") << "/opt/zabrelwin/VornPainelSenha" << "Vornpainelsenha";
-    QTest::newRow("first dot") << "/x/Painel.v2.exe" << "Painel";
-    QTest::newRow("upper") << "/x/VORN.EXE" << "Vorn";
-    QTest::newRow("first kept lower") << "/x/vORN" << "vorn";
+    QTest::newRow("windows exe") << "C:\\ZabrelWin\\VornPainelSenha.exe"
+                                 << "Vornpainelsenha";
+    QTest::newRow("posix") << "/opt/zabrelwin/VornPainelSenha"
+                           << "Vornpainelsenha";
+    QTest::newRow("first dot") << "/x/Painel.v2.exe"
+                               << "Painel";
+    QTest::newRow("upper") << "/x/VORN.EXE"
+                           << "Vorn";
+    QTest::newRow("first kept lower") << "/x/vORN"
+                                      << "vorn";
 }
 
 void TestFuncoes::applicationTitle()
@@ -266,7 +288,8 @@ void TestFuncoes::applicationTitle()
 
 void TestFuncoes::exeDirKeepsClosingSeparator()
 {
-    ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha"); });
+    ContextoAtual().caminhoExecutavel
+        = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha"); });
     QCOMPARE(Env::exeDir(), QDir::toNativeSeparators("/opt/ZabrelWin/"));
     ContextoAtual().caminhoExecutavel = nullptr;
     QCOMPARE(Env::exeFilePath(), QCoreApplication::applicationFilePath());
@@ -292,11 +315,14 @@ void TestFuncoes::realBoxesShowIconTitleAndText_data()
                              << "Arquivo Inexistente: \n/x/Zabrel.Ini"
                              << "Arquivo Inexistente: \n/x/Zabrel.Ini";
     QTest::newRow("plain") << int(Boxes::Kind::Plain) << int(QMessageBox::NoIcon)
-                           << "Erro: 335544344\rfalhou" << "Erro: 335544344\nfalhou";
+                           << "Erro: 335544344\rfalhou"
+                           << "Erro: 335544344\nfalhou";
     QTest::newRow("plain, CR LF") << int(Boxes::Kind::Plain) << int(QMessageBox::NoIcon)
-                                  << "Erro: 335544344\r\nfalhou" << "Erro: 335544344\nfalhou";
-    QTest::newRow("error adds stop") << int(Boxes::Kind::Error) << int(QMessageBox::Critical)
-                                     << "Falha." << "Falha.";
+                                  << "Erro: 335544344\r\nfalhou"
+                                  << "Erro: 335544344\nfalhou";
+    QTest::newRow("error adds stop")
+        << int(Boxes::Kind::Error) << int(QMessageBox::Critical) << "Falha."
+        << "Falha.";
 }
 
 void TestFuncoes::realBoxesShowIconTitleAndText()
@@ -305,7 +331,8 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
     QFETCH(int, icon);
     QFETCH(QString, shown);
     QFETCH(QString, drawn);
-    ContextoAtual().caminhoExecutavel = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
+    ContextoAtual().caminhoExecutavel
+        = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
     // an interceptor that declines lets the real box show
     int asked = 0;
     ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<int> {

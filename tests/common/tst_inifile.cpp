@@ -1,20 +1,20 @@
 #include "common/Contexto.h"
-
-#include <optional>
-#include "gui/Boxes.h"
 #include "common/Exceptions.h"
 #include "common/IniFile.h"
 #include "common/untFuncoes.h"
+#include "gui/Boxes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QDir>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 QByteArray cp1252(const char* utf8)
 {
     return *IniFile::encodeCp1252(QString::fromUtf8(utf8));
@@ -24,7 +24,7 @@ QByteArray cp1252(const char* utf8)
 QByteArray utf16(const char* utf8, bool littleEndian)
 {
     QStringEncoder enc(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
-                       QStringEncoder::Flag::WriteBom);
+        QStringEncoder::Flag::WriteBom);
     const QByteArray bytes = enc.encode(QString::fromUtf8(utf8));
     return bytes;
 }
@@ -45,10 +45,11 @@ QByteArray readBytes(const QString& path)
 }
 } // namespace
 
-class TestIniFile : public QObject {
+class TestIniFile : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void init();
     void cleanup();
@@ -101,67 +102,125 @@ void TestIniFile::read_data()
     const QByteArray basic = "[Configuracoes]\r\nLojaPadrao=7\r\nServidor = srv01 \r\n"
                              "PathDB=\"C:\\Zabrel\\Dados\\\"\r\nVazio=\r\nAspas=''\r\n"
                              "Sql=a=b=c\r\n[Outra]\r\nLojaPadrao=99\r\n";
-    QTest::newRow("plain") << basic << "Configuracoes" << "LojaPadrao" << "7";
-    QTest::newRow("section case") << basic << "CONFIGURACOES" << "LojaPadrao" << "7";
-    QTest::newRow("key case") << basic << "Configuracoes" << "lojapadrao" << "7";
-    QTest::newRow("blanks trimmed") << basic << "Configuracoes" << "Servidor" << "srv01";
-    QTest::newRow("double quotes") << basic << "Configuracoes" << "PathDB"
+    QTest::newRow("plain") << basic << "Configuracoes"
+                           << "LojaPadrao"
+                           << "7";
+    QTest::newRow("section case") << basic << "CONFIGURACOES"
+                                  << "LojaPadrao"
+                                  << "7";
+    QTest::newRow("key case") << basic << "Configuracoes"
+                              << "lojapadrao"
+                              << "7";
+    QTest::newRow("blanks trimmed") << basic << "Configuracoes"
+                                    << "Servidor"
+                                    << "srv01";
+    QTest::newRow("double quotes") << basic << "Configuracoes"
+                                   << "PathDB"
                                    << "C:\\Zabrel\\Dados\\";
-    QTest::newRow("empty value is not default") << basic << "Configuracoes" << "Vazio" << "";
-    QTest::newRow("empty quotes") << basic << "Configuracoes" << "Aspas" << "";
-    QTest::newRow("= inside value") << basic << "Configuracoes" << "Sql" << "a=b=c";
-    QTest::newRow("other section") << basic << "Outra" << "LojaPadrao" << "99";
-    QTest::newRow("absent key") << basic << "Configuracoes" << "Painel" << "<def>";
-    QTest::newRow("absent section") << basic << "Nada" << "LojaPadrao" << "<def>";
-    QTest::newRow("key of other section") << basic << "Outra" << "Servidor" << "<def>";
+    QTest::newRow("empty value is not default") << basic << "Configuracoes"
+                                                << "Vazio"
+                                                << "";
+    QTest::newRow("empty quotes") << basic << "Configuracoes"
+                                  << "Aspas"
+                                  << "";
+    QTest::newRow("= inside value") << basic << "Configuracoes"
+                                    << "Sql"
+                                    << "a=b=c";
+    QTest::newRow("other section") << basic << "Outra"
+                                   << "LojaPadrao"
+                                   << "99";
+    QTest::newRow("absent key") << basic << "Configuracoes"
+                                << "Painel"
+                                << "<def>";
+    QTest::newRow("absent section") << basic << "Nada"
+                                    << "LojaPadrao"
+                                    << "<def>";
+    QTest::newRow("key of other section") << basic << "Outra"
+                                          << "Servidor"
+                                          << "<def>";
 
-    QTest::newRow("single quotes") << QByteArray("[S]\nK=  'a b'  \n") << "S" << "K" << "a b";
-    QTest::newRow("mismatched quotes kept")
-        << QByteArray("[S]\nK=\"abc'\n") << "S" << "K" << "\"abc'";
-    QTest::newRow("inner quotes kept") << QByteArray("[S]\nK=a\"b\"\n") << "S" << "K" << "a\"b\"";
-    QTest::newRow("only one pair removed")
-        << QByteArray("[S]\nK=\"\"x\"\"\n") << "S" << "K" << "\"x\"";
-    QTest::newRow("lone quote") << QByteArray("[S]\nK=\"\n") << "S" << "K" << "\"";
-    QTest::newRow("tab around") << QByteArray("[S]\n\tK\t=\t5\t\n") << "S" << "K" << "5";
-    QTest::newRow("blanks in header") << QByteArray("  [ S ]  \nK=1\n") << "S" << "K" << "1";
-    QTest::newRow("LF only") << QByteArray("[S]\nK=1\n") << "S" << "K" << "1";
-    QTest::newRow("no final line end") << QByteArray("[S]\r\nK=1") << "S" << "K" << "1";
-    QTest::newRow("first of duplicates") << QByteArray("[S]\nK=1\nK=2\n") << "S" << "K" << "1";
-    QTest::newRow("commented key") << QByteArray("[S]\n;K=1\n") << "S" << "K" << "<def>";
-    QTest::newRow("key without =") << QByteArray("[S]\nK\n") << "S" << "K" << "<def>";
-    QTest::newRow("key before sections") << QByteArray("K=1\n[S]\n") << "S" << "K" << "<def>";
-    QTest::newRow("empty file") << QByteArray() << "S" << "K" << "<def>";
-    QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S" << "K" << "1";
+    QTest::newRow("single quotes") << QByteArray("[S]\nK=  'a b'  \n") << "S"
+                                   << "K"
+                                   << "a b";
+    QTest::newRow("mismatched quotes kept") << QByteArray("[S]\nK=\"abc'\n") << "S"
+                                            << "K"
+                                            << "\"abc'";
+    QTest::newRow("inner quotes kept") << QByteArray("[S]\nK=a\"b\"\n") << "S"
+                                       << "K"
+                                       << "a\"b\"";
+    QTest::newRow("only one pair removed") << QByteArray("[S]\nK=\"\"x\"\"\n") << "S"
+                                           << "K"
+                                           << "\"x\"";
+    QTest::newRow("lone quote") << QByteArray("[S]\nK=\"\n") << "S"
+                                << "K"
+                                << "\"";
+    QTest::newRow("tab around") << QByteArray("[S]\n\tK\t=\t5\t\n") << "S"
+                                << "K"
+                                << "5";
+    QTest::newRow("blanks in header") << QByteArray("  [ S ]  \nK=1\n") << "S"
+                                      << "K"
+                                      << "1";
+    QTest::newRow("LF only") << QByteArray("[S]\nK=1\n") << "S"
+                             << "K"
+                             << "1";
+    QTest::newRow("no final line end") << QByteArray("[S]\r\nK=1") << "S"
+                                       << "K"
+                                       << "1";
+    QTest::newRow("first of duplicates") << QByteArray("[S]\nK=1\nK=2\n") << "S"
+                                         << "K"
+                                         << "1";
+    QTest::newRow("commented key") << QByteArray("[S]\n;K=1\n") << "S"
+                                   << "K"
+                                   << "<def>";
+    QTest::newRow("key without =") << QByteArray("[S]\nK\n") << "S"
+                                   << "K"
+                                   << "<def>";
+    QTest::newRow("key before sections") << QByteArray("K=1\n[S]\n") << "S"
+                                         << "K"
+                                         << "<def>";
+    QTest::newRow("empty file") << QByteArray() << "S"
+                                << "K"
+                                << "<def>";
+    QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S"
+                              << "K"
+                              << "1";
     QTest::newRow("utf8 text") << QByteArray("[Seção]\nK=Ação\n") << QString::fromUtf8("SEÇÃO")
                                << "K" << QString::fromUtf8("Ação");
     QTest::newRow("cp1252 text") << cp1252("[Configuracoes]\r\nNome=Praça Açaí €\r\n")
-                                 << "Configuracoes" << "Nome"
-                                 << QString::fromUtf8("Praça Açaí €");
+                                 << "Configuracoes"
+                                 << "Nome" << QString::fromUtf8("Praça Açaí €");
     for (const bool le : { true, false }) {
         const char* name = le ? "utf16le bom" : "utf16be bom";
         const QByteArray zabrel
             = utf16("[Configuracoes]\r\nLojaPadrao=3\r\nPathDB=/srv/Gestão/Zabrel.fdb\r\n"
-                    "[BancoDados]\r\nUsuario=\"SYSDBA\"", le);
-        QTest::addRow("%s, first key", name) << zabrel << "Configuracoes" << "LojaPadrao" << "3";
-        QTest::addRow("%s, accents", name) << zabrel << "configuracoes" << "PATHDB"
-                                           << QString::fromUtf8("/srv/Gestão/Zabrel.fdb");
-        QTest::addRow("%s, unterminated quoted last line", name)
-            << zabrel << "BancoDados" << "Usuario" << "SYSDBA";
-        QTest::addRow("%s, absent key", name) << zabrel << "BancoDados" << "Senha" << "<def>";
+                    "[BancoDados]\r\nUsuario=\"SYSDBA\"",
+                le);
+        QTest::addRow("%s, first key", name) << zabrel << "Configuracoes"
+                                             << "LojaPadrao"
+                                             << "3";
+        QTest::addRow("%s, accents", name)
+            << zabrel << "configuracoes"
+            << "PATHDB" << QString::fromUtf8("/srv/Gestão/Zabrel.fdb");
+        QTest::addRow("%s, unterminated quoted last line", name) << zabrel << "BancoDados"
+                                                                 << "Usuario"
+                                                                 << "SYSDBA";
+        QTest::addRow("%s, absent key", name) << zabrel << "BancoDados"
+                                              << "Senha"
+                                              << "<def>";
     }
 
     QTest::newRow("utf8 cut off at the end is cp1252")
-        << QByteArray("[S]\nK=\xC3\xA7\nL=\xC3") << "S" << "K" << QString::fromUtf8("Ã§");
+        << QByteArray("[S]\nK=\xC3\xA7\nL=\xC3") << "S"
+        << "K" << QString::fromUtf8("Ã§");
     QTest::newRow("bom character starting a value")
-        << QByteArray("[S]\nK=\xEF\xBB\xBFx\n\xC3\xA7=1\n") << "S" << "K"
-        << QChar(0xFEFF) + QStringLiteral("x");
+        << QByteArray("[S]\nK=\xEF\xBB\xBFx\n\xC3\xA7=1\n") << "S"
+        << "K" << QChar(0xFEFF) + QStringLiteral("x");
 
     const QByteArray longValue(3000, 'x');
-    QTest::newRow("2047 cap") << QByteArray("[S]\nK=" + longValue + "\n") << "S" << "K"
-                              << QString(2047, u'x');
-    QTest::newRow("2047 exactly")
-        << QByteArray("[S]\nK=" + QByteArray(2047, 'y') + "\n") << "S" << "K"
-        << QString(2047, u'y');
+    QTest::newRow("2047 cap") << QByteArray("[S]\nK=" + longValue + "\n") << "S"
+                              << "K" << QString(2047, u'x');
+    QTest::newRow("2047 exactly") << QByteArray("[S]\nK=" + QByteArray(2047, 'y') + "\n") << "S"
+                                  << "K" << QString(2047, u'y');
 }
 
 void TestIniFile::read()
@@ -219,60 +278,76 @@ void TestIniFile::write_data()
     const QByteArray crlf = "; painel\r\n[Outra]\r\nA = 1\r\n\r\n[Configuracoes]\r\n"
                             "Painel = 2\r\nTerminal=3\r\n\r\n[Fim]\r\nZ=\"q\"\r\n";
     QTest::newRow("replace value only")
-        << crlf << "configuracoes" << "PAINEL" << "5"
+        << crlf << "configuracoes"
+        << "PAINEL"
+        << "5"
         << QByteArray("; painel\r\n[Outra]\r\nA = 1\r\n\r\n[Configuracoes]\r\n"
                       "Painel = 5\r\nTerminal=3\r\n\r\n[Fim]\r\nZ=\"q\"\r\n");
     QTest::newRow("append key at end of section")
-        << crlf << "Configuracoes" << "Novo" << "x"
+        << crlf << "Configuracoes"
+        << "Novo"
+        << "x"
         << QByteArray("; painel\r\n[Outra]\r\nA = 1\r\n\r\n[Configuracoes]\r\n"
                       "Painel = 2\r\nTerminal=3\r\nNovo=x\r\n\r\n[Fim]\r\nZ=\"q\"\r\n");
     QTest::newRow("append key to last section")
-        << crlf << "Fim" << "Y" << "7"
+        << crlf << "Fim"
+        << "Y"
+        << "7"
         << QByteArray("; painel\r\n[Outra]\r\nA = 1\r\n\r\n[Configuracoes]\r\n"
                       "Painel = 2\r\nTerminal=3\r\n\r\n[Fim]\r\nZ=\"q\"\r\nY=7\r\n");
-    QTest::newRow("append section")
-        << crlf << "Nova" << "K" << "v"
-        << QByteArray(crlf + "[Nova]\r\nK=v\r\n");
-    QTest::newRow("LF file stays LF")
-        << QByteArray("[S]\nA=1\n") << "S" << "B" << "2" << QByteArray("[S]\nA=1\nB=2\n");
-    QTest::newRow("LF file new section")
-        << QByteArray("[S]\nA=1\n") << "T" << "B" << "2"
-        << QByteArray("[S]\nA=1\n[T]\nB=2\n");
-    QTest::newRow("unterminated last line")
-        << QByteArray("[S]\r\nA=1") << "S" << "B" << "2" << QByteArray("[S]\r\nA=1\r\nB=2\r\n");
-    QTest::newRow("empty value") << QByteArray("[S]\r\nA=1\r\n") << "S" << "A" << ""
-                                 << QByteArray("[S]\r\nA=\r\n");
-    QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF[S]\r\nA=1\r\n") << "S" << "A" << "2"
-                              << QByteArray("\xEF\xBB\xBF[S]\r\nA=2\r\n");
+    QTest::newRow("append section") << crlf << "Nova"
+                                    << "K"
+                                    << "v" << QByteArray(crlf + "[Nova]\r\nK=v\r\n");
+    QTest::newRow("LF file stays LF") << QByteArray("[S]\nA=1\n") << "S"
+                                      << "B"
+                                      << "2" << QByteArray("[S]\nA=1\nB=2\n");
+    QTest::newRow("LF file new section") << QByteArray("[S]\nA=1\n") << "T"
+                                         << "B"
+                                         << "2" << QByteArray("[S]\nA=1\n[T]\nB=2\n");
+    QTest::newRow("unterminated last line") << QByteArray("[S]\r\nA=1") << "S"
+                                            << "B"
+                                            << "2" << QByteArray("[S]\r\nA=1\r\nB=2\r\n");
+    QTest::newRow("empty value") << QByteArray("[S]\r\nA=1\r\n") << "S"
+                                 << "A"
+                                 << "" << QByteArray("[S]\r\nA=\r\n");
+    QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF[S]\r\nA=1\r\n") << "S"
+                              << "A"
+                              << "2" << QByteArray("\xEF\xBB\xBF[S]\r\nA=2\r\n");
     QTest::newRow("cp1252 file stays cp1252")
-        << cp1252("[S]\r\nNome=Ação\r\nA=1\r\n") << "S" << "A" << QString::fromUtf8("Praça")
-        << cp1252("[S]\r\nNome=Ação\r\nA=Praça\r\n");
+        << cp1252("[S]\r\nNome=Ação\r\nA=1\r\n") << "S"
+        << "A" << QString::fromUtf8("Praça") << cp1252("[S]\r\nNome=Ação\r\nA=Praça\r\n");
     QTest::newRow("utf8 file stays utf8")
-        << QByteArray("[S]\r\nNome=Ação\r\nA=1\r\n") << "S" << "A" << QString::fromUtf8("Praça")
-        << QByteArray("[S]\r\nNome=Ação\r\nA=Praça\r\n");
+        << QByteArray("[S]\r\nNome=Ação\r\nA=1\r\n") << "S"
+        << "A" << QString::fromUtf8("Praça") << QByteArray("[S]\r\nNome=Ação\r\nA=Praça\r\n");
     QTest::newRow("ascii file takes cp1252")
-        << QByteArray("[S]\r\nA=1\r\n") << "S" << "A" << QString::fromUtf8("ç")
-        << cp1252("[S]\r\nA=ç\r\n");
+        << QByteArray("[S]\r\nA=1\r\n") << "S"
+        << "A" << QString::fromUtf8("ç") << cp1252("[S]\r\nA=ç\r\n");
     QTest::newRow("ascii file takes utf8 when needed")
-        << QByteArray("[S]\r\nA=1\r\n") << "S" << "A" << QString::fromUtf8("日")
-        << QByteArray("[S]\r\nA=日\r\n");
+        << QByteArray("[S]\r\nA=1\r\n") << "S"
+        << "A" << QString::fromUtf8("日") << QByteArray("[S]\r\nA=日\r\n");
     for (const bool le : { true, false }) {
         const char* name = le ? "utf16le" : "utf16be";
         const char* before = "[S]\r\nNome=Ação\r\nA=1\r\n\r\n[T]\r\nB=2";
         QTest::addRow("%s file stays %s: value", name, name)
-            << utf16(before, le) << "S" << "A" << QString::fromUtf8("Praça 日")
+            << utf16(before, le) << "S"
+            << "A" << QString::fromUtf8("Praça 日")
             << utf16("[S]\r\nNome=Ação\r\nA=Praça 日\r\n\r\n[T]\r\nB=2", le);
         QTest::addRow("%s file stays %s: new key", name, name)
-            << utf16(before, le) << "S" << "Terminal" << "4"
-            << utf16("[S]\r\nNome=Ação\r\nA=1\r\nTerminal=4\r\n\r\n[T]\r\nB=2", le);
+            << utf16(before, le) << "S"
+            << "Terminal"
+            << "4" << utf16("[S]\r\nNome=Ação\r\nA=1\r\nTerminal=4\r\n\r\n[T]\r\nB=2", le);
         QTest::addRow("%s file stays %s: new section", name, name)
-            << utf16(before, le) << "Configuracoes" << "Painel" << "2"
+            << utf16(before, le) << "Configuracoes"
+            << "Painel"
+            << "2"
             << utf16("[S]\r\nNome=Ação\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"
-                     "[Configuracoes]\r\nPainel=2\r\n", le);
+                     "[Configuracoes]\r\nPainel=2\r\n",
+                   le);
     }
     QTest::newRow("odd bytes elsewhere untouched")
-        << QByteArray("[S]\r\nA=1\r\nB=\x81\x8D\xFF\t \r\n  ;\xE9\r\n") << "S" << "A" << "2"
-        << QByteArray("[S]\r\nA=2\r\nB=\x81\x8D\xFF\t \r\n  ;\xE9\r\n");
+        << QByteArray("[S]\r\nA=1\r\nB=\x81\x8D\xFF\t \r\n  ;\xE9\r\n") << "S"
+        << "A"
+        << "2" << QByteArray("[S]\r\nA=2\r\nB=\x81\x8D\xFF\t \r\n  ;\xE9\r\n");
 }
 
 void TestIniFile::write()
@@ -293,10 +368,10 @@ void TestIniFile::writeNewFile_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << "2" << QByteArray("[Configuracoes]\r\nPainel=2\r\n");
-    QTest::newRow("cp1252 when it fits") << QString::fromUtf8("São João")
-                                         << cp1252("[Configuracoes]\r\nPainel=São João\r\n");
-    QTest::newRow("utf8 otherwise") << QString::fromUtf8("São 日")
-                                    << QByteArray("[Configuracoes]\r\nPainel=São 日\r\n");
+    QTest::newRow("cp1252 when it fits")
+        << QString::fromUtf8("São João") << cp1252("[Configuracoes]\r\nPainel=São João\r\n");
+    QTest::newRow("utf8 otherwise")
+        << QString::fromUtf8("São 日") << QByteArray("[Configuracoes]\r\nPainel=São 日\r\n");
 }
 
 void TestIniFile::writeNewFile()
@@ -341,19 +416,41 @@ void TestIniFile::rejectsLineBreakingInput_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("value with line feed") << "S" << "K" << "1\n[Outra]";
-    QTest::newRow("value with carriage return") << "S" << "K" << "1\rX=2";
-    QTest::newRow("key with =") << "S" << "K=2" << "1";
-    QTest::newRow("empty key") << "S" << "" << "1";
-    QTest::newRow("section with ]") << "S]x" << "K" << "1";
-    QTest::newRow("section with line feed") << "S\nK=9" << "K" << "1";
-    QTest::newRow("key reads as a section") << "S" << "[K" << "1";
-    QTest::newRow("key reads as a comment") << "S" << ";K" << "1";
-    QTest::newRow("key with outer blanks") << "S" << " K" << "1";
-    QTest::newRow("section with outer blanks") << "S " << "K" << "1";
-    QTest::newRow("half a surrogate pair") << "S" << "K" << QString(QChar(0xD800));
+    QTest::newRow("value with line feed") << "S"
+                                          << "K"
+                                          << "1\n[Outra]";
+    QTest::newRow("value with carriage return") << "S"
+                                                << "K"
+                                                << "1\rX=2";
+    QTest::newRow("key with =") << "S"
+                                << "K=2"
+                                << "1";
+    QTest::newRow("empty key") << "S"
+                               << ""
+                               << "1";
+    QTest::newRow("section with ]") << "S]x"
+                                    << "K"
+                                    << "1";
+    QTest::newRow("section with line feed") << "S\nK=9"
+                                            << "K"
+                                            << "1";
+    QTest::newRow("key reads as a section") << "S"
+                                            << "[K"
+                                            << "1";
+    QTest::newRow("key reads as a comment") << "S"
+                                            << ";K"
+                                            << "1";
+    QTest::newRow("key with outer blanks") << "S"
+                                           << " K"
+                                           << "1";
+    QTest::newRow("section with outer blanks") << "S "
+                                               << "K"
+                                               << "1";
+    QTest::newRow("half a surrogate pair") << "S"
+                                           << "K" << QString(QChar(0xD800));
     QTest::newRow("value longer than a read returns")
-        << "S" << "K" << QString(IniFile::kMaxValueLength + 1, u'v');
+        << "S"
+        << "K" << QString(IniFile::kMaxValueLength + 1, u'v');
 }
 
 void TestIniFile::rejectsLineBreakingInput()
@@ -375,7 +472,8 @@ void TestIniFile::failedWriteKeepsOldFile()
     const QByteArray before = "[S]\r\nK=0\r\n";
     writeBytes(path, before);
 
-    struct rlimit old {};
+    struct rlimit old {
+    };
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
     const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -394,7 +492,7 @@ void TestIniFile::failedWriteKeepsOldFile()
     QCOMPARE(readBytes(path), before);
     // no temporary file is left beside it
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("a.ini")});
+        QStringList { QStringLiteral("a.ini") });
 }
 
 void TestIniFile::writeIntoMissingFolderRaises()

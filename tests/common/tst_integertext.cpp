@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-class TestIntegerText : public QObject {
+class TestIntegerText : public QObject
+{
     Q_OBJECT
 private slots:
     void parse_data();

@@ -9,7 +9,8 @@
 #include <QtTest>
 #include <cerrno>
 
-class TestRecursos : public QObject {
+class TestRecursos : public QObject
+{
     Q_OBJECT
 private slots:
     void invalidValuesAreLogged_data();
@@ -23,38 +24,39 @@ void TestRecursos::invalidValuesAreLogged_data()
 {
     QTest::addColumn<QByteArray>("secao");
     QTest::addColumn<QStringList>("avisos"); // start of each line, "%1" for the file
-    QTest::addColumn<QString>("texto");      // TextoRecursos of what was taken
-    QTest::newRow("absent") << QByteArray() << QStringList{}
-                            << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
-    QTest::newRow("all valid") << QByteArray("SemOperador=1\nVoz=0\nDestaque=1\nDestaqueSegundos=60\n")
-                               << QStringList{}
-                               << "sem operador: sim, voz: não, destaque: sim, segundos de destaque: 60";
-    QTest::newRow("empty values") << QByteArray("Voz=\nDestaqueSegundos=\n") << QStringList{}
-                                  << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::addColumn<QString>("texto"); // TextoRecursos of what was taken
+    QTest::newRow("absent")
+        << QByteArray() << QStringList {}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::newRow("all valid")
+        << QByteArray("SemOperador=1\nVoz=0\nDestaque=1\nDestaqueSegundos=60\n") << QStringList {}
+        << "sem operador: sim, voz: não, destaque: sim, segundos de destaque: 60";
+    QTest::newRow("empty values")
+        << QByteArray("Voz=\nDestaqueSegundos=\n") << QStringList {}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
     QTest::newRow("words and out of range")
         << QByteArray("Voz=sim\nDestaque=1\nDestaqueSegundos=abc\n")
-        << QStringList{"Valor inválido em [Recursos] Voz=sim (%1): usado 0 (desligado)",
-                       "Valor inválido em [Recursos] DestaqueSegundos=abc (%1): usado 5"}
+        << QStringList { "Valor inválido em [Recursos] Voz=sim (%1): usado 0 (desligado)",
+               "Valor inválido em [Recursos] DestaqueSegundos=abc (%1): usado 5" }
         << "sem operador: não, voz: não, destaque: sim, segundos de destaque: 5";
     QTest::newRow("seconds beyond 60")
         << QByteArray("SemOperador=true\nDestaqueSegundos=61\n")
-        << QStringList{"Valor inválido em [Recursos] SemOperador=true (%1): usado 0 (desligado)",
-                       "Valor inválido em [Recursos] DestaqueSegundos=61 (%1): usado 5"}
+        << QStringList { "Valor inválido em [Recursos] SemOperador=true (%1): usado 0 (desligado)",
+               "Valor inválido em [Recursos] DestaqueSegundos=61 (%1): usado 5" }
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
     QTest::newRow("display features on")
-        << QByteArray("Escala=1\nAjustar=0\nUmaPorVez=1\nSegundosPorChamada=7\n")
-        << QStringList{}
+        << QByteArray("Escala=1\nAjustar=0\nUmaPorVez=1\nSegundosPorChamada=7\n") << QStringList {}
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5, escala: sim, "
            "ajustar: não, uma por vez: sim, segundos por chamada: 7";
     QTest::newRow("display features: words and seconds out of range")
         << QByteArray("Escala=sim\nAjustar=1\nSegundosPorChamada=1\n")
-        << QStringList{"Valor inválido em [Recursos] Escala=sim (%1): usado 0 (desligado)",
-                       "Valor inválido em [Recursos] SegundosPorChamada=1 (%1): usado 4"}
+        << QStringList { "Valor inválido em [Recursos] Escala=sim (%1): usado 0 (desligado)",
+               "Valor inválido em [Recursos] SegundosPorChamada=1 (%1): usado 4" }
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5, escala: não, "
            "ajustar: sim, uma por vez: não, segundos por chamada: 4";
     QTest::newRow("display features off: the line as always")
         << QByteArray("Escala=0\nAjustar=\nUmaPorVez=0\nSegundosPorChamada=31\n")
-        << QStringList{"Valor inválido em [Recursos] SegundosPorChamada=31 (%1): usado 4"}
+        << QStringList { "Valor inválido em [Recursos] SegundosPorChamada=31 (%1): usado 4" }
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
 }
 
@@ -126,10 +128,11 @@ void TestRecursos::fileReadErrors()
     QCOMPARE(FileReadError(f.fileName()), 0);
     QCOMPARE(SystemErrorText(EACCES), QString::fromUtf8("Permissão negada"));
     QCOMPARE(TextoArquivoIlegivel("/opt/z/ZabrelWin/Zabrel.Ini", EACCES),
-             QString::fromUtf8("Arquivo de configurações Zabrel.Ini ilegível: /opt/z/ZabrelWin/Zabrel.Ini "
-                               "(Permissão negada)"));
+        QString::fromUtf8(
+            "Arquivo de configurações Zabrel.Ini ilegível: /opt/z/ZabrelWin/Zabrel.Ini "
+            "(Permissão negada)"));
     QCOMPARE(TextoArquivoIlegivel("/x/Zabrel.Ini", ENOENT),
-             QString::fromUtf8("Arquivo de configurações Zabrel.Ini não encontrado: /x/Zabrel.Ini"));
+        QString::fromUtf8("Arquivo de configurações Zabrel.Ini não encontrado: /x/Zabrel.Ini"));
     // unreadable: the defaults, and the reason kept
     const ConfigZabrel c = LerConfigZabrel(dir.filePath("sub"));
     QCOMPARE(c.erroLeitura, ENOENT);

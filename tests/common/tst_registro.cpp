@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // A line is the 20-character time stamp, the text and a line feed.
 constexpr int kCarimbo = 20;
@@ -33,7 +34,8 @@ qint64 tamanho(const QString& caminho)
 
 } // namespace
 
-class TestRegistro : public QObject {
+class TestRegistro : public QObject
+{
     Q_OBJECT
 private slots:
     void cleanup();
@@ -54,23 +56,30 @@ void TestRegistro::capAndRotation_data()
 {
     QTest::addColumn<qint64>("limite");
     QTest::addColumn<int>("jaNoArquivo"); // bytes in the file before it is opened
-    QTest::addColumn<int>("linhas");      // lines of 50 bytes, numbered from 1
+    QTest::addColumn<int>("linhas"); // lines of 50 bytes, numbered from 1
     QTest::addColumn<qint64>("tamanhoAtual");
     QTest::addColumn<qint64>("tamanhoAnterior"); // -1: no "<file>.1"
     QTest::addColumn<QString>("primeiraAtual");
     QTest::addColumn<QString>("primeiraAnterior");
 
-    QTest::newRow("under the cap") << qint64(200) << 0 << 3 << qint64(150) << qint64(-1) << "L1 " << "";
-    QTest::newRow("exactly the cap") << qint64(150) << 0 << 3 << qint64(150) << qint64(-1) << "L1 " << "";
-    QTest::newRow("one byte over") << qint64(149) << 0 << 3 << qint64(50) << qint64(100) << "L3 " << "L1 ";
+    QTest::newRow("under the cap") << qint64(200) << 0 << 3 << qint64(150) << qint64(-1) << "L1 "
+                                   << "";
+    QTest::newRow("exactly the cap") << qint64(150) << 0 << 3 << qint64(150) << qint64(-1) << "L1 "
+                                     << "";
+    QTest::newRow("one byte over") << qint64(149) << 0 << 3 << qint64(50) << qint64(100) << "L3 "
+                                   << "L1 ";
     QTest::newRow("second rotation replaces the first")
-        << qint64(100) << 0 << 5 << qint64(50) << qint64(100) << "L5 " << "L3 ";
+        << qint64(100) << 0 << 5 << qint64(50) << qint64(100) << "L5 "
+        << "L3 ";
     QTest::newRow("line longer than the cap")
-        << qint64(30) << 0 << 2 << qint64(50) << qint64(50) << "L2 " << "L1 ";
+        << qint64(30) << 0 << 2 << qint64(50) << qint64(50) << "L2 "
+        << "L1 ";
     QTest::newRow("file left by an earlier run counts")
-        << qint64(150) << 120 << 1 << qint64(50) << qint64(120) << "L1 " << "antes";
-    QTest::newRow("earlier file appended to") << qint64(1000) << 120 << 2 << qint64(220)
-                                              << qint64(-1) << "antes" << "";
+        << qint64(150) << 120 << 1 << qint64(50) << qint64(120) << "L1 "
+        << "antes";
+    QTest::newRow("earlier file appended to")
+        << qint64(1000) << 120 << 2 << qint64(220) << qint64(-1) << "antes"
+        << "";
 }
 
 void TestRegistro::capAndRotation()
@@ -110,8 +119,8 @@ void TestRegistro::capAndRotation()
         if (l.isEmpty() || l.startsWith("antes"))
             continue;
         QCOMPARE(l.size(), 49);
-        QVERIFY(QDateTime::fromString(QString::fromLatin1(l.left(19)),
-                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        QVERIFY(QDateTime::fromString(
+            QString::fromLatin1(l.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                     .isValid());
     }
 }
@@ -141,12 +150,21 @@ void TestRegistro::hiddenTextsNeverWritten_data()
     QTest::addColumn<QString>("segredo");
     QTest::addColumn<QString>("linha");
     QTest::addColumn<QString>("esperada");
-    QTest::newRow("alone") << "tarnvesel" << "tarnvesel" << "***";
-    QTest::newRow("inside a message")
-        << "s3cr3t!" << "login s3cr3t! recusado" << "login *** recusado";
-    QTest::newRow("twice, touching") << "abcd" << "abcdabcd" << "******";
-    QTest::newRow("accents and blanks") << "senha é" << "x senha é y" << "x *** y";
-    QTest::newRow("too short to look for") << "abc" << "abc" << "abc";
+    QTest::newRow("alone") << "tarnvesel"
+                           << "tarnvesel"
+                           << "***";
+    QTest::newRow("inside a message") << "s3cr3t!"
+                                      << "login s3cr3t! recusado"
+                                      << "login *** recusado";
+    QTest::newRow("twice, touching") << "abcd"
+                                     << "abcdabcd"
+                                     << "******";
+    QTest::newRow("accents and blanks") << "senha é"
+                                        << "x senha é y"
+                                        << "x *** y";
+    QTest::newRow("too short to look for") << "abc"
+                                           << "abc"
+                                           << "abc";
 }
 
 void TestRegistro::hiddenTextsNeverWritten()

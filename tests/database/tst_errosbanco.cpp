@@ -11,7 +11,8 @@
 
 Q_DECLARE_METATYPE(TipoErroBanco)
 
-class TestErrosBanco : public QObject {
+class TestErrosBanco : public QObject
+{
     Q_OBJECT
 private slots:
     void classificar_data();
@@ -53,7 +54,7 @@ void TestErrosBanco::classificar()
     QCOMPARE(ClassificarErroBanco(codigo), tipo);
     QCOMPARE(ErroDeChave(codigo), chave);
     QCOMPARE(FalhaAberturaPassageira(codigo, QString()),
-             tipo == TipoErroBanco::Passageira || tipo == TipoErroBanco::LinkPerdido);
+        tipo == TipoErroBanco::Passageira || tipo == TipoErroBanco::LinkPerdido);
 }
 
 // A failed attach by its code and message: a database file that does not exist is a
@@ -80,7 +81,7 @@ void TestErrosBanco::falhaAbertura_data()
     QTest::newRow("Windows server in Portuguese")
         << io
         << abrir.arg("C:\\Zabrel\\Zabrel.fdb",
-                     QStringLiteral("O sistema não pode encontrar o arquivo especificado."))
+               QStringLiteral("O sistema não pode encontrar o arquivo especificado."))
         << T::Configuracao;
     QTest::newRow("local file, reason in Portuguese")
         << io << abrir.arg(":\\Zabrel.fdb", QStringLiteral("Arquivo ou diretório inexistente"))
@@ -120,20 +121,20 @@ void TestErrosBanco::falhasReais_data()
     QTest::addColumn<bool>("passageira");
     QTest::addColumn<QString>("frase");
     QTest::newRow("nothing listens on the port")
-        << "127.0.0.1/1:%1" << "" << true
-        << "Não foi possível alcançar o servidor do banco de dados.";
+        << "127.0.0.1/1:%1"
+        << "" << true << "Não foi possível alcançar o servidor do banco de dados.";
     QTest::newRow("file not there")
-        << "%2:%1.naoexiste" << "" << false
-        << "O arquivo do banco de dados não existe no servidor.";
+        << "%2:%1.naoexiste"
+        << "" << false << "O arquivo do banco de dados não existe no servidor.";
     QTest::newRow("folder not there")
-        << "%2:/naoexiste/Zabrel.fdb" << "" << false
-        << "O arquivo do banco de dados não existe no servidor.";
+        << "%2:/naoexiste/Zabrel.fdb"
+        << "" << false << "O arquivo do banco de dados não existe no servidor.";
     QTest::newRow("no server name, no folder (settings file missing)")
-        << ":\\Zabrel.fdb" << "" << false
-        << "O arquivo do banco de dados não existe no servidor.";
+        << ":\\Zabrel.fdb"
+        << "" << false << "O arquivo do banco de dados não existe no servidor.";
     QTest::newRow("wrong password")
-        << "%2:%1" << "errada-de-proposito" << false
-        << "Usuário ou senha do banco de dados incorretos.";
+        << "%2:%1"
+        << "errada-de-proposito" << false << "Usuário ou senha do banco de dados incorretos.";
 }
 
 void TestErrosBanco::falhasReais()
@@ -148,15 +149,15 @@ void TestErrosBanco::falhasReais()
     db.DatabaseName = QString(banco)
                           .replace(QLatin1String("%1"), fb.filePath())
                           .replace(QLatin1String("%2"), TestEnv::fbHost());
-    db.Params = {QStringLiteral("user_name=") + TestEnv::fbUser(),
-                 QStringLiteral("password=") + (senha.isEmpty() ? TestEnv::fbPassword() : senha)};
+    db.Params = { QStringLiteral("user_name=") + TestEnv::fbUser(),
+        QStringLiteral("password=") + (senha.isEmpty() ? TestEnv::fbPassword() : senha) };
     try {
         db.Open();
         QFAIL("the database opened");
     } catch (const EIBInterBaseError& e) {
         const QString contexto = QStringLiteral("%1: %2").arg(e.IBErrorCode()).arg(e.Message());
         QVERIFY2(FalhaAberturaPassageira(e.IBErrorCode(), e.Message()) == passageira,
-                 qPrintable(contexto));
+            qPrintable(contexto));
         QVERIFY2(FraseFalhaAbertura(e.IBErrorCode(), e.Message()) == frase, qPrintable(contexto));
     }
 }

@@ -3,14 +3,13 @@
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 
-#include <QtTest>
 #include <QScopeGuard>
-
+#include <QtTest>
+#include <memory>
 #include <unistd.h>
 
-#include <memory>
-
-class TstIbx : public QObject {
+class TstIbx : public QObject
+{
     Q_OBJECT
 
 private:
@@ -30,7 +29,8 @@ private:
 private slots:
     void initTestCase()
     {
-        fb = std::make_unique<FbFixture>(QStringList{QStringLiteral("CREATE TABLE T (ID INTEGER)")});
+        fb = std::make_unique<FbFixture>(
+            QStringList { QStringLiteral("CREATE TABLE T (ID INTEGER)") });
         QVERIFY2(fb->ok(), qPrintable(fb->error()));
     }
     void cleanupTestCase() { fb.reset(); }
@@ -40,7 +40,8 @@ private slots:
         db->DatabaseName = fb->databaseName();
         db->Params = fb->params();
         tx = std::make_unique<TIBTransaction>();
-        tx->Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+        tx->Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+            QStringLiteral("nowait") };
         tx->setDefaultDatabase(db.get());
     }
     void cleanup()
@@ -55,10 +56,12 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("code");
         QTest::newRow("wrong password") << QString() << QStringLiteral("errada-xyz") << 335544472;
-        QTest::newRow("missing file") << TestEnv::fbDir() + QStringLiteral("/nao-existe.fdb") << QString() << 335544344;
+        QTest::newRow("missing file")
+            << TestEnv::fbDir() + QStringLiteral("/nao-existe.fdb") << QString() << 335544344;
         // the accented name reaches the server: it says the file is missing
         QTest::newRow("missing file, accented folder")
-            << TestEnv::fbDir() + QStringLiteral("/Gestão/nao-existe.fdb") << QString() << 335544344;
+            << TestEnv::fbDir() + QStringLiteral("/Gestão/nao-existe.fdb") << QString()
+            << 335544344;
     }
     void connectionFailures()
     {
@@ -68,7 +71,8 @@ private slots:
         if (!name.isEmpty())
             db->DatabaseName = TestEnv::fbHost() + QLatin1Char(':') + name;
         if (!password.isEmpty())
-            db->Params = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + password};
+            db->Params
+                = { QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + password };
         try {
             db->Open();
             QFAIL("opened");
@@ -79,7 +83,8 @@ private slots:
             QVERIFY(!e.Message().contains(QLatin1String("SQLCODE")));
             QVERIFY(!e.Message().contains(QLatin1String("errada-xyz")));
             // line breaks are CR LF only
-            QCOMPARE(e.Message().count(QLatin1Char('\n')), e.Message().count(QLatin1String("\r\n")));
+            QCOMPARE(
+                e.Message().count(QLatin1Char('\n')), e.Message().count(QLatin1String("\r\n")));
         }
         QVERIFY(!db->Connected());
     }
@@ -95,8 +100,8 @@ private slots:
             QCOMPARE(e.IBErrorCode(), 335544569);
             QCOMPARE(e.SQLCode(), -204);
             QCOMPARE(e.Message().split(QStringLiteral("\r\n")),
-                     QStringList({"Dynamic SQL Error", "SQL error code = -204", "Table unknown", "NADA",
-                                  "At line 1, column 15"}));
+                QStringList({ "Dynamic SQL Error", "SQL error code = -204", "Table unknown", "NADA",
+                    "At line 1, column 15" }));
         }
         QVERIFY(db->Connected()); // an ordinary error keeps the connection
     }
@@ -107,20 +112,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isInteger");
         QTest::addColumn<int>("integer");
-        QTest::newRow("smallint") << "CAST(-12 AS SMALLINT)" << "-12" << true << -12;
-        QTest::newRow("integer min") << "CAST(-2147483648 AS INTEGER)" << "-2147483648" << true << INT32_MIN;
-        QTest::newRow("bigint in range") << "CAST(2147483647 AS BIGINT)" << "2147483647" << true << INT32_MAX;
-        QTest::newRow("bigint too large") << "CAST(5000000000 AS BIGINT)" << "5000000000" << false << 0;
-        QTest::newRow("numeric") << "CAST(12.25 AS NUMERIC(9,2))" << "12.25" << true << 12;
-        QTest::newRow("double") << "CAST(1.5 AS DOUBLE PRECISION)" << "1.5" << true << 2;
-        QTest::newRow("timestamp") << "CAST('2024-03-05 14:07:09' AS TIMESTAMP)" << "05/03/2024 14:07:09" << false << 0;
-        QTest::newRow("date") << "CAST('2024-03-05' AS DATE)" << "05/03/2024" << false << 0;
-        QTest::newRow("time") << "CAST('14:07:09' AS TIME)" << "14:07:09" << false << 0;
-        QTest::newRow("varchar number") << "CAST('42' AS VARCHAR(5))" << "42" << true << 42;
-        QTest::newRow("char padded") << "CAST('abc' AS CHAR(6))" << "abc" << false << 0;
-        QTest::newRow("char leading blanks kept") << "CAST('  a' AS CHAR(6))" << "  a" << false << 0;
-        QTest::newRow("null") << "CAST(NULL AS INTEGER)" << "" << true << 0;
-        QTest::newRow("untyped null") << "NULL" << "" << true << 0;
+        QTest::newRow("smallint") << "CAST(-12 AS SMALLINT)"
+                                  << "-12" << true << -12;
+        QTest::newRow("integer min") << "CAST(-2147483648 AS INTEGER)"
+                                     << "-2147483648" << true << INT32_MIN;
+        QTest::newRow("bigint in range") << "CAST(2147483647 AS BIGINT)"
+                                         << "2147483647" << true << INT32_MAX;
+        QTest::newRow("bigint too large") << "CAST(5000000000 AS BIGINT)"
+                                          << "5000000000" << false << 0;
+        QTest::newRow("numeric") << "CAST(12.25 AS NUMERIC(9,2))"
+                                 << "12.25" << true << 12;
+        QTest::newRow("double") << "CAST(1.5 AS DOUBLE PRECISION)"
+                                << "1.5" << true << 2;
+        QTest::newRow("timestamp") << "CAST('2024-03-05 14:07:09' AS TIMESTAMP)"
+                                   << "05/03/2024 14:07:09" << false << 0;
+        QTest::newRow("date") << "CAST('2024-03-05' AS DATE)"
+                              << "05/03/2024" << false << 0;
+        QTest::newRow("time") << "CAST('14:07:09' AS TIME)"
+                              << "14:07:09" << false << 0;
+        QTest::newRow("varchar number") << "CAST('42' AS VARCHAR(5))"
+                                        << "42" << true << 42;
+        QTest::newRow("char padded") << "CAST('abc' AS CHAR(6))"
+                                     << "abc" << false << 0;
+        QTest::newRow("char leading blanks kept") << "CAST('  a' AS CHAR(6))"
+                                                  << "  a" << false << 0;
+        QTest::newRow("null") << "CAST(NULL AS INTEGER)"
+                              << "" << true << 0;
+        QTest::newRow("untyped null") << "NULL"
+                                      << "" << true << 0;
     }
     void columnTypes()
     {
@@ -176,10 +195,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("params");
         QTest::addColumn<QByteArray>("tpb");
-        QTest::newRow("main") << QStringList{"read_committed", "rec_version", "nowait"}
+        QTest::newRow("main") << QStringList { "read_committed", "rec_version", "nowait" }
                               << QByteArray("\x03\x0f\x11\x07", 4);
-        QTest::newRow("none") << QStringList{} << QByteArray();
-        QTest::newRow("order kept") << QStringList{"nowait", "read_committed"} << QByteArray("\x03\x07\x0f", 3);
+        QTest::newRow("none") << QStringList {} << QByteArray();
+        QTest::newRow("order kept")
+            << QStringList { "nowait", "read_committed" } << QByteArray("\x03\x07\x0f", 3);
     }
     void transactionParameterBlocks()
     {
@@ -194,7 +214,7 @@ private slots:
 
     void unknownTransactionParameter()
     {
-        tx->Params = {QStringLiteral("read_commited")};
+        tx->Params = { QStringLiteral("read_commited") };
         db->Open();
         QVERIFY_THROWS_EXCEPTION(EIBClientError, tx->StartTransaction());
         QVERIFY(!tx->InTransaction());
@@ -205,7 +225,7 @@ private slots:
         db->Open();
         QCOMPARE(db->SQLDialect, 3);
 
-        FbFixture old({QStringLiteral("CREATE TABLE T (ID INTEGER)")}, 1);
+        FbFixture old({ QStringLiteral("CREATE TABLE T (ID INTEGER)") }, 1);
         QVERIFY2(old.ok(), qPrintable(old.error()));
         TIBDatabase db1;
         db1.DatabaseName = old.databaseName();
@@ -241,8 +261,8 @@ private slots:
         const QString path = dir.filePath(QFileInfo(fb->filePath()).fileName());
         QFile::remove(path);
         QVERIFY(::link(QFile::encodeName(fb->filePath()).constData(),
-                       QFile::encodeName(path).constData())
-                == 0);
+                    QFile::encodeName(path).constData())
+            == 0);
         const auto removeLink = qScopeGuard([&] {
             QFile::remove(path);
             QDir().rmdir(dir.path());

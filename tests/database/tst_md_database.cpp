@@ -1,30 +1,32 @@
 // The data module's database operations against a real server.
-#include "common/Contexto.h"
 #include "app/untMD.h"
+#include "common/Contexto.h"
 #include "gui/Boxes.h"
 #include "support/FbFixture.h"
 
-#include <optional>
 #include <QPointer>
 #include <QtTest>
-
 #include <memory>
+#include <optional>
 
-namespace {
+namespace
+{
 
 const QStringList kSchema = {
     QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY)"),
-    QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, PAI_ID INTEGER REFERENCES PAI(ID), "
-                   "NOME VARCHAR(30), SIGLA CHAR(3), QTDE INTEGER)"),
+    QStringLiteral(
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, PAI_ID INTEGER REFERENCES PAI(ID), "
+        "NOME VARCHAR(30), SIGLA CHAR(3), QTDE INTEGER)"),
     QStringLiteral("INSERT INTO PAI VALUES (1)"),
 };
 
 } // namespace
 
-class TstMdDatabase : public QObject {
+class TstMdDatabase : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 
 private:
     std::unique_ptr<FbFixture> fb;
@@ -97,10 +99,11 @@ private slots:
         QFETCH(bool, inAux);
         std::unique_ptr<TDataSet> ds;
         QCOMPARE(md->Consultar(QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE"), ds,
-                               static_cast<uint8_t>(selector)),
-                 uint8_t(1));
+                     static_cast<uint8_t>(selector)),
+            uint8_t(1));
         QCOMPARE(md->DataSetsVivos(), 1); // the caller holds the only one
-        QCOMPARE(static_cast<TIBQuery*>(ds.get())->Transaction(), inAux ? md->ibtAux : md->ibtPrincipal);
+        QCOMPARE(
+            static_cast<TIBQuery*>(ds.get())->Transaction(), inAux ? md->ibtAux : md->ibtPrincipal);
         QCOMPARE(md->ibtAux->InTransaction(), inAux);
         QCOMPARE(md->ibtPrincipal->InTransaction(), !inAux);
         QCOMPARE(ds->FieldAsInteger(QStringLiteral("UM")), 1);
@@ -126,7 +129,8 @@ private slots:
     {
         md->IniciarTransacao(1);
         QVERIFY(md->ibtAux->InTransaction());
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, 1), uint8_t(1));
+        QCOMPARE(
+            md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, 1), uint8_t(1));
         auto seen = query(QStringLiteral("SELECT COUNT(*) AS N FROM T"), 1);
         QVERIFY(seen);
         QCOMPARE(seen->FieldAsInteger(QStringLiteral("N")), 1);
@@ -175,8 +179,9 @@ private slots:
         md->ibdConexao->Open();
         md->IniciarTransacao(0);
         const int children = md->DataSetsVivos();
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), static_cast<uint8_t>(mode), 0),
-                 uint8_t(3));
+        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"),
+                     static_cast<uint8_t>(mode), 0),
+            uint8_t(3));
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, Boxes::Kind::Warning);
         QCOMPARE(boxes[0].text, QStringLiteral("Parâmetro TRANSACAO inválido."));
@@ -203,10 +208,12 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, earlierKept);
         QFETCH(bool, committed);
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, 0), uint8_t(1));
+        QCOMPARE(
+            md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, 0), uint8_t(1));
         QVERIFY(md->ibtPrincipal->InTransaction()); // started on its own
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (2)"), static_cast<uint8_t>(mode), 0),
-                 uint8_t(1));
+        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (2)"),
+                     static_cast<uint8_t>(mode), 0),
+            uint8_t(1));
         QCOMPARE(md->ibtPrincipal->InTransaction(), !committed);
         QCOMPARE(committedRows(), committed ? (earlierKept ? 2 : 1) : 0);
         md->ConfirmarTransacao(0);
@@ -218,9 +225,11 @@ private slots:
 
     void executarMode3InAux()
     {
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, 0), uint8_t(1));
+        QCOMPARE(
+            md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, 0), uint8_t(1));
         QVERIFY(!md->ibtAux->InTransaction());
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (2)"), 3, 1), uint8_t(1));
+        QCOMPARE(
+            md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (2)"), 3, 1), uint8_t(1));
         // main: rolled back, started again and committed (with nothing in it)
         QVERIFY(!md->ibtPrincipal->InTransaction());
         // aux: started on its own and still holding the row
@@ -259,8 +268,9 @@ private slots:
         QCOMPARE(md->Consultar(QStringLiteral("SELECT X FROM NADA"), ds, 3), uint8_t(4));
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, Boxes::Kind::Plain);
-        QCOMPARE(boxes[0].text, QStringLiteral("Erro: 335544569\rDynamic SQL Error\r\nSQL error code = -204\r\n"
-                                               "Table unknown\r\nNADA\r\nAt line 1, column 15"));
+        QCOMPARE(boxes[0].text,
+            QStringLiteral("Erro: 335544569\rDynamic SQL Error\r\nSQL error code = -204\r\n"
+                           "Table unknown\r\nNADA\r\nAt line 1, column 15"));
     }
 
     void failedConsultarHandsOverEmptyDataSet()
@@ -291,7 +301,8 @@ private slots:
             fb->exec(QStringLiteral("INSERT INTO T (ID, QTDE) VALUES (%1, %2)").arg(i).arg(i * 10));
         // The main transaction is read committed: the same transaction sees the new rows.
         QVERIFY(md->ibtPrincipal->InTransaction());
-        QCOMPARE(md->Consultar(QStringLiteral("SELECT ID, QTDE FROM T ORDER BY ID"), ds, 3), uint8_t(1));
+        QCOMPARE(
+            md->Consultar(QStringLiteral("SELECT ID, QTDE FROM T ORDER BY ID"), ds, 3), uint8_t(1));
         QCOMPARE(ds->RecordCount(), 5);
         QVERIFY(!ds->Eof());
         for (int i = 1; i <= 5; ++i) {
@@ -320,20 +331,25 @@ private slots:
     {
         fb->exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'antes')"));
         // aux changes the row and holds the change; main reads the committed version at once
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("UPDATE T SET NOME = 'depois' WHERE ID = 1"), 0, 1), uint8_t(1));
+        QCOMPARE(md->ExecutarSQL(QStringLiteral("UPDATE T SET NOME = 'depois' WHERE ID = 1"), 0, 1),
+            uint8_t(1));
         auto main = query(QStringLiteral("SELECT NOME FROM T"), 0);
         QVERIFY(main);
         QCOMPARE(main->FieldAsString(QStringLiteral("NOME")), QStringLiteral("antes"));
         // a conflicting write in main fails at once instead of waiting
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("UPDATE T SET NOME = 'outro' WHERE ID = 1"), 0, 0), uint8_t(4));
+        QCOMPARE(md->ExecutarSQL(QStringLiteral("UPDATE T SET NOME = 'outro' WHERE ID = 1"), 0, 0),
+            uint8_t(4));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes[0].text.startsWith(QStringLiteral("Erro: 335544336\rdeadlock\r\nupdate conflicts")));
+        QVERIFY(boxes[0].text.startsWith(
+            QStringLiteral("Erro: 335544336\rdeadlock\r\nupdate conflicts")));
     }
 
     void valueReading()
     {
-        fb->exec(QStringLiteral("INSERT INTO T (ID, NOME, SIGLA, QTDE) VALUES (1, '  x  ', 'A', NULL)"));
-        fb->exec(QStringLiteral("INSERT INTO T (ID, NOME, SIGLA, QTDE) VALUES (2, NULL, NULL, -7)"));
+        fb->exec(
+            QStringLiteral("INSERT INTO T (ID, NOME, SIGLA, QTDE) VALUES (1, '  x  ', 'A', NULL)"));
+        fb->exec(
+            QStringLiteral("INSERT INTO T (ID, NOME, SIGLA, QTDE) VALUES (2, NULL, NULL, -7)"));
         auto ds = query(QStringLiteral("SELECT NOME, SIGLA, QTDE FROM T ORDER BY ID"), 3);
         QVERIFY(ds);
         QCOMPARE(ds->FieldAsString(QStringLiteral("SIGLA")), QStringLiteral("A"));
@@ -359,11 +375,14 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, byte);
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, '%1')").arg(text), 3, 0),
-                 uint8_t(1));
+        QCOMPARE(md->ExecutarSQL(
+                     QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, '%1')").arg(text), 3, 0),
+            uint8_t(1));
         // One byte of the 8-bit code page reached the database...
-        QCOMPARE(fb->scalar(QStringLiteral("SELECT ASCII_VAL(NOME) FROM T")), QString::number(byte));
-        QCOMPARE(fb->scalar(QStringLiteral("SELECT OCTET_LENGTH(NOME) FROM T")), QStringLiteral("1"));
+        QCOMPARE(
+            fb->scalar(QStringLiteral("SELECT ASCII_VAL(NOME) FROM T")), QString::number(byte));
+        QCOMPARE(
+            fb->scalar(QStringLiteral("SELECT OCTET_LENGTH(NOME) FROM T")), QStringLiteral("1"));
         // ...and it reads back as the same character.
         auto ds = query(QStringLiteral("SELECT NOME FROM T WHERE NOME = '%1'").arg(text), 3);
         QVERIFY(ds);
@@ -377,8 +396,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EIBClientError, md->Consultar(QStringLiteral("  "), ds, 0));
         QVERIFY(ds); // handed over before the failure
         ds.reset();
-        QVERIFY_THROWS_EXCEPTION(EIBClientError,
-                                 md->ExecutarSQL(QStringLiteral("SELECT ID FROM T"), 0, 0));
+        QVERIFY_THROWS_EXCEPTION(
+            EIBClientError, md->ExecutarSQL(QStringLiteral("SELECT ID FROM T"), 0, 0));
         // and that dataset is freed on the error path too
         QCOMPARE(md->DataSetsVivos(), 0);
         QVERIFY(boxes.isEmpty());
@@ -386,7 +405,8 @@ private slots:
 
     void noPermissionGoesToTheCaller()
     {
-        const QString user = QStringLiteral("VPS_SEMACESSO_%1").arg(QCoreApplication::applicationPid());
+        const QString user
+            = QStringLiteral("VPS_SEMACESSO_%1").arg(QCoreApplication::applicationPid());
         fb->exec(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD 'semacesso'").arg(user));
         auto dropUser = qScopeGuard([&] {
             try {
@@ -394,7 +414,8 @@ private slots:
             } catch (...) {
             }
         });
-        md->ibdConexao->Params = {QStringLiteral("user_name=") + user, QStringLiteral("password=semacesso")};
+        md->ibdConexao->Params
+            = { QStringLiteral("user_name=") + user, QStringLiteral("password=semacesso") };
         std::unique_ptr<TDataSet> ds;
         try {
             md->Consultar(QStringLiteral("SELECT ID FROM T"), ds, 0);
@@ -444,8 +465,9 @@ private slots:
     void destructionCommits()
     {
         QFETCH(int, selector);
-        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0, static_cast<uint8_t>(selector)),
-                 uint8_t(1));
+        QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), 0,
+                     static_cast<uint8_t>(selector)),
+            uint8_t(1));
         QCOMPARE(committedRows(), 0);
         md.reset();
         QCOMPARE(committedRows(), 1);

@@ -12,8 +12,7 @@
 
 // The live top-level window of type T, or null: each dialog function creates its
 // window and destroys it before returning.
-template <class T>
-T* janelaViva()
+template <class T> T* janelaViva()
 {
     T* achada = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -22,7 +21,8 @@ T* janelaViva()
     return achada;
 }
 
-namespace DialogDriver {
+namespace DialogDriver
+{
 
 inline QDialog* waitForModal(int timeoutMs = 5000)
 {

@@ -1,29 +1,29 @@
 // The terminal configuration dialog end to end on a temporary settings file, and its
 // window-free rules.
-#include "common/Contexto.h"
 #include "DialogDriver.h"
-
-#include "gui/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
 #include "controls/ZabrelButtons.h"
 #include "dialogs/ConfigTerminalRegras.h"
 #include "dialogs/untConfigTerminal.h"
+#include "gui/Boxes.h"
 #include "support/DiskFaults.h"
 
-#include <optional>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QContextMenuEvent>
-#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 using namespace DialogDriver;
 
-namespace {
+namespace
+{
 
 QWidget* child(QWidget* w, const char* name)
 {
@@ -32,7 +32,10 @@ QWidget* child(QWidget* w, const char* name)
         qWarning("no control %s", name);
     return c;
 }
-QLineEdit* edit(QWidget* w, const char* name) { return qobject_cast<QLineEdit*>(child(w, name)); }
+QLineEdit* edit(QWidget* w, const char* name)
+{
+    return qobject_cast<QLineEdit*>(child(w, name));
+}
 QString focused()
 {
     QWidget* f = QApplication::focusWidget();
@@ -72,10 +75,11 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-class TestConfigTerminal : public QObject {
+class TestConfigTerminal : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 
     QTemporaryDir m_dir;
     QString m_ini;
@@ -84,7 +88,7 @@ class TestConfigTerminal : public QObject {
     // Runs ExibirForm on m_ini; steps run once the dialog is up, then `after` (still
     // inside the dialog) sees it; a dialog left open is ended by the driver.
     bool exibir(int16_t& painel, int16_t& terminal, const QStringList& steps,
-                std::function<void(QDialog*)> after = {})
+        std::function<void(QDialog*)> after = {})
     {
         whenModal([=](QDialog* d) {
             QCOMPARE(d, static_cast<QDialog*>(janelaViva<TfrmConfigTerminal>()));
@@ -106,12 +110,13 @@ private slots:
         m_ini = m_dir.filePath(QStringLiteral("VornPainelSenha.Ini"));
         QFile::remove(m_ini);
         m_boxes.clear();
-        ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-            if (e.kind == Boxes::Kind::ConfigTerminal)
-                return std::nullopt; // the real dialog, typed into by the test
-            m_boxes << e;
-            return 6;
-        });
+        ContextoAtual().respostaCaixa
+            = ([this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+                  if (e.kind == Boxes::Kind::ConfigTerminal)
+                      return std::nullopt; // the real dialog, typed into by the test
+                  m_boxes << e;
+                  return 6;
+              });
     }
     void cleanup() { ContextoAtual().respostaCaixa = nullptr; }
 
@@ -124,12 +129,13 @@ private slots:
             QVERIFY(d->windowFlags() & Qt::FramelessWindowHint);
             QCOMPARE(d->windowTitle(), QStringLiteral("TRPZabrel - Configuração"));
             QCOMPARE(qobject_cast<QLabel*>(child(d, "lblMensagem"))->text(),
-                     QStringLiteral("O número deste Painel de Senha e / ou o \r\n"
-                                    "número deste Terminal não estão configurados. \r\n"
-                                    "Por favor, informe-os logo abaixo."));
+                QStringLiteral("O número deste Painel de Senha e / ou o \r\n"
+                               "número deste Terminal não estão configurados. \r\n"
+                               "Por favor, informe-os logo abaixo."));
             QCOMPARE(qobject_cast<QLabel*>(child(d, "JvLabel4"))->text(),
-                     QStringLiteral("Painel de Senha:"));
-            QCOMPARE(qobject_cast<QLabel*>(child(d, "Label2"))->text(), QStringLiteral("Terminal:"));
+                QStringLiteral("Painel de Senha:"));
+            QCOMPARE(
+                qobject_cast<QLabel*>(child(d, "Label2"))->text(), QStringLiteral("Terminal:"));
             QCOMPARE(child(d, "Image2")->geometry(), QRect(21, 35, 32, 32));
             QCOMPARE(child(d, "edtPainel")->geometry(), QRect(163, 105, 65, 25));
             QCOMPARE(child(d, "edtTerminalTRP")->geometry(), QRect(351, 105, 65, 25));
@@ -173,18 +179,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("digits") << 0 << QStringList { "type:05" } << "05";
         QTest::newRow("letters refused") << 0 << QStringList { "type:a1b" } << "1";
-        QTest::newRow("minus, separators, blank refused") << 0 << QStringList { "type:-,. 4" } << "4";
+        QTest::newRow("minus, separators, blank refused")
+            << 0 << QStringList { "type:-,. 4" } << "4";
         QTest::newRow("third digit refused") << 0 << QStringList { "type:123" } << "12";
-        QTest::newRow("backspace works") << 0 << QStringList { "type:12", "Backspace", "type:3" }
-                                         << "13";
-        QTest::newRow("focus selects: typing replaces prefill") << 42 << QStringList { "type:7" }
-                                                               << "7";
+        QTest::newRow("backspace works")
+            << 0 << QStringList { "type:12", "Backspace", "type:3" } << "13";
+        QTest::newRow("focus selects: typing replaces prefill")
+            << 42 << QStringList { "type:7" } << "7";
         QTest::newRow("prefilled long value shown whole") << 123 << QStringList {} << "123";
         QTest::newRow("typing into a long value refused")
             << 123 << QStringList { "End", "type:4" } << "123";
         QTest::newRow("pasted text unfiltered") << 0 << QStringList { "paste:-5" } << "-5";
         QTest::newRow("pasted text capped") << 0 << QStringList { "paste:123" } << "12";
-        QTest::newRow("paste fills what is left") << 0 << QStringList { "type:9", "paste:34" } << "93";
+        QTest::newRow("paste fills what is left")
+            << 0 << QStringList { "type:9", "paste:34" } << "93";
         QTest::newRow("Ctrl+V is a discarded character") << 0 << QStringList { "Ctrl+V" } << "";
     }
     void typing()
@@ -195,9 +203,8 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("88"));
         int16_t painel = static_cast<int16_t>(prefill), terminal = 0;
         QString seen;
-        const bool saved = exibir(painel, terminal, steps, [&](QDialog* d) {
-            seen = edit(d, "edtPainel")->text();
-        });
+        const bool saved = exibir(
+            painel, terminal, steps, [&](QDialog* d) { seen = edit(d, "edtPainel")->text(); });
         QCOMPARE(seen, text);
         QVERIFY(!saved);
         QCOMPARE(painel, static_cast<int16_t>(prefill));
@@ -212,7 +219,8 @@ private slots:
         bool pasteFound = false;
         exibir(painel, terminal, {}, [&](QDialog* d) {
             QLineEdit* e = edit(d, "edtPainel");
-            QContextMenuEvent ev(QContextMenuEvent::Keyboard, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
+            QContextMenuEvent ev(
+                QContextMenuEvent::Keyboard, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(e, &ev);
             QMenu* menu = nullptr;
             QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
@@ -234,8 +242,10 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("focus");
         QTest::newRow("Enter to the second box") << QStringList { "Return" } << "edtTerminalTRP";
-        QTest::newRow("Enter wraps to the first") << QStringList { "Return", "Return" } << "edtPainel";
-        QTest::newRow("Esc wraps back to the second") << QStringList { "Escape" } << "edtTerminalTRP";
+        QTest::newRow("Enter wraps to the first")
+            << QStringList { "Return", "Return" } << "edtPainel";
+        QTest::newRow("Esc wraps back to the second")
+            << QStringList { "Escape" } << "edtTerminalTRP";
         QTest::newRow("Esc back to the first") << QStringList { "Tab", "Escape" } << "edtPainel";
         QTest::newRow("Shift+Esc does not move") << QStringList { "Shift+Escape" } << "edtPainel";
     }
@@ -266,28 +276,32 @@ private slots:
         QTest::addColumn<int>("terminal");
         const QString painelInvalido = QStringLiteral("Número do Painel de Senha inválido.");
         const QString terminalInvalido = QStringLiteral("Número do Terminal inválido.");
-        QTest::newRow("05 saved as 5, F5") << QStringList { "type:05", "Tab", "type:7", "F5" }
-                                           << "" << "" << 5 << 7;
-        QTest::newRow("Alt+S") << QStringList { "type:12", "Tab", "type:34", "Alt+S" } << "" << ""
-                               << 12 << 34;
-        QTest::newRow("click Salvar") << QStringList { "type:1", "Tab", "type:2", "click:btSalvar" }
-                                      << "" << "" << 1 << 2;
+        QTest::newRow("05 saved as 5, F5") << QStringList { "type:05", "Tab", "type:7", "F5" } << ""
+                                           << "" << 5 << 7;
+        QTest::newRow("Alt+S") << QStringList { "type:12", "Tab", "type:34", "Alt+S" } << ""
+                               << "" << 12 << 34;
+        QTest::newRow("click Salvar")
+            << QStringList { "type:1", "Tab", "type:2", "click:btSalvar" } << ""
+            << "" << 1 << 2;
         QTest::newRow("00 refused") << QStringList { "type:00", "Tab", "type:7", "F5" }
                                     << painelInvalido << "edtPainel" << 0 << 7;
-        QTest::newRow("empty panel refused") << QStringList { "Tab", "type:7", "F5" }
-                                             << painelInvalido << "edtPainel" << 0 << 7;
+        QTest::newRow("empty panel refused")
+            << QStringList { "Tab", "type:7", "F5" } << painelInvalido << "edtPainel" << 0 << 7;
         QTest::newRow("pasted -5 refused") << QStringList { "paste:-5", "Tab", "type:7", "F5" }
                                            << painelInvalido << "edtPainel" << -5 << 7;
         QTest::newRow("terminal 0 refused") << QStringList { "type:5", "Tab", "type:0", "F5" }
                                             << terminalInvalido << "edtTerminalTRP" << 5 << 0;
-        QTest::newRow("both invalid: panel first") << QStringList { "F5" } << painelInvalido
-                                                   << "edtPainel" << 0 << 0;
+        QTest::newRow("both invalid: panel first")
+            << QStringList { "F5" } << painelInvalido << "edtPainel" << 0 << 0;
         QTest::newRow("Shift+F5 does nothing")
-            << QStringList { "type:5", "Tab", "type:7", "Shift+F5" } << "-" << "" << 0 << 0;
+            << QStringList { "type:5", "Tab", "type:7", "Shift+F5" } << "-"
+            << "" << 0 << 0;
         QTest::newRow("Ctrl+F5 does nothing")
-            << QStringList { "type:5", "Tab", "type:7", "Ctrl+F5" } << "-" << "" << 0 << 0;
+            << QStringList { "type:5", "Tab", "type:7", "Ctrl+F5" } << "-"
+            << "" << 0 << 0;
         QTest::newRow("Alt+F5 does nothing")
-            << QStringList { "type:5", "Tab", "type:7", "Alt+F5" } << "-" << "" << 0 << 0;
+            << QStringList { "type:5", "Tab", "type:7", "Alt+F5" } << "-"
+            << "" << 0 << 0;
     }
     void save()
     {
@@ -319,8 +333,8 @@ private slots:
             const QByteArray ini = readAll(m_ini);
             QVERIFY2(ini.contains("[Configuracoes]"), ini.constData());
             QVERIFY2(ini.contains("Painel=" + QByteArray::number(painel) + "\r\n")
-                         || ini.contains("Painel=" + QByteArray::number(painel) + "\n"),
-                     ini.constData());
+                    || ini.contains("Painel=" + QByteArray::number(painel) + "\n"),
+                ini.constData());
             QVERIFY2(ini.contains("Terminal=" + QByteArray::number(terminal)), ini.constData());
             return;
         }
@@ -366,7 +380,7 @@ private slots:
         int16_t p = 0, t = 9;
         bool closed = false;
         const bool saved = exibir(p, t, { "type:5", "Tab", "type:7", step },
-                                  [&](QDialog* d) { closed = !d->isVisible(); });
+            [&](QDialog* d) { closed = !d->isVisible(); });
         QVERIFY(closed);
         QVERIFY(!saved);
         QCOMPARE(p, int16_t(0));
@@ -396,7 +410,7 @@ private slots:
         QCOMPARE(t, int16_t(8));
         const QByteArray ini = readAll(m_ini);
         QVERIFY2(ini.contains("[Outra]") && ini.contains("Chave=valor") && ini.contains("Extra=x"),
-                 ini.constData());
+            ini.constData());
         QVERIFY2(ini.contains("Painel=123") && ini.contains("Terminal=8"), ini.constData());
         QVERIFY(!ini.contains("Painel=0"));
     }
@@ -433,7 +447,7 @@ private slots:
         QCOMPARE(m_boxes[0].kind, Boxes::Kind::Error);
         QVERIFY2(m_boxes[0].text.startsWith(
                      QStringLiteral("Não foi possível criar o seguinte diretório: \r")),
-                 qPrintable(m_boxes[0].text));
+            qPrintable(m_boxes[0].text));
     }
 
     // The save meets a fault on disk: one error box naming the file, the dialog stays
@@ -468,8 +482,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(old);
         }
-        const QStringList before = QDir(dir.path()).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList before
+            = QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
         std::unique_ptr<DiskFaults::ImmutableFolder> immutable;
         std::unique_ptr<DiskFaults::FileSizeLimit> limit;
@@ -496,10 +511,11 @@ private slots:
         QCOMPARE(m_boxes[0].kind, Boxes::Kind::Error);
         // the error report closes the sentence
         QCOMPARE(m_boxes[0].text,
-                 QStringLiteral("Não foi possível gravar o arquivo: \r") + m_ini + u'.');
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                            | QDir::NoDotAndDotDot),
-                 before);
+            QStringLiteral("Não foi possível gravar o arquivo: \r") + m_ini + u'.');
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            before);
         const QFileInfo left(m_ini);
         if (fault == "folder")
             QVERIFY(left.isDir());
@@ -535,7 +551,7 @@ private slots:
         QCOMPARE(m_boxes[0].kind, Boxes::Kind::Mensagem);
         QCOMPARE(m_boxes[0].title, QStringLiteral("ATENÇÃO"));
         QCOMPARE(m_boxes[0].text,
-                 QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."));
+            QStringLiteral("Nome de arquivo inválido para o arquivo de configuração de TRP."));
         QVERIFY(!m_boxes[0].expandido);
         QCOMPARE(janelaViva<TfrmConfigTerminal>(), nullptr);
         QTest::qWait(0);
@@ -545,10 +561,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("windows") << "C:\\PDVZabrel\\VornPainelSenha.Ini" << "C:\\PDVZabrel\\";
-        QTest::newRow("posix") << "/tmp/a/b.ini" << "/tmp/a/";
-        QTest::newRow("mixed, last wins") << "C:/x\\y/z.ini" << "C:/x\\y/";
-        QTest::newRow("no folder") << "VornPainelSenha.Ini" << "";
+        QTest::newRow("windows") << "C:\\PDVZabrel\\VornPainelSenha.Ini"
+                                 << "C:\\PDVZabrel\\";
+        QTest::newRow("posix") << "/tmp/a/b.ini"
+                               << "/tmp/a/";
+        QTest::newRow("mixed, last wins") << "C:/x\\y/z.ini"
+                                          << "C:/x\\y/";
+        QTest::newRow("no folder") << "VornPainelSenha.Ini"
+                                   << "";
     }
     // Answered through the context, without a window: the typed numbers go through
     // the same checks and the same save as typed ones.
@@ -559,9 +579,12 @@ private slots:
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("message");
-        QTest::newRow("saved") << 6 << "12" << "3" << true << QString();
-        QTest::newRow("closed") << 7 << "12" << "3" << false << QString();
-        QTest::newRow("panel 0 refused") << 6 << "0" << "3" << false << "painel";
+        QTest::newRow("saved") << 6 << "12"
+                               << "3" << true << QString();
+        QTest::newRow("closed") << 7 << "12"
+                                << "3" << false << QString();
+        QTest::newRow("panel 0 refused") << 6 << "0"
+                                         << "3" << false << "painel";
     }
     void answeredWithoutWindow()
     {

@@ -1,20 +1,20 @@
 // The message and confirmation windows: layout, keys, results and the box interceptor.
-#include "common/Contexto.h"
 #include "DialogDriver.h"
-
-#include "gui/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
 #include "controls/ZabrelButtons.h"
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
+#include "gui/Boxes.h"
 
-#include <optional>
 #include <QLabel>
 #include <QPointer>
+#include <optional>
 
 using namespace DialogDriver;
 
-namespace {
+namespace
+{
 QWidget* child(QWidget* w, const char* name)
 {
     QWidget* c = w->findChild<QWidget*>(QLatin1String(name));
@@ -81,10 +81,11 @@ QImage desenhar(bool confirmar, bool expandido, const QString& sTexto)
 }
 } // namespace
 
-class TestMensagemConfirmar : public QObject {
+class TestMensagemConfirmar : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void initTestCase()
     {
@@ -115,8 +116,10 @@ private slots:
         QTest::newRow("Esc on Cancelar") << QStringList { "Tab", "Escape" } << false;
         QTest::newRow("Alt+F4") << QStringList { "Alt+F4" } << false;
         QTest::newRow("window closed") << QStringList { "close" } << false;
-        QTest::newRow("Tab twice wraps to Confirmar") << QStringList { "Tab", "Tab", "Return" } << true;
-        QTest::newRow("Shift+Tab wraps to Cancelar") << QStringList { "Shift+Tab", "Return" } << false;
+        QTest::newRow("Tab twice wraps to Confirmar")
+            << QStringList { "Tab", "Tab", "Return" } << true;
+        QTest::newRow("Shift+Tab wraps to Cancelar")
+            << QStringList { "Shift+Tab", "Return" } << false;
         QTest::newRow("right arrow to Cancelar") << QStringList { "Right", "Return" } << false;
         QTest::newRow("down arrow to Cancelar") << QStringList { "Down", "Return" } << false;
         QTest::newRow("right then left back") << QStringList { "Right", "Left", "Return" } << true;
@@ -158,7 +161,7 @@ private slots:
             QCOMPARE(child(d, "lbExpandido")->isVisible(), expandido);
             QCOMPARE(child(d, "lbMensagem")->isVisible(), !expandido);
             QCOMPARE(labelText(d, expandido ? "lbExpandido" : "lbMensagem"),
-                     QStringLiteral("Pergunta?"));
+                QStringLiteral("Pergunta?"));
             QCOMPARE(child(d, "btnOK")->geometry(), QRect(94, 8, 165, 48));
             QCOMPARE(child(d, "btnCancelar")->geometry(), QRect(267, 8, 165, 48));
             auto* ok = qobject_cast<ZabrelBtnbar*>(child(d, "btnOK"));
@@ -166,7 +169,7 @@ private slots:
             QCOMPARE(ok->Caption(), QStringLiteral("Confirmar"));
             QCOMPARE(ok->Font().pixelSize(), 12);
             QCOMPARE(qobject_cast<ZabrelBtnbar*>(child(d, "btnCancelar"))->Caption(),
-                     QStringLiteral("Cancelar"));
+                QStringLiteral("Cancelar"));
             // window and panel colours as painted
             const QImage shot = d->grab().toImage();
             QCOMPARE(shot.pixelColor(3, 3), QColor(0x08, 0x50, 0x82));
@@ -236,7 +239,8 @@ private slots:
             abertaDepois = d->isVisible();
             type(d, QStringLiteral("Return")); // Confirmar
         });
-        const bool resposta = Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true, limite);
+        const bool resposta
+            = Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true, limite);
         QVERIFY(abertaAntes);
         QCOMPARE(resposta, !fechaSozinha);
         if (!fechaSozinha)
@@ -316,7 +320,7 @@ private slots:
             QCOMPARE(child(d, "lbExpandido")->isVisible(), expandido);
             QCOMPARE(child(d, "lbMensagem")->isVisible(), !expandido);
             QCOMPARE(labelText(d, expandido ? "lbExpandido" : "lbMensagem"),
-                     QStringLiteral("Linha 1\nLinha 2"));
+                QStringLiteral("Linha 1\nLinha 2"));
             // one pixel less than laid out: the button strip moves up, the text panel shrinks
             QCOMPARE(child(d, "pnlBgBotoes")->geometry(), QRect(8, 160, 542, 64));
             QCOMPARE(child(d, "pnlBgMensagem")->geometry(), QRect(8, 44, 542, 113));
@@ -328,7 +332,8 @@ private slots:
             QVERIFY(!child(d, "btnOK")->hasFocus());
             type(d, "Escape");
         });
-        Mensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Linha 1\nLinha 2"), expandido, true, true);
+        Mensagem(
+            QStringLiteral("ATENÇÃO"), QStringLiteral("Linha 1\nLinha 2"), expandido, true, true);
         QVERIFY(!shown); // destroyed when the call returns
     }
 
@@ -378,10 +383,9 @@ private slots:
         for (const bool confirmar : { false, true })
             for (const bool expandido : { false, true })
                 for (const auto& [nome, quebra] : { std::pair { "CR", "\r" },
-                                                    std::pair { "LF", "\n" },
-                                                    std::pair { "CR LF", "\r\n" } })
+                         std::pair { "LF", "\n" }, std::pair { "CR LF", "\r\n" } })
                     QTest::addRow("%s %s %s", confirmar ? "Confirmar" : "Mensagem",
-                                  expandido ? "expandido" : "normal", nome)
+                        expandido ? "expandido" : "normal", nome)
                         << confirmar << expandido << QString::fromLatin1(quebra);
     }
     void lineBreaksStartNewLines()
@@ -427,8 +431,8 @@ private slots:
             seen << e;
             return std::optional<int>(6);
         });
-        Mensagem(QStringLiteral("ATENÇÃO"), QStringLiteral("Painel não cadastrado."), true, true,
-                 true);
+        Mensagem(
+            QStringLiteral("ATENÇÃO"), QStringLiteral("Painel não cadastrado."), true, true, true);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].kind, Boxes::Kind::Mensagem);
         QCOMPARE(seen[0].title, QStringLiteral("ATENÇÃO"));

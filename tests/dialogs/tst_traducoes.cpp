@@ -10,7 +10,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+namespace
+{
 // The menu's entries without accelerator marks and shortcuts, separators left out.
 QStringList entradas(QMenu* menu)
 {
@@ -24,13 +25,14 @@ QStringList entradas(QMenu* menu)
 }
 } // namespace
 
-class TestTraducoes : public QObject {
+class TestTraducoes : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase()
     {
         QVERIFY2(InstalarTraducoesQt(*qApp, QString()),
-                 "qtbase_pt_BR.qm not found (package qt6-translations-l10n)");
+            "qtbase_pt_BR.qm not found (package qt6-translations-l10n)");
     }
 
     void menuDaCaixaDeNumero()
@@ -39,8 +41,8 @@ private slots:
         caixa.setText(QStringLiteral("12"));
         const std::unique_ptr<QMenu> menu(caixa.createStandardContextMenu());
         QCOMPARE(entradas(menu.get()),
-                 QStringList({ "Desfazer", "Refazer", "Recortar", "Copiar", "Colar", "Excluir",
-                               "Selecionar tudo" }));
+            QStringList({ "Desfazer", "Refazer", "Recortar", "Copiar", "Colar", "Excluir",
+                "Selecionar tudo" }));
     }
 
     void botoesPadrao_data()

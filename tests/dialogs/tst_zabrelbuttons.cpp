@@ -12,7 +12,8 @@
 
 Q_DECLARE_METATYPE(TButtonLayout)
 
-namespace {
+namespace
+{
 const QColor kBlue(0x33, 0x99, 0xFF);
 const QColor kLight(0x5E, 0xAE, 0xFF);
 
@@ -24,13 +25,11 @@ QImage solid(int size, QColor c)
 }
 } // namespace
 
-class TestZabrelButtons : public QObject {
+class TestZabrelButtons : public QObject
+{
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        QLocale::setDefault(QLocale::c());
-    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void familyStyle_data()
     {
@@ -47,13 +46,12 @@ private slots:
         else
             b = std::make_unique<ZabrelBtnbar>();
         const ZabrelAppearance& a = b->Appearance();
-        for (const QColor& c : { a.BorderColor, a.BorderColorHot, a.BorderColorDown,
-                                 a.BorderColorChecked, a.BorderColorDisabled, a.Color, a.ColorTo,
-                                 a.ColorChecked, a.ColorCheckedTo, a.ColorDisabled,
-                                 a.ColorDisabledTo, a.ColorDown, a.ColorDownTo, a.ColorMirror,
-                                 a.ColorMirrorTo, a.ColorMirrorDown, a.ColorMirrorDownTo,
-                                 a.ColorMirrorChecked, a.ColorMirrorCheckedTo,
-                                 a.ColorMirrorDisabled, a.ColorMirrorDisabledTo })
+        for (const QColor& c :
+            { a.BorderColor, a.BorderColorHot, a.BorderColorDown, a.BorderColorChecked,
+                a.BorderColorDisabled, a.Color, a.ColorTo, a.ColorChecked, a.ColorCheckedTo,
+                a.ColorDisabled, a.ColorDisabledTo, a.ColorDown, a.ColorDownTo, a.ColorMirror,
+                a.ColorMirrorTo, a.ColorMirrorDown, a.ColorMirrorDownTo, a.ColorMirrorChecked,
+                a.ColorMirrorCheckedTo, a.ColorMirrorDisabled, a.ColorMirrorDisabledTo })
             QCOMPARE(c, kBlue);
         for (const QColor& c : { a.ColorHot, a.ColorHotTo, a.ColorMirrorHot, a.ColorMirrorHotTo })
             QCOMPARE(c, kLight);
@@ -112,7 +110,7 @@ private slots:
             const char* name;
             int size;
         } glyphs[] = { { "ENTER", 32 }, { "ENTERD", 32 }, { "SETA", 32 }, { "SETAD", 32 },
-                       { "ERASER", 24 }, { "ERASERD", 24 }, { "CANCEL", 32 }, { "CANCELD", 32 } };
+            { "ERASER", 24 }, { "ERASERD", 24 }, { "CANCEL", 32 }, { "CANCELD", 32 } };
         for (const auto& g : glyphs) {
             const QImage img(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(g.name)));
             QVERIFY2(!img.isNull(), g.name);
@@ -141,8 +139,8 @@ private slots:
         QTest::newRow("enter") << QList<int> { bkEnter } << "Enter" << top << 32 << "ENTERD";
         QTest::newRow("clear") << QList<int> { bkClear } << "Limpar" << top << 24 << "ERASERD";
         QTest::newRow("backspace") << QList<int> { bkBackspace } << "" << left << 32 << "SETAD";
-        QTest::newRow("cancel keeps caption") << QList<int> { bkCancel } << "Form" << left << 32
-                                              << "CANCELD";
+        QTest::newRow("cancel keeps caption")
+            << QList<int> { bkCancel } << "Form" << left << 32 << "CANCELD";
         QTest::newRow("space") << QList<int> { bkSpace } << "Espaço" << left << 0 << "";
         QTest::newRow("enter then space keeps glyph on top")
             << QList<int> { bkEnter, bkSpace } << "Espaço" << top << 0 << "";
@@ -175,7 +173,7 @@ private slots:
             QCOMPARE(b.Picture().size(), QSize(pictureSize, pictureSize));
             const QImage expected(QStringLiteral(":/glyphs/%1.png").arg(disabledGlyph));
             QCOMPARE(b.DisabledPicture().convertToFormat(QImage::Format_ARGB32),
-                     expected.convertToFormat(QImage::Format_ARGB32));
+                expected.convertToFormat(QImage::Format_ARGB32));
         }
     }
 
@@ -318,10 +316,10 @@ private slots:
         QVERIFY(focused != unfocused);
         // white all round, a few pixels in, with the blue face on both sides of it
         for (const QPoint pt : { QPoint(82, 4), QPoint(82, 5), QPoint(82, 42), QPoint(82, 43),
-                                 QPoint(4, 24), QPoint(5, 24), QPoint(159, 24), QPoint(160, 24) })
+                 QPoint(4, 24), QPoint(5, 24), QPoint(159, 24), QPoint(160, 24) })
             QCOMPARE(focused.pixelColor(pt), QColor(Qt::white));
         for (const QPoint pt : { QPoint(1, 1), QPoint(3, 3), QPoint(7, 7), QPoint(82, 3),
-                                 QPoint(82, 7), QPoint(82, 44) })
+                 QPoint(82, 7), QPoint(82, 44) })
             QCOMPARE(focused.pixelColor(pt), kBlue);
         QCOMPARE(unfocused.pixelColor(82, 4), kBlue);
 

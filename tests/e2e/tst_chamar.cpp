@@ -1,9 +1,9 @@
 // The call tool: its command line, the SQL it builds from outside text, and the
 // calls it records in a real database (also from several callers at once).
+#include "common/Versao.h"
 #include "support/FbFixture.h"
 #include "tools/chamar/Chamada.h"
 #include "tools/chamar/ChamarOpcoes.h"
-#include "common/Versao.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,7 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The demo schema, statement by statement, so the tests run on the tables the demo
 // installation creates.
@@ -62,8 +63,8 @@ Saida rodar(const QStringList& args, const QMap<QString, QString>& env = {})
     p.start(chamarExe(), args);
     if (!p.waitForFinished(60000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAll())};
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAll()) };
 }
 
 Chamar::Opcoes opcoesPara(const FbFixture& fb, int32_t loja = 1, int32_t painel = 1)
@@ -83,7 +84,8 @@ Chamar::Opcoes opcoesPara(const FbFixture& fb, int32_t loja = 1, int32_t painel 
 
 } // namespace
 
-class TstChamar : public QObject {
+class TstChamar : public QObject
+{
     Q_OBJECT
 private slots:
     void rejectsBadArguments_data();
@@ -113,23 +115,23 @@ void TstChamar::rejectsBadArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("erro");
-    QTest::newRow("unknown option") << QStringList{"--loja=1"} << "opção desconhecida";
-    QTest::newRow("missing value") << QStringList{"--painel"} << "falta o valor";
-    QTest::newRow("store letters") << QStringList{"--loja", "x"} << "--loja";
-    QTest::newRow("store zero") << QStringList{"--loja", "0"} << "--loja";
-    QTest::newRow("store blank before") << QStringList{"--loja", " 1"} << "--loja";
-    QTest::newRow("store hex") << QStringList{"--loja", "0x10"} << "--loja";
-    QTest::newRow("store sql") << QStringList{"--loja", "1 OR 1=1"} << "--loja";
-    QTest::newRow("store too big") << QStringList{"--loja", "2147483648"} << "--loja";
-    QTest::newRow("panel beyond 16 bits") << QStringList{"--painel", "32768"} << "--painel";
-    QTest::newRow("empty number") << QStringList{"--numero", " "} << "--numero";
-    QTest::newRow("number 11 chars") << QStringList{"--numero", "12345678901"} << "10";
-    QTest::newRow("info 61 chars") << QStringList{"--info", QString(61, 'a')} << "60";
-    QTest::newRow("info line break") << QStringList{"--info", "a\nb"} << "controle";
-    QTest::newRow("repeat zero") << QStringList{"--repetir", "0"} << "--repetir";
-    QTest::newRow("times without repeat") << QStringList{"--vezes", "2"} << "--repetir";
+    QTest::newRow("unknown option") << QStringList { "--loja=1" } << "opção desconhecida";
+    QTest::newRow("missing value") << QStringList { "--painel" } << "falta o valor";
+    QTest::newRow("store letters") << QStringList { "--loja", "x" } << "--loja";
+    QTest::newRow("store zero") << QStringList { "--loja", "0" } << "--loja";
+    QTest::newRow("store blank before") << QStringList { "--loja", " 1" } << "--loja";
+    QTest::newRow("store hex") << QStringList { "--loja", "0x10" } << "--loja";
+    QTest::newRow("store sql") << QStringList { "--loja", "1 OR 1=1" } << "--loja";
+    QTest::newRow("store too big") << QStringList { "--loja", "2147483648" } << "--loja";
+    QTest::newRow("panel beyond 16 bits") << QStringList { "--painel", "32768" } << "--painel";
+    QTest::newRow("empty number") << QStringList { "--numero", " " } << "--numero";
+    QTest::newRow("number 11 chars") << QStringList { "--numero", "12345678901" } << "10";
+    QTest::newRow("info 61 chars") << QStringList { "--info", QString(61, 'a') } << "60";
+    QTest::newRow("info line break") << QStringList { "--info", "a\nb" } << "controle";
+    QTest::newRow("repeat zero") << QStringList { "--repetir", "0" } << "--repetir";
+    QTest::newRow("times without repeat") << QStringList { "--vezes", "2" } << "--repetir";
     QTest::newRow("password file missing")
-        << QStringList{"--senha-arquivo", "/nonexistent/senha"} << "senha";
+        << QStringList { "--senha-arquivo", "/nonexistent/senha" } << "senha";
 }
 
 void TstChamar::rejectsBadArguments()
@@ -153,9 +155,9 @@ void TstChamar::readsArguments()
     QCOMPARE(r.opcoes.painel, 1);
     QVERIFY(!r.opcoes.numero && !r.opcoes.info);
 
-    r = Chamar::LerOpcoes({"--banco", "h:/y.fdb", "--loja", "12", "--painel", "32767", "--numero",
-                           "A-10", "--info", "", "--repetir", "4", "--vezes", "3"},
-                          env);
+    r = Chamar::LerOpcoes({ "--banco", "h:/y.fdb", "--loja", "12", "--painel", "32767", "--numero",
+                              "A-10", "--info", "", "--repetir", "4", "--vezes", "3" },
+        env);
     QVERIFY2(r.erro.isEmpty(), qPrintable(r.erro));
     QCOMPARE(r.opcoes.banco, QString("h:/y.fdb"));
     QCOMPARE(r.opcoes.loja, 12);
@@ -178,30 +180,36 @@ void TstChamar::passwordFromFileOrEnvironment()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("do arquivo\r\nsegunda linha\n");
     f.close();
-    QCOMPARE(Chamar::LerOpcoes({"--senha-arquivo", f.fileName()}, env).opcoes.senhaBanco,
-             QString("do arquivo"));
+    QCOMPARE(Chamar::LerOpcoes({ "--senha-arquivo", f.fileName() }, env).opcoes.senhaBanco,
+        QString("do arquivo"));
 }
 
 void TstChamar::textsBecomeLiteralsOnly()
 {
     QCOMPARE(Chamar::LiteralSQL("D'Ávila"), QString("'D''Ávila'"));
-    QCOMPARE(Chamar::LiteralSQL("'); DROP TABLE SENHA; --"),
-             QString("'''); DROP TABLE SENHA; --'"));
+    QCOMPARE(
+        Chamar::LiteralSQL("'); DROP TABLE SENHA; --"), QString("'''); DROP TABLE SENHA; --'"));
     QCOMPARE(Chamar::SqlInserirChamada(2, 3, 17, "0'1", ""),
-             QString("INSERT INTO SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ, SEN_SENHA, "
-                     "SEN_INFADICIONAL) VALUES (2, 3, 17, '0''1', NULL)"));
+        QString("INSERT INTO SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ, SEN_SENHA, "
+                "SEN_INFADICIONAL) VALUES (2, 3, 17, '0''1', NULL)"));
 }
 
 void TstChamar::nextNumber_data()
 {
     QTest::addColumn<QString>("numero");
     QTest::addColumn<QString>("proximo");
-    QTest::newRow("plain") << "7" << "8";
-    QTest::newRow("carry") << "99" << "100";
-    QTest::newRow("leading zeros") << "007" << "8";
-    QTest::newRow("would not fit") << "9999999999" << "9999999999";
-    QTest::newRow("letters") << "A12" << "A12";
-    QTest::newRow("negative") << "-3" << "-3";
+    QTest::newRow("plain") << "7"
+                           << "8";
+    QTest::newRow("carry") << "99"
+                           << "100";
+    QTest::newRow("leading zeros") << "007"
+                                   << "8";
+    QTest::newRow("would not fit") << "9999999999"
+                                   << "9999999999";
+    QTest::newRow("letters") << "A12"
+                             << "A12";
+    QTest::newRow("negative") << "-3"
+                              << "-3";
 }
 
 void TstChamar::nextNumber()
@@ -215,21 +223,28 @@ void TstChamar::wrongOptionNamesTheRightOne_data()
 {
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<QString>("dica"); // empty: no hint at all
-    QTest::newRow("--senha") << "--senha" << "VPS_FB_PASSWORD ou --senha-arquivo";
-    QTest::newRow("--senha=x") << "--senha=x" << "VPS_FB_PASSWORD";
-    QTest::newRow("--password") << "--password" << "VPS_FB_PASSWORD";
-    QTest::newRow("--loja=1") << "--loja=1" << "--loja 1";
-    QTest::newRow("--numro") << "--numro" << "quis dizer --numero?";
-    QTest::newRow("--Painel") << "--Painel" << "quis dizer --painel?";
+    QTest::newRow("--senha") << "--senha"
+                             << "VPS_FB_PASSWORD ou --senha-arquivo";
+    QTest::newRow("--senha=x") << "--senha=x"
+                               << "VPS_FB_PASSWORD";
+    QTest::newRow("--password") << "--password"
+                                << "VPS_FB_PASSWORD";
+    QTest::newRow("--loja=1") << "--loja=1"
+                              << "--loja 1";
+    QTest::newRow("--numro") << "--numro"
+                             << "quis dizer --numero?";
+    QTest::newRow("--Painel") << "--Painel"
+                              << "quis dizer --painel?";
     QTest::newRow("--versão") << QString::fromUtf8("--versão") << "quis dizer --versao?";
-    QTest::newRow("far from all") << "--zzzzzzzz" << "";
+    QTest::newRow("far from all") << "--zzzzzzzz"
+                                  << "";
 }
 
 void TstChamar::wrongOptionNamesTheRightOne()
 {
     QFETCH(QString, opcao);
     QFETCH(QString, dica);
-    const auto r = Chamar::LerOpcoes({opcao, "7"}, QProcessEnvironment());
+    const auto r = Chamar::LerOpcoes({ opcao, "7" }, QProcessEnvironment());
     QVERIFY2(r.erro.startsWith("opção desconhecida: " + opcao), qPrintable(r.erro));
     if (dica.isEmpty())
         QCOMPARE(r.erro, "opção desconhecida: " + opcao);
@@ -259,20 +274,21 @@ void TstChamar::databaseFromZabrelIni()
 
     QProcessEnvironment env;
     env.insert("VPS_FB_PASSWORD", "do-ambiente");
-    r = Chamar::LerOpcoes({"--pasta", dir.path(), "--loja", "3", "--usuario", "OUTRO"}, env,
-                          "/nonexistent");
+    r = Chamar::LerOpcoes(
+        { "--pasta", dir.path(), "--loja", "3", "--usuario", "OUTRO" }, env, "/nonexistent");
     QVERIFY2(r.erro.isEmpty(), qPrintable(r.erro));
     QCOMPARE(r.opcoes.banco, QString("srv:/db/zabrel/Zabrel.fdb"));
     QCOMPARE(r.opcoes.loja, 3);
     QCOMPARE(r.opcoes.usuario, QString("OUTRO"));
     QCOMPARE(r.opcoes.senhaBanco, QString("do-ambiente"));
 
-    r = Chamar::LerOpcoes({"--banco", "h:/x.fdb"}, QProcessEnvironment(), dir.path());
+    r = Chamar::LerOpcoes({ "--banco", "h:/x.fdb" }, QProcessEnvironment(), dir.path());
     QCOMPARE(r.opcoes.banco, QString("h:/x.fdb"));
     QCOMPARE(r.opcoes.loja, 1);
 
     r = Chamar::LerOpcoes({}, QProcessEnvironment(), "/nonexistent");
-    QVERIFY2(r.erro.contains("Zabrel.Ini não encontrado: /nonexistent/Zabrel.Ini"), qPrintable(r.erro));
+    QVERIFY2(
+        r.erro.contains("Zabrel.Ini não encontrado: /nonexistent/Zabrel.Ini"), qPrintable(r.erro));
 
     QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write("[Configuracoes]\r\nLojaPadrao=1a\r\n");
@@ -316,11 +332,11 @@ void TstChamar::recordsCallsWithNextSequence()
     QCOMPARE(b.seq, 2);
     QCOMPARE(fb.scalar("SELECT SEN_SENHA FROM SENHA WHERE LOJ_CODIGO = 1 AND PNL_CODIGO = 1 "
                        "AND SEN_SEQ = 1"),
-             QString("1"));
+        QString("1"));
     QCOMPARE(fb.scalar("SELECT COUNT(*) FROM SENHA WHERE SEN_SEQ = 1 AND SEN_INFADICIONAL IS NULL"),
-             QString("1"));
+        QString("1"));
     QCOMPARE(fb.scalar("SELECT SEN_INFADICIONAL FROM SENHA WHERE PNL_CODIGO = 1 AND SEN_SEQ = 2"),
-             QString("Conceição"));
+        QString("Conceição"));
 
     // without a number the call goes on from the newest one as written
     const auto d = c.Chamar("", "");
@@ -353,7 +369,7 @@ void TstChamar::concurrentCallersNeverShareASequence()
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     const Chamar::Opcoes o = opcoesPara(fb);
     constexpr int kCallers = 4, kCalls = 8;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures { 0 };
     QMutex mutex;
     QStringList errors;
     std::vector<std::thread> callers;
@@ -373,7 +389,8 @@ void TstChamar::concurrentCallersNeverShareASequence()
     for (auto& t : callers)
         t.join();
     QVERIFY2(failures.load() == 0, qPrintable(errors.join("\n")));
-    QCOMPARE(fb.scalar("SELECT COUNT(DISTINCT SEN_SEQ) FROM SENHA"), QString::number(kCallers * kCalls));
+    QCOMPARE(
+        fb.scalar("SELECT COUNT(DISTINCT SEN_SEQ) FROM SENHA"), QString::number(kCallers * kCalls));
     QCOMPARE(fb.scalar("SELECT MAX(SEN_SEQ) FROM SENHA"), QString::number(kCallers * kCalls));
 }
 
@@ -398,31 +415,31 @@ void TstChamar::exitCodesAndMessages()
     QVERIFY2(semSenha.ok(), qPrintable(semSenha.error()));
     const QString segredo = "segredo-que-nao-aparece";
 
-    Saida s = rodar({"--help"});
+    Saida s = rodar({ "--help" });
     QCOMPARE(s.codigo, 0);
     QVERIFY(s.texto.contains("Uso: vps_chamar"));
 
-    s = rodar({"--loja", "abc"});
+    s = rodar({ "--loja", "abc" });
     QCOMPARE(s.codigo, 2);
     QVERIFY2(s.texto.contains("--loja"), qPrintable(s.texto));
 
-    s = rodar({"--banco", "127.0.0.1:/nonexistent/Zabrel.fdb"});
+    s = rodar({ "--banco", "127.0.0.1:/nonexistent/Zabrel.fdb" });
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.texto.contains(QString::fromUtf8(
                  "não foi possível conectar ao banco 127.0.0.1:/nonexistent/Zabrel.fdb: O arquivo "
                  "do banco de dados não existe no servidor. I/O error during")),
-             qPrintable(s.texto));
+        qPrintable(s.texto));
 
-    s = rodar({"--banco", semSenha.databaseName()},
-              {{"VPS_FB_PASSWORD", opcoesPara(semSenha).senhaBanco}});
+    s = rodar({ "--banco", semSenha.databaseName() },
+        { { "VPS_FB_PASSWORD", opcoesPara(semSenha).senhaBanco } });
     QCOMPARE(s.codigo, 1);
     QVERIFY2(s.texto.contains("tabela SENHA não existe"), qPrintable(s.texto));
 
-    s = rodar({"--banco", semSenha.databaseName()}, {{"VPS_FB_PASSWORD", segredo}});
+    s = rodar({ "--banco", semSenha.databaseName() }, { { "VPS_FB_PASSWORD", segredo } });
     QCOMPARE(s.codigo, 1);
     QVERIFY2(!s.texto.contains(segredo), qPrintable(s.texto));
     QVERIFY2(s.texto.contains(QString::fromUtf8("Usuário ou senha do banco de dados incorretos.")),
-             qPrintable(s.texto));
+        qPrintable(s.texto));
 }
 
 // The installed tool beside a shop's Zabrel.Ini: it names the database it acts on
@@ -448,8 +465,9 @@ void TstChamar::installedToolReadsItsZabrelIni()
     // the fixture's file under the name the panel opens
     const QString nome = arquivo.section('/', 0, -2) + "/Zabrel.fdb";
     if (arquivo != nome)
-        QVERIFY(::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(nome).constData()) == 0
-                || QFile::exists(nome));
+        QVERIFY(
+            ::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(nome).constData()) == 0
+            || QFile::exists(nome));
 
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -457,23 +475,25 @@ void TstChamar::installedToolReadsItsZabrelIni()
     e.remove("VPS_FB_PASSWORD");
     e.remove("VPS_FB_USER");
     p.setProcessEnvironment(e);
-    p.start(dir.filePath("vps_chamar"), {"--painel", "9", "--info", "Ana"});
+    p.start(dir.filePath("vps_chamar"), { "--painel", "9", "--info", "Ana" });
     QVERIFY(p.waitForFinished(60000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitCode(), 0);
-    QVERIFY2(err.contains("Banco de dados: " + servidor + ":" + nome + " (de " + dir.filePath("Zabrel.Ini") + ")"),
-             qPrintable(err));
-    QVERIFY2(err.contains(QString::fromUtf8("a loja 1 e o painel 9 não têm cadastro em CADPAINELSENHA")),
-             qPrintable(err));
+    QVERIFY2(err.contains("Banco de dados: " + servidor + ":" + nome + " (de "
+                 + dir.filePath("Zabrel.Ini") + ")"),
+        qPrintable(err));
+    QVERIFY2(
+        err.contains(QString::fromUtf8("a loja 1 e o painel 9 não têm cadastro em CADPAINELSENHA")),
+        qPrintable(err));
     QVERIFY(!err.contains(o.senhaBanco));
     QCOMPARE(fb.scalar("SELECT COUNT(*) FROM SENHA WHERE PNL_CODIGO = 9"), QString("1"));
     if (arquivo != nome)
         QFile::remove(nome);
 
-    p.start(dir.filePath("vps_chamar"), {"--versao"});
+    p.start(dir.filePath("vps_chamar"), { "--versao" });
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-             TextoVersao(QStringLiteral("vps_chamar")));
+        TextoVersao(QStringLiteral("vps_chamar")));
 }
 
 // The client library catches SIGTERM for itself; the tool must still end on it.
@@ -487,11 +507,11 @@ void TstChamar::repeatedRunStopsOnTerminate()
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("VPS_FB_PASSWORD", opcoesPara(fb).senhaBanco);
     p.setProcessEnvironment(e);
-    p.start(chamarExe(), {"--banco", fb.databaseName(), "--repetir", "60"});
+    p.start(chamarExe(), { "--banco", fb.databaseName(), "--repetir", "60" });
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardOutput().contains("Senha 1 chamada") ||
-                                 fb.scalar("SELECT COUNT(*) FROM SENHA") == "1",
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardOutput().contains("Senha 1 chamada")
+            || fb.scalar("SELECT COUNT(*) FROM SENHA") == "1",
+        20000);
     p.terminate();
     QVERIFY2(p.waitForFinished(10000), "vps_chamar ignored SIGTERM");
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -8,7 +8,8 @@
 
 using Gerente = GerenteServico;
 
-class TestAvisoServico : public QObject {
+class TestAvisoServico : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -33,11 +34,9 @@ void TestAvisoServico::messages_data()
     QTest::newRow("stopping") << std::function<void()>(AvisarServicoParando)
                               << QByteArray("STOPPING=1");
     // One line only: a line break would start a field of its own.
-    QTest::newRow("state on one line")
-        << std::function<void()>([] {
-               AvisarServicoEstado(QString::fromUtf8("Aguardando o servidor\nWATCHDOG=1\r…"));
-           })
-        << QString::fromUtf8("STATUS=Aguardando o servidor WATCHDOG=1 …").toUtf8();
+    QTest::newRow("state on one line") << std::function<void()>([] {
+        AvisarServicoEstado(QString::fromUtf8("Aguardando o servidor\nWATCHDOG=1\r…"));
+    }) << QString::fromUtf8("STATUS=Aguardando o servidor WATCHDOG=1 …").toUtf8();
 }
 
 void TestAvisoServico::messages()

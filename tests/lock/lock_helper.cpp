@@ -21,7 +21,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const QString kSistema = QStringLiteral("VornPainelSenha");
 
 void waitForEnd(const char* fifo)
@@ -33,8 +34,7 @@ void waitForEnd(const char* fifo)
         return;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     char c;
-    while (::read(fd, &c, 1) > 0) {
-    }
+    while (::read(fd, &c, 1) > 0) { }
     ::close(fd);
 }
 
@@ -56,8 +56,7 @@ int hold(int16_t terminal)
     std::cout << (locked ? "LOCKED" : "REFUSED") << std::endl;
     if (locked) {
         std::string line;
-        while (std::getline(std::cin, line) && line != "release") {
-        }
+        while (std::getline(std::cin, line) && line != "release") { }
     }
     DestravarJanela(terminal, kSistema, arq);
     std::cout << "RELEASED" << std::endl;

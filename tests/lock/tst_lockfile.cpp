@@ -1,8 +1,6 @@
 #include "common/Contexto.h"
-
-#include <optional>
-#include "platform/untTravamento.h"
 #include "common/Environment.h"
+#include "platform/untTravamento.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,7 +21,8 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 const QString kSistema = QStringLiteral("VornPainelSenha");
 const QString kName3 = QStringLiteral("ATIVO_VornPainelSenha.003");
 
@@ -38,13 +37,15 @@ QByteArray readAll(const QString& path)
 // Resolved once, before the tests change the current folder.
 QString helperPath()
 {
-    static const QString path = QFileInfo(
-        QProcessEnvironment::systemEnvironment().value("VPS_LOCK_HELPER")).absoluteFilePath();
+    static const QString path
+        = QFileInfo(QProcessEnvironment::systemEnvironment().value("VPS_LOCK_HELPER"))
+              .absoluteFilePath();
     return path;
 }
 
 // A helper process holding (or failing to take) the lock of a terminal.
-class Holder {
+class Holder
+{
 public:
     // With a user id the helper runs as that user (the test itself runs as root).
     Holder(const QString& dir, int terminal, std::optional<uid_t> user = std::nullopt)
@@ -53,9 +54,9 @@ public:
         if (user) {
             const QString id = QString::number(*user);
             m_process.setProgram(QStringLiteral("setpriv"));
-            m_process.setArguments(QStringList { "--reuid=" + id, "--regid=" + id,
-                                                 "--clear-groups", helperPath() }
-                                   + hold);
+            m_process.setArguments(
+                QStringList { "--reuid=" + id, "--regid=" + id, "--clear-groups", helperPath() }
+                + hold);
         } else {
             m_process.setProgram(helperPath());
             m_process.setArguments(hold);
@@ -87,7 +88,8 @@ private:
 
 // Helper processes started without pipes to us (an orphan holding our output would
 // keep the test runner waiting); whatever is still running at the end is killed.
-class Children {
+class Children
+{
 public:
     ~Children()
     {
@@ -124,8 +126,8 @@ public:
         bool ok = true;
         for (const pid_t pid : m_pids) {
             int status = 0;
-            ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
-                && WEXITSTATUS(status) == 0 && ok;
+            ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0
+                && ok;
         }
         m_pids.clear();
         return ok;
@@ -141,10 +143,11 @@ int lineCount(const QString& path)
 }
 } // namespace
 
-class TestLockFile : public QObject {
+class TestLockFile : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void initTestCase();
     void init();
@@ -216,8 +219,8 @@ void TestLockFile::formatDayNumber_data()
     QTest::newRow("carry into exponent") << 999999999999999.5 << " 1.00000000000000E+0015";
     QTest::newRow("negative half") << -123456789012344.5 << "-1.23456789012345E+0014";
     QTest::newRow("large") << 1e300 << " 1.00000000000000E+0300";
-    QTest::newRow("time of day")
-        << 46000.0 + (13 * 3600 + 45 * 60 + 30.25) / 86400 << " 4.60005732667824E+0004";
+    QTest::newRow("time of day") << 46000.0 + (13 * 3600 + 45 * 60 + 30.25) / 86400
+                                 << " 4.60005732667824E+0004";
 }
 
 void TestLockFile::formatDayNumber()
@@ -250,9 +253,9 @@ void TestLockFile::contentLine()
 {
     const QDateTime when(QDate(2025, 12, 9), QTime(13, 45, 30, 250));
     QCOMPARE(LockContentLine(3, kSistema, when),
-             QByteArray("VornPainelSenha 3 ATIVADO EM  4.60005732667824E+0004\r\n"));
+        QByteArray("VornPainelSenha 3 ATIVADO EM  4.60005732667824E+0004\r\n"));
     QCOMPARE(LockContentLine(-5, kSistema, QDateTime(QDate(2025, 12, 9), QTime(12, 0))),
-             QByteArray("VornPainelSenha -5 ATIVADO EM  4.60005000000000E+0004\r\n"));
+        QByteArray("VornPainelSenha -5 ATIVADO EM  4.60005000000000E+0004\r\n"));
 }
 
 void TestLockFile::fileName_data()
@@ -261,17 +264,24 @@ void TestLockFile::fileName_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     const QString sep = QDir::separator();
-    QTest::newRow("3") << 3 << "" << "ATIVO_VornPainelSenha.003";
-    QTest::newRow("42") << 42 << "" << "ATIVO_VornPainelSenha.042";
-    QTest::newRow("123") << 123 << "" << "ATIVO_VornPainelSenha.123";
-    QTest::newRow("1234 not cut") << 1234 << "" << "ATIVO_VornPainelSenha.1234";
-    QTest::newRow("-5") << -5 << "" << "ATIVO_VornPainelSenha.0-5";
-    QTest::newRow("folder gets separator")
-        << 3 << "/srv/painel" << "/srv/painel" + sep + "ATIVO_VornPainelSenha.003";
-    QTest::newRow("folder with slash") << 3 << "/srv/painel/" << "/srv/painel/ATIVO_VornPainelSenha.003";
-    QTest::newRow("folder with backslash")
-        << 3 << "C:\\PDVZabrel\\" << "C:\\PDVZabrel\\ATIVO_VornPainelSenha.003";
-    QTest::newRow("blank folder is empty") << 3 << "  " << "  ATIVO_VornPainelSenha.003";
+    QTest::newRow("3") << 3 << ""
+                       << "ATIVO_VornPainelSenha.003";
+    QTest::newRow("42") << 42 << ""
+                        << "ATIVO_VornPainelSenha.042";
+    QTest::newRow("123") << 123 << ""
+                         << "ATIVO_VornPainelSenha.123";
+    QTest::newRow("1234 not cut") << 1234 << ""
+                                  << "ATIVO_VornPainelSenha.1234";
+    QTest::newRow("-5") << -5 << ""
+                        << "ATIVO_VornPainelSenha.0-5";
+    QTest::newRow("folder gets separator") << 3 << "/srv/painel"
+                                           << "/srv/painel" + sep + "ATIVO_VornPainelSenha.003";
+    QTest::newRow("folder with slash") << 3 << "/srv/painel/"
+                                       << "/srv/painel/ATIVO_VornPainelSenha.003";
+    QTest::newRow("folder with backslash") << 3 << "C:\\PDVZabrel\\"
+                                           << "C:\\PDVZabrel\\ATIVO_VornPainelSenha.003";
+    QTest::newRow("blank folder is empty") << 3 << "  "
+                                           << "  ATIVO_VornPainelSenha.003";
 }
 
 void TestLockFile::fileName()
@@ -288,7 +298,8 @@ void TestLockFile::lockWritesLineAndReleaseDeletes()
     QVERIFY(TravarJanela(3, kSistema, arq, QString()));
     QVERIFY(arq.IsOpen());
     // readable by others at once while held
-    QCOMPARE(readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.60005000000000E+0004\r\n"));
+    QCOMPARE(
+        readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.60005000000000E+0004\r\n"));
 
     DestravarJanela(3, kSistema, arq);
     QVERIFY(!arq.IsOpen());
@@ -302,7 +313,8 @@ void TestLockFile::lockWritesLineAndReleaseDeletes()
     old.write(QByteArray(500, 'x'));
     old.close();
     QVERIFY(TravarJanela(3, kSistema, arq, QString()));
-    QCOMPARE(readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.60005000000000E+0004\r\n"));
+    QCOMPARE(
+        readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.60005000000000E+0004\r\n"));
     DestravarJanela(3, kSistema, arq);
 }
 
@@ -371,7 +383,8 @@ void TestLockFile::fileOfKilledHolderDoesNotBlock()
     ContextoAtual().agora = ([] { return QDateTime(QDate(2025, 12, 8), QTime(0, 0)); });
     TextFileLock arq;
     QVERIFY(TravarJanela(3, kSistema, arq, QString()));
-    QCOMPARE(readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.59990000000000E+0004\r\n"));
+    QCOMPARE(
+        readAll(kName3), QByteArray("VornPainelSenha 3 ATIVADO EM  4.59990000000000E+0004\r\n"));
     DestravarJanela(3, kSistema, arq);
     QVERIFY(!QFileInfo::exists(kName3));
 }
@@ -461,8 +474,7 @@ void TestLockFile::leftoverOfAnotherUser_data()
     QTest::newRow("stale, sticky folder") << 01777 << 0644 << false << false;
     QTest::newRow("stale, folder not writable") << 0755 << 0644 << false << false;
     QTest::newRow("held by a panel of its user") << 0777 << 0644 << true << false;
-    QTest::newRow("stale but unreadable: held or not is unknown") << 0777 << 0600 << false
-                                                                   << false;
+    QTest::newRow("stale but unreadable: held or not is unknown") << 0777 << 0600 << false << false;
 }
 
 void TestLockFile::leftoverOfAnotherUser()
@@ -492,7 +504,8 @@ void TestLockFile::leftoverOfAnotherUser()
 
     Holder panel(m_dir->path(), 3, kNobody);
     QCOMPARE(panel.answer(), replaced ? QStringLiteral("LOCKED") : QStringLiteral("REFUSED"));
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::lstat(kName3.toLocal8Bit().constData(), &st), 0);
     if (replaced) {
         QCOMPARE(st.st_uid, kNobody);
@@ -528,7 +541,7 @@ void TestLockFile::manySimultaneousStartsOneWinner()
 
     Children children;
     for (int i = 0; i < count; ++i)
-        QVERIFY(children.spawn({"once", m_dir->path(), "3", log, go, stop}) > 0);
+        QVERIFY(children.spawn({ "once", m_dir->path(), "3", log, go, stop }) > 0);
     ::close(goFd);
     // every attempt is made while the winner still holds
     QTRY_COMPARE_WITH_TIMEOUT(lineCount(log), count, 120000);
@@ -553,7 +566,7 @@ void TestLockFile::manyStartsNeverTwoHolders()
     QVERIFY(goFd >= 0);
     Children children;
     for (int i = 0; i < count; ++i)
-        QVERIFY(children.spawn({"cycle", m_dir->path(), "3", log, go}) > 0);
+        QVERIFY(children.spawn({ "cycle", m_dir->path(), "3", log, go }) > 0);
     ::close(goFd);
     // a helper that never got its turn within its minute exits with 1
     const bool allHeld = children.waitAll();

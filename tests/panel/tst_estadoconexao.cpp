@@ -5,11 +5,13 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 const QString kSem = QString::fromUtf8("Sem conexão com o servidor – tentando novamente");
 }
 
-class TestEstadoConexao : public QObject {
+class TestEstadoConexao : public QObject
+{
     Q_OBJECT
 private slots:
     void sequencia_data();
@@ -29,33 +31,32 @@ void TestEstadoConexao::sequencia_data()
     QTest::addColumn<QString>("faixa");
 
     QTest::newRow("answers only: no line, no strip")
-        << QStringList{"ok 0", "ok 1000", "ok 2000"} << QStringList{} << qint64(2500) << "";
+        << QStringList { "ok 0", "ok 1000", "ok 2000" } << QStringList {} << qint64(2500) << "";
     QTest::newRow("outage of 20 s, one line each way")
-        << QStringList{"ok 0", "falha 1000 Unable to complete network request",
-                       "falha 2000 Unable to complete network request", "falha 3000 outra",
-                       "ok 21000"}
-        << QStringList{QString::fromUtf8("Conexão com o servidor perdida: Unable to complete "
-                                         "network request"),
-                       QString::fromUtf8("Conexão com o servidor restabelecida após 20 s")}
+        << QStringList { "ok 0", "falha 1000 Unable to complete network request",
+               "falha 2000 Unable to complete network request", "falha 3000 outra", "ok 21000" }
+        << QStringList { QString::fromUtf8("Conexão com o servidor perdida: Unable to complete "
+                                           "network request"),
+               QString::fromUtf8("Conexão com o servidor restabelecida após 20 s") }
         << qint64(21500) << "";
     QTest::newRow("strip counts from the last answer, not the first failure")
-        << QStringList{"ok 5000", "falha 5900 x", "falha 6900 x"}
-        << QStringList{QString::fromUtf8("Conexão com o servidor perdida: x")} << qint64(70000)
+        << QStringList { "ok 5000", "falha 5900 x", "falha 6900 x" }
+        << QStringList { QString::fromUtf8("Conexão com o servidor perdida: x") } << qint64(70000)
         << kSem + QString::fromUtf8(" · última atualização há 1 min 05 s");
     QTest::newRow("failure before any answer")
-        << QStringList{"falha 0 recusada"}
-        << QStringList{QString::fromUtf8("Conexão com o servidor perdida: recusada")}
+        << QStringList { "falha 0 recusada" }
+        << QStringList { QString::fromUtf8("Conexão com o servidor perdida: recusada") }
         << qint64(9000) << kSem;
     QTest::newRow("multi-line client text on one log line")
-        << QStringList{"ok 0", "falha 1000 linha um\r\nlinha dois"}
-        << QStringList{QString::fromUtf8("Conexão com o servidor perdida: linha um linha dois")}
+        << QStringList { "ok 0", "falha 1000 linha um\r\nlinha dois" }
+        << QStringList { QString::fromUtf8("Conexão com o servidor perdida: linha um linha dois") }
         << qint64(1000) << kSem + QString::fromUtf8(" · última atualização há 1 s");
     QTest::newRow("two outages, each reported with its own length")
-        << QStringList{"ok 0", "falha 1000 a", "ok 3400", "falha 10000 b", "ok 100000"}
-        << QStringList{QString::fromUtf8("Conexão com o servidor perdida: a"),
-                       QString::fromUtf8("Conexão com o servidor restabelecida após 2 s"),
-                       QString::fromUtf8("Conexão com o servidor perdida: b"),
-                       QString::fromUtf8("Conexão com o servidor restabelecida após 1 min 30 s")}
+        << QStringList { "ok 0", "falha 1000 a", "ok 3400", "falha 10000 b", "ok 100000" }
+        << QStringList { QString::fromUtf8("Conexão com o servidor perdida: a"),
+               QString::fromUtf8("Conexão com o servidor restabelecida após 2 s"),
+               QString::fromUtf8("Conexão com o servidor perdida: b"),
+               QString::fromUtf8("Conexão com o servidor restabelecida após 1 min 30 s") }
         << qint64(100500) << "";
 }
 
@@ -90,7 +91,7 @@ void TestEstadoConexao::avisoUnico()
     QVERIFY(!a.Novo(semArquivo)); // the next calls fail the same way: not written again
     QVERIFY(a.Novo(QStringLiteral("no audio device")));
     QVERIFY(a.Novo(semArquivo)); // another cause came in between
-    a.Limpar();                  // a call was played
+    a.Limpar(); // a call was played
     QVERIFY(a.Novo(semArquivo));
 }
 

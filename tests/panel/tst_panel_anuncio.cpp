@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-class TstPanelAnuncio : public QObject {
+class TstPanelAnuncio : public QObject
+{
     Q_OBJECT
 private slots:
     void numeroPorExtenso_data();
@@ -67,20 +68,45 @@ void TstPanelAnuncio::textoAnuncio_data()
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("inf");
     QTest::addColumn<QString>("frase");
-    QTest::newRow("number and name")
-        << "322" << "Mariana" << "Senha trezentos e vinte e dois, Mariana";
-    QTest::newRow("accented name kept") << "15" << "Conceição" << "Senha quinze, Conceição";
-    QTest::newRow("PEDIDO: the number alone") << "21" << "PEDIDO" << "Senha vinte e um";
-    QTest::newRow("no name: the number alone") << "1999" << "" << "Senha mil novecentos e noventa e nove";
-    QTest::newRow("blank name") << "7" << "   " << "Senha sete";
-    QTest::newRow("single zero is a number") << "0" << "ANA" << "Senha zero, ANA";
-    QTest::newRow("leading zeros: digit by digit") << "007" << "" << "Senha zero zero sete";
-    QTest::newRow("letters: one sign at a time") << "A12" << "BIA" << "Senha á um dois, BIA";
-    QTest::newRow("lower-case and accented letters") << "b3ç" << "" << "Senha bê três cê";
-    QTest::newRow("blanks around the number") << " 42 " << "" << "Senha quarenta e dois";
-    QTest::newRow("signs skipped") << "12-B" << "" << "Senha um dois bê";
-    QTest::newRow("no number: silence") << "" << "ANA" << "";
-    QTest::newRow("nothing readable: silence") << "--" << "ANA" << "";
+    QTest::newRow("number and name") << "322"
+                                     << "Mariana"
+                                     << "Senha trezentos e vinte e dois, Mariana";
+    QTest::newRow("accented name kept") << "15"
+                                        << "Conceição"
+                                        << "Senha quinze, Conceição";
+    QTest::newRow("PEDIDO: the number alone") << "21"
+                                              << "PEDIDO"
+                                              << "Senha vinte e um";
+    QTest::newRow("no name: the number alone") << "1999"
+                                               << ""
+                                               << "Senha mil novecentos e noventa e nove";
+    QTest::newRow("blank name") << "7"
+                                << "   "
+                                << "Senha sete";
+    QTest::newRow("single zero is a number") << "0"
+                                             << "ANA"
+                                             << "Senha zero, ANA";
+    QTest::newRow("leading zeros: digit by digit") << "007"
+                                                   << ""
+                                                   << "Senha zero zero sete";
+    QTest::newRow("letters: one sign at a time") << "A12"
+                                                 << "BIA"
+                                                 << "Senha á um dois, BIA";
+    QTest::newRow("lower-case and accented letters") << "b3ç"
+                                                     << ""
+                                                     << "Senha bê três cê";
+    QTest::newRow("blanks around the number") << " 42 "
+                                              << ""
+                                              << "Senha quarenta e dois";
+    QTest::newRow("signs skipped") << "12-B"
+                                   << ""
+                                   << "Senha um dois bê";
+    QTest::newRow("no number: silence") << ""
+                                        << "ANA"
+                                        << "";
+    QTest::newRow("nothing readable: silence") << "--"
+                                               << "ANA"
+                                               << "";
 }
 
 void TstPanelAnuncio::textoAnuncio()
@@ -96,17 +122,17 @@ void TstPanelAnuncio::chamadaNova_data()
     QTest::addColumn<QStringList>("leituras");
     QTest::addColumn<QList<bool>>("novas");
     QTest::newRow("call already there at start: not new")
-        << QStringList{"5", "5", "5"} << QList<bool>{false, false, false};
+        << QStringList { "5", "5", "5" } << QList<bool> { false, false, false };
     QTest::newRow("next call is new once")
-        << QStringList{"5", "6", "6"} << QList<bool>{false, true, false};
+        << QStringList { "5", "6", "6" } << QList<bool> { false, true, false };
     QTest::newRow("empty at start, first call is new")
-        << QStringList{"-", "-", "1", "1"} << QList<bool>{false, false, true, false};
+        << QStringList { "-", "-", "1", "1" } << QList<bool> { false, false, true, false };
     QTest::newRow("a lower SEN_SEQ differs too")
-        << QStringList{"9", "3"} << QList<bool>{false, true};
+        << QStringList { "9", "3" } << QList<bool> { false, true };
     QTest::newRow("a blank poll does not make the same call new again")
-        << QStringList{"5", "-", "5", "6"} << QList<bool>{false, false, false, true};
-    QTest::newRow("two new calls in a row") << QStringList{"1", "2", "3"}
-                                            << QList<bool>{false, true, true};
+        << QStringList { "5", "-", "5", "6" } << QList<bool> { false, false, false, true };
+    QTest::newRow("two new calls in a row")
+        << QStringList { "1", "2", "3" } << QList<bool> { false, true, true };
 }
 
 void TstPanelAnuncio::chamadaNova()
@@ -129,8 +155,10 @@ void TstPanelAnuncio::momentoDaFala_data()
     QTest::newRow("voice off") << false << true << true << int(QuandoFalar::Nunca);
     QTest::newRow("voice off, no alert") << false << true << false << int(QuandoFalar::Nunca);
     QTest::newRow("same call") << true << false << false << int(QuandoFalar::Nunca);
-    QTest::newRow("new call without alert: at once") << true << true << false << int(QuandoFalar::Agora);
-    QTest::newRow("new call with alert: after it") << true << true << true << int(QuandoFalar::AoFimDoAlerta);
+    QTest::newRow("new call without alert: at once")
+        << true << true << false << int(QuandoFalar::Agora);
+    QTest::newRow("new call with alert: after it")
+        << true << true << true << int(QuandoFalar::AoFimDoAlerta);
 }
 
 void TstPanelAnuncio::momentoDaFala()

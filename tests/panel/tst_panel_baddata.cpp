@@ -3,7 +3,6 @@
 // registration values that do not make sense. The panel shows what it can, opens no
 // box and no file outside its media folders.
 #include "app/OrigemConsultaBanco.h"
-#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
@@ -11,6 +10,7 @@
 #include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "support/FbFixture.h"
+#include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
 
 #include <QApplication>
@@ -32,10 +32,11 @@ QString Controle(int c)
 
 } // namespace
 
-class TstPanelBadData : public QObject, private PainelBanco::Banco {
+class TstPanelBadData : public QObject, private PainelBanco::Banco
+{
     Q_OBJECT
     // whatever a test changes in the context goes back when it ends
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 
 private slots:
     void init();
@@ -45,7 +46,6 @@ private slots:
     void cadastroEstranho_data();
     void cadastroEstranho();
     void corDe200Caracteres();
-
 };
 
 void TstPanelBadData::init()
@@ -122,11 +122,13 @@ void TstPanelBadData::chamadaEstranha()
     QCOMPARE(w.lblSenha1()->width(),
         QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(senha.isEmpty() ? " " : senha));
     if (!senha.isEmpty()) {
-        const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
+        const PosicaoSenha pos
+            = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
         QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
         QCOMPARE(w.lblInfAdicional()->y(), w.lblSenha1()->y() - w.lblInfAdicional()->height());
     }
-    for (QLabel* l : { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblInfAdicional() })
+    for (QLabel* l :
+        { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblInfAdicional() })
         QVERIFY2(w.rect().contains(l->geometry()), qPrintable(l->objectName()));
     const QImage tela = w.grab().toImage();
     QCOMPARE(tela.size(), QSize(1366, 768));

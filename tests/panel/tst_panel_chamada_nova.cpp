@@ -6,9 +6,9 @@
 #include "panel/Destaque.h"
 #include "panel/untPainelSenha.h"
 #include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
-#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QFile>
@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <optional>
 
-namespace {
+namespace
+{
 
 QHash<QString, QRect> Geometrias(const TfrmPainelSenha& w)
 {
@@ -45,7 +45,8 @@ QColor CantoDoRotulo(TfrmPainelSenha& w, QLabel* l)
 
 } // namespace
 
-class TstPanelChamadaNova : public QObject {
+class TstPanelChamadaNova : public QObject
+{
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     QTemporaryDir m_dir;
@@ -87,14 +88,16 @@ void TstPanelChamadaNova::falaAposOAlerta_data()
     QTest::addColumn<int>("qtdeAlerta");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("frase");
-    QTest::newRow("after two plays")
-        << true << true << 2 << "CONCEIÇÃO" << "Senha quarenta e dois, CONCEIÇÃO";
-    QTest::newRow("after one play, PEDIDO") << true << true << 1 << "" << "Senha quarenta e dois";
+    QTest::newRow("after two plays") << true << true << 2 << "CONCEIÇÃO"
+                                     << "Senha quarenta e dois, CONCEIÇÃO";
+    QTest::newRow("after one play, PEDIDO") << true << true << 1 << ""
+                                            << "Senha quarenta e dois";
     QTest::newRow("no alert sound: at once") << true << false << 2 << "ANA"
                                              << "Senha quarenta e dois, ANA";
     QTest::newRow("repeat count 0: at once") << true << true << 0 << "ANA"
                                              << "Senha quarenta e dois, ANA";
-    QTest::newRow("voice off: never") << false << true << 2 << "ANA" << "";
+    QTest::newRow("voice off: never") << false << true << 2 << "ANA"
+                                      << "";
 }
 
 void TstPanelChamadaNova::falaAposOAlerta()
@@ -117,7 +120,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
 
     // The call already there at start is not spoken (its alert sounds as always).
-    origem.Mostrar(10, {"41"}, QStringLiteral("BIA"));
+    origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     FakeMediaBackend* fake = FakeMediaBackend::last();
@@ -129,7 +132,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     }
     QVERIFY(locutor->falas().isEmpty());
 
-    origem.Mostrar(11, {"42", "41"}, nome);
+    origem.Mostrar(11, { "42", "41" }, nome);
     fake->clearCalls();
     avisos.clear();
     w.tmrConsultaTimer();
@@ -142,7 +145,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i);
     }
-    QCOMPARE(locutor->falas(), frase.isEmpty() ? QStringList() : QStringList{frase});
+    QCOMPARE(locutor->falas(), frase.isEmpty() ? QStringList() : QStringList { frase });
 
     // The same call on later polls is not spoken again.
     w.tmrConsultaTimer();
@@ -167,7 +170,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     w.tmrConsulta->stop();
 
     QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
-    origem.Mostrar(5, {"50"}, QStringLiteral("ANA"));
+    origem.Mostrar(5, { "50" }, QStringLiteral("ANA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     FakeMediaBackend* fake = FakeMediaBackend::last();
@@ -175,12 +178,12 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     QTRY_COMPARE(avisos.count(), 1);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 2);
-    QCOMPARE(locutor->falas(), QStringList{"Senha cinquenta, ANA"});
+    QCOMPARE(locutor->falas(), QStringList { "Senha cinquenta, ANA" });
     QVERIFY(locutor->falando());
 
     // A newer call while the sentence is read: it stops at once, and the new call's
     // alert starts over; its own sentence waits for that alert.
-    origem.Mostrar(6, {"51", "50"}, QStringLiteral("BIA"));
+    origem.Mostrar(6, { "51", "50" }, QStringLiteral("BIA"));
     fake->clearCalls();
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
@@ -189,7 +192,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     QCOMPARE(fake->playCount(), 1);
 
     // A call arriving during the alert of another cuts the waiting sentence too.
-    origem.Mostrar(7, {"52", "51", "50"}, QStringLiteral("CAIO"));
+    origem.Mostrar(7, { "52", "51", "50" }, QStringLiteral("CAIO"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     // The cut playback's notification is not the end of the new sequence.
@@ -201,7 +204,8 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), antes + 1);
     }
-    QCOMPARE(locutor->falas(), (QStringList{"Senha cinquenta, ANA", "Senha cinquenta e dois, CAIO"}));
+    QCOMPARE(
+        locutor->falas(), (QStringList { "Senha cinquenta, ANA", "Senha cinquenta e dois, CAIO" }));
 }
 
 void TstPanelChamadaNova::destaque_data()
@@ -222,7 +226,7 @@ void TstPanelChamadaNova::destaque()
     QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
     ContextoAtual().agora = [&agora] { return agora; };
     OrigemSimulada origem;
-    TfrmPainelSenha w(origem, CadastroPainel{});
+    TfrmPainelSenha w(origem, CadastroPainel {});
     w.AplicarCorFonte(cor);
     Recursos r;
     r.bDestaque = ligado;
@@ -231,7 +235,7 @@ void TstPanelChamadaNova::destaque()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    origem.Mostrar(10, {"41"}, QStringLiteral("BIA"));
+    origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     const QColor texto = w.lblSenha1()->palette().color(QPalette::WindowText);
@@ -240,7 +244,7 @@ void TstPanelChamadaNova::destaque()
     QVERIFY(fundoNumero != texto);
     QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
 
-    origem.Mostrar(11, {"42", "41"}, QStringLiteral("CONCEIÇÃO"));
+    origem.Mostrar(11, { "42", "41" }, QStringLiteral("CONCEIÇÃO"));
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     const QHash<QString, QRect> lugares = Geometrias(w);
@@ -251,11 +255,12 @@ void TstPanelChamadaNova::destaque()
     if (ligado)
         QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     // The blocks hold their text and cover none of the other numbers or the heading.
-    for (QLabel* l : {w.lblSenha1(), w.lblInfAdicional()}) {
+    for (QLabel* l : { w.lblSenha1(), w.lblInfAdicional() }) {
         const QRect bloco = Bloco(l).translated(l->pos());
         const QRect tinta = QFontMetrics(l->font()).tightBoundingRect(l->text());
         QVERIFY(bloco.width() > tinta.width() && bloco.height() > tinta.height());
-        for (QLabel* outro : {w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblAnteriores()})
+        for (QLabel* outro :
+            { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblAnteriores() })
             QVERIFY2(!bloco.intersects(outro->geometry()), qPrintable(outro->objectName()));
     }
 

@@ -1,23 +1,22 @@
 // The panel against a real database: calls shown on the window, new calls on the
 // next tick, a database that goes away and comes back, the call alert, and the
 // panel's start (resolution warning, background, first tick).
-#include "common/Contexto.h"
 #include "app/OrigemConsultaBanco.h"
-#include "common/Recursos.h"
-#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
-#include "gui/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
+#include "common/Recursos.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "gui/Boxes.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/FilaChamadas.h"
 #include "panel/untPainelSenha.h"
-#include "support/FakeMediaBackend.h"
 #include "platform/MediaPlayer.h"
+#include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
+#include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
 
-#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,33 +24,38 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <memory>
+#include <optional>
 
-namespace {
+namespace
+{
 
-void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf,
-            int loja = 1, int painel = 1)
+void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf, int loja = 1,
+    int painel = 1)
 {
     auto texto = [](const QString& s) {
         return s.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + s + QLatin1Char('\'');
     };
     fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (%1, %2, %3, %4, %5)")
-                .arg(loja).arg(painel).arg(seq).arg(texto(senha), texto(inf)));
+                .arg(loja)
+                .arg(painel)
+                .arg(seq)
+                .arg(texto(senha), texto(inf)));
 }
 
 QStringList Slots(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
-            w.lblSenha5()->text()};
+    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
+        w.lblSenha4()->text(), w.lblSenha5()->text() };
 }
 
 } // namespace
 
-class TstPanelDb : public QObject, private PainelBanco::Banco {
+class TstPanelDb : public QObject, private PainelBanco::Banco
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void init();
     void cleanup();
@@ -72,7 +76,6 @@ private slots:
     void linhasDaConsulta_data();
     void linhasDaConsulta();
     void rajadaComNomesDoBanco();
-
 };
 
 void TstPanelDb::init()
@@ -101,7 +104,7 @@ void TstPanelDb::chamadasNaJanela()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
 
-    QCOMPARE(Slots(w), (QStringList{"  105", "", "103", "102", "101"}));
+    QCOMPARE(Slots(w), (QStringList { "  105", "", "103", "102", "101" }));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
     QVERIFY(!w.imgSetaG()->isHidden());
     QVERIFY(!w.imgSetaP()->isHidden());
@@ -126,7 +129,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
-    QCOMPARE(Slots(w), (QStringList{"7", "", "", "", ""}));
+    QCOMPARE(Slots(w), (QStringList { "7", "", "", "", "" }));
     QVERIFY(!w.imgSetaG()->isHidden());
     QVERIFY(w.imgSetaP()->isHidden());
     QCOMPARE(w.lblInfAdicional()->y(), 220);
@@ -136,7 +139,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     w.FormShow();
     Chamar(*fb, 2, "8", "BIA");
     QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
-    QCOMPARE(Slots(w), (QStringList{"8", "7", "", "", ""}));
+    QCOMPARE(Slots(w), (QStringList { "8", "7", "", "", "" }));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
     QVERIFY(!w.imgSetaP()->isHidden());
     QCOMPARE(w.lblSenha1()->y(), 410);
@@ -149,7 +152,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.tmrConsultaTimer();
-    QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
+    QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
     bool timerLigadoNaCaixa = false;
@@ -160,9 +163,9 @@ void TstPanelDb::bancoCortadoERestaurado()
             ++erros;
             timerLigadoNaCaixa |= w.tmrConsulta->isActive();
             if (erros == 1)
-                slotsNaCaixa = Slots(w) << w.lblInfAdicional()->text()
-                                        << QString::number(w.imgSetaG()->isHidden())
-                                        << QString::number(w.imgSetaP()->isHidden());
+                slotsNaCaixa = Slots(w)
+                    << w.lblInfAdicional()->text() << QString::number(w.imgSetaG()->isHidden())
+                    << QString::number(w.imgSetaP()->isHidden());
         }
         return 1;
     });
@@ -173,15 +176,16 @@ void TstPanelDb::bancoCortadoERestaurado()
 
     // The tick failed at its first read: slots kept, arrows hidden, line empty; the
     // error box came while the timer was still off.
-    QCOMPARE(slotsNaCaixa, (QStringList{"42", "41", "", "", "", "", "1", "1"}));
+    QCOMPARE(slotsNaCaixa, (QStringList { "42", "41", "", "", "", "", "1", "1" }));
     QVERIFY(!timerLigadoNaCaixa);
     QVERIFY(caixas.first().kind == Boxes::Kind::Plain || caixas.first().kind == Boxes::Kind::Error);
     QVERIFY(w.tmrConsulta->isActive());
 
     // The database answers again: the next tick restores the display.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.imgSetaG()->isHidden() && w.lblInfAdicional()->text() == "BIA", 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !w.imgSetaG()->isHidden() && w.lblInfAdicional()->text() == "BIA", 10000);
     Chamar(*fb, 3, "43", "CAIO");
-    QTRY_COMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
+    QTRY_COMPARE(Slots(w), (QStringList { "43", "42", "41", "", "" }));
 }
 
 void TstPanelDb::alertaToca_data()
@@ -258,7 +262,8 @@ void TstPanelDb::novaChamadaCortaASequencia()
     w.tmrConsultaTimer();
     w.tmrConsulta->stop();
     // The sound stopped at once and the new call's sequence began from the start.
-    QCOMPARE(fake->log(), (QStringList{"close " + som, "open " + som, "play " + som + " start"}));
+    QCOMPARE(
+        fake->log(), (QStringList { "close " + som, "open " + som, "play " + som + " start" }));
     QCOMPARE(w.ultimaChamada(), 6);
     QCOMPARE(w.qtdeAlerta(), 1);
 
@@ -321,8 +326,8 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
             relogio.start();
             return;
         }
-        const bool chegou = w.lblSenha1()->text() == QLatin1String("11")
-            && fake->playCount() > tocadasAntes;
+        const bool chegou
+            = w.lblSenha1()->text() == QLatin1String("11") && fake->playCount() > tocadasAntes;
         if (chegou || relogio.elapsed() > 15000) {
             senhaSobAPergunta = w.lblSenha1()->text();
             tocadasSobAPergunta = fake->playCount();
@@ -455,7 +460,8 @@ void TstPanelDb::exibirForm()
     QImage fundo(320, 200, QImage::Format_RGB32);
     fundo.fill(Qt::darkBlue);
     QVERIFY(fundo.save(pasta + QStringLiteral("FUNDO.JPG"), "JPEG"));
-    ContextoAtual().caminhoExecutavel = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
+    ContextoAtual().caminhoExecutavel
+        = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
     md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
     md->sPNL_ALERTA = QStringLiteral("   ");
     md->sPNL_CORFONTETEXTO = QStringLiteral("clYellow");
@@ -471,9 +477,9 @@ void TstPanelDb::exibirForm()
         TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        visto = {true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground()->isEmpty(),
-                 w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
-                 w->lblTraco()->palette().color(QPalette::WindowText), w->size()};
+        visto = { true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground()->isEmpty(),
+            w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
+            w->lblTraco()->palette().color(QPalette::WindowText), w->size() };
         w->close();
     });
     TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
@@ -483,7 +489,8 @@ void TstPanelDb::exibirForm()
     for (const Boxes::Event& e : caixas) {
         QCOMPARE(e.kind, Boxes::Kind::Mensagem);
         QCOMPARE(e.title, QStringLiteral("Atenção"));
-        QCOMPARE(e.text, QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."));
+        QCOMPARE(
+            e.text, QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."));
         QVERIFY(e.expandido);
         ++mensagens;
     }
@@ -524,7 +531,8 @@ void TstPanelDb::midiaCopiadaDoWindows()
     QFile f(som);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    ContextoAtual().caminhoExecutavel = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
+    ContextoAtual().caminhoExecutavel
+        = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
     md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
     md->sPNL_ALERTA = QStringLiteral("ding.wav");
     Chamar(*fb, 1, "77", "ANA");
@@ -575,9 +583,9 @@ void TstPanelDb::linhasDaConsulta()
     for (const LinhaSenha& l : r.linhas)
         vistas << QStringLiteral("%1/%2/%3").arg(l.senha, l.infAdicional).arg(l.seq);
     if (umaPorVez)
-        QCOMPARE(vistas, (QStringList{"104/CAIO/4", "103/BIA/3", "102//2", "101/ANA/1"}));
+        QCOMPARE(vistas, (QStringList { "104/CAIO/4", "103/BIA/3", "102//2", "101/ANA/1" }));
     else
-        QCOMPARE(vistas, (QStringList{"104/CAIO/4", "103//0", "102//0", "101//0"}));
+        QCOMPARE(vistas, (QStringList { "104/CAIO/4", "103//0", "102//0", "101//0" }));
 }
 
 // Five calls recorded at once, polled from the database with UmaPorVez=1: each is shown
@@ -596,7 +604,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
     w.tmrConsulta->stop();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("100"));
 
-    const QStringList nomes{"ANA", "BIA", "CAIO", "DAVI", "EVA"};
+    const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
     for (int i = 0; i < nomes.size(); ++i)
         Chamar(*fb, 2 + i, QString::number(101 + i), nomes[i]);
     QStringList vistas;
@@ -607,13 +615,12 @@ void TstPanelDb::rajadaComNomesDoBanco()
         } else {
             w.VezDaFila();
         }
-        const QString tela
-            = w.lblSenha1()->text() + QLatin1Char(' ') + w.lblInfAdicional()->text();
+        const QString tela = w.lblSenha1()->text() + QLatin1Char(' ') + w.lblInfAdicional()->text();
         if (vistas.isEmpty() || vistas.last() != tela)
             vistas << tela;
         agora = agora.addSecs(1);
     }
-    QCOMPARE(vistas, (QStringList{"101 ANA", "102 BIA", "103 CAIO", "104 DAVI", "105 EVA"}));
+    QCOMPARE(vistas, (QStringList { "101 ANA", "102 BIA", "103 CAIO", "104 DAVI", "105 EVA" }));
     QCOMPARE(w.fila()->Pendentes(), 0);
 }
 

@@ -2,9 +2,9 @@
 // query, the centring of the big number, placement at other screen sizes, the alert
 // counter, the picture control's placement and the background loader.
 #include "controls/ZabrelOfficeImage.h"
-#include "panel/MidiaSegura.h"
-#include "panel/LayoutPainel.h"
 #include "panel/DecisaoConsulta.h"
+#include "panel/LayoutPainel.h"
+#include "panel/MidiaSegura.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +19,17 @@
 
 Q_DECLARE_METATYPE(std::vector<LinhaSenha>)
 
-namespace {
-std::vector<LinhaSenha> Linhas(std::initializer_list<LinhaSenha> l) { return l; }
+namespace
+{
+std::vector<LinhaSenha> Linhas(std::initializer_list<LinhaSenha> l)
+{
+    return l;
+}
 const QString kAlerta = QStringLiteral("/opt/zw/PainelSenha/Alerta/ding.wav");
 } // namespace
 
-class TstPanelLogic : public QObject {
+class TstPanelLogic : public QObject
+{
     Q_OBJECT
 private slots:
     void decidirConsulta_data();
@@ -74,59 +79,61 @@ void TstPanelLogic::decidirConsulta_data()
 
     const QString P = QStringLiteral("PEDIDO");
     QTest::newRow("none") << Linhas({}) << kAlerta << 4 << 1 << false << false
-                          << QStringList{"", "", "", "", ""} << false << "" << 4 << false;
-    QTest::newRow("one") << Linhas({{"12", "MARIA", 7}}) << kAlerta << 0 << 1 << true << false
-                         << QStringList{"12", "", "", "", ""} << true << "MARIA" << 7 << true;
-    QTest::newRow("two") << Linhas({{"12", "MARIA", 8}, {"11", "JOSE", 7}}) << kAlerta << 0 << 2
-                         << true << true << QStringList{"12", "11", "", "", ""} << true << "MARIA"
-                         << 8 << true;
-    QTest::newRow("five") << Linhas({{"15", "E", 5}, {"14", "D", 4}, {"13", "C", 3}, {"12", "B", 2},
-                                     {"11", "A", 1}})
+                          << QStringList { "", "", "", "", "" } << false << "" << 4 << false;
+    QTest::newRow("one") << Linhas({ { "12", "MARIA", 7 } }) << kAlerta << 0 << 1 << true << false
+                         << QStringList { "12", "", "", "", "" } << true << "MARIA" << 7 << true;
+    QTest::newRow("two") << Linhas({ { "12", "MARIA", 8 }, { "11", "JOSE", 7 } }) << kAlerta << 0
+                         << 2 << true << true << QStringList { "12", "11", "", "", "" } << true
+                         << "MARIA" << 8 << true;
+    QTest::newRow("five") << Linhas({ { "15", "E", 5 }, { "14", "D", 4 }, { "13", "C", 3 },
+        { "12", "B", 2 }, { "11", "A", 1 } })
                           << kAlerta << 0 << 3 << true << true
-                          << QStringList{"15", "14", "13", "12", "11"} << true << "E" << 5 << true;
+                          << QStringList { "15", "14", "13", "12", "11" } << true << "E" << 5
+                          << true;
     QTest::newRow("blank number at the top")
-        << Linhas({{"  ", "JOAO", 9}, {"11", "", 8}, {"10", "", 7}}) << kAlerta << 5 << 1 << true
-        << true << QStringList{"", "11", "10", "", ""} << false << "" << 5 << false;
+        << Linhas({ { "  ", "JOAO", 9 }, { "11", "", 8 }, { "10", "", 7 } }) << kAlerta << 5 << 1
+        << true << true << QStringList { "", "11", "10", "", "" } << false << "" << 5 << false;
     QTest::newRow("control characters only at the top")
-        << Linhas({{"\t\r\n", "JOAO", 9}}) << kAlerta << 5 << 1 << true << false
-        << QStringList{"", "", "", "", ""} << false << "" << 5 << false;
+        << Linhas({ { "\t\r\n", "JOAO", 9 } }) << kAlerta << 5 << 1 << true << false
+        << QStringList { "", "", "", "", "" } << false << "" << 5 << false;
     QTest::newRow("blank number in a later row keeps the others in place")
-        << Linhas({{"15", "E", 5}, {"14", "", 4}, {" \t", "", 3}, {"12", "", 2}, {"11", "", 1}})
-        << kAlerta << 0 << 1 << true << true << QStringList{"15", "14", "", "12", "11"} << true
+        << Linhas({ { "15", "E", 5 }, { "14", "", 4 }, { " \t", "", 3 }, { "12", "", 2 },
+               { "11", "", 1 } })
+        << kAlerta << 0 << 1 << true << true << QStringList { "15", "14", "", "12", "11" } << true
         << "E" << 5 << true;
-    QTest::newRow("empty information") << Linhas({{"7", "", 3}}) << kAlerta << 0 << 1 << true
-                                       << false << QStringList{"7", "", "", "", ""} << true << P
-                                       << 3 << true;
-    QTest::newRow("blank information") << Linhas({{"7", "   \t", 3}}) << kAlerta << 0 << 1 << true
-                                       << false << QStringList{"7", "", "", "", ""} << true << P
-                                       << 3 << true;
+    QTest::newRow("empty information")
+        << Linhas({ { "7", "", 3 } }) << kAlerta << 0 << 1 << true << false
+        << QStringList { "7", "", "", "", "" } << true << P << 3 << true;
+    QTest::newRow("blank information")
+        << Linhas({ { "7", "   \t", 3 } }) << kAlerta << 0 << 1 << true << false
+        << QStringList { "7", "", "", "", "" } << true << P << 3 << true;
     QTest::newRow("name with blanks around is shown with them")
-        << Linhas({{"7", "  ANA ", 3}}) << kAlerta << 0 << 1 << true << false
-        << QStringList{"7", "", "", "", ""} << true << "  ANA " << 3 << true;
+        << Linhas({ { "7", "  ANA ", 3 } }) << kAlerta << 0 << 1 << true << false
+        << QStringList { "7", "", "", "", "" } << true << "  ANA " << 3 << true;
     QTest::newRow("number with blanks around is shown with them")
-        << Linhas({{" 42 ", "ANA", 3}, {" 41", "", 2}}) << kAlerta << 0 << 1 << true << true
-        << QStringList{" 42 ", " 41", "", "", ""} << true << "ANA" << 3 << true;
-    QTest::newRow("same newest call again") << Linhas({{"12", "MARIA", 7}}) << kAlerta << 7 << 1
-                                            << true << false << QStringList{"12", "", "", "", ""}
-                                            << true << "MARIA" << 7 << false;
+        << Linhas({ { " 42 ", "ANA", 3 }, { " 41", "", 2 } }) << kAlerta << 0 << 1 << true << true
+        << QStringList { " 42 ", " 41", "", "", "" } << true << "ANA" << 3 << true;
+    QTest::newRow("same newest call again")
+        << Linhas({ { "12", "MARIA", 7 } }) << kAlerta << 7 << 1 << true << false
+        << QStringList { "12", "", "", "", "" } << true << "MARIA" << 7 << false;
     QTest::newRow("lower sequence at the top is a new call")
-        << Linhas({{"9", "", 5}}) << kAlerta << 9 << 1 << true << false
-        << QStringList{"9", "", "", "", ""} << true << P << 5 << true;
+        << Linhas({ { "9", "", 5 } }) << kAlerta << 9 << 1 << true << false
+        << QStringList { "9", "", "", "", "" } << true << P << 5 << true;
     QTest::newRow("sequence 0 on a fresh window is not new")
-        << Linhas({{"9", "", 0}}) << kAlerta << 0 << 1 << true << false
-        << QStringList{"9", "", "", "", ""} << true << P << 0 << false;
+        << Linhas({ { "9", "", 0 } }) << kAlerta << 0 << 1 << true << false
+        << QStringList { "9", "", "", "", "" } << true << P << 0 << false;
     QTest::newRow("no alert file: last call untouched")
-        << Linhas({{"12", "MARIA", 7}}) << "" << 0 << 1 << true << false
-        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 0 << false;
+        << Linhas({ { "12", "MARIA", 7 } }) << "" << 0 << 1 << true << false
+        << QStringList { "12", "", "", "", "" } << true << "MARIA" << 0 << false;
     QTest::newRow("blank alert file: last call untouched")
-        << Linhas({{"12", "MARIA", 7}}) << "  " << 3 << 1 << true << false
-        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 3 << false;
+        << Linhas({ { "12", "MARIA", 7 } }) << "  " << 3 << 1 << true << false
+        << QStringList { "12", "", "", "", "" } << true << "MARIA" << 3 << false;
     QTest::newRow("repeat count 0: follows the call, no sound")
-        << Linhas({{"12", "MARIA", 7}}) << kAlerta << 0 << 0 << true << false
-        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 7 << false;
+        << Linhas({ { "12", "MARIA", 7 } }) << kAlerta << 0 << 0 << true << false
+        << QStringList { "12", "", "", "", "" } << true << "MARIA" << 7 << false;
     QTest::newRow("negative repeat count: follows the call, no sound")
-        << Linhas({{"12", "MARIA", 8}}) << kAlerta << 7 << -3 << true << false
-        << QStringList{"12", "", "", "", ""} << true << "MARIA" << 8 << false;
+        << Linhas({ { "12", "MARIA", 8 } }) << kAlerta << 7 << -3 << true << false
+        << QStringList { "12", "", "", "", "" } << true << "MARIA" << 8 << false;
 }
 
 void TstPanelLogic::decidirConsulta()
@@ -165,8 +172,8 @@ void TstPanelLogic::sqlConsulta_data()
     QTest::newRow("negative numbers")
         << -12 << -2 << cabeca + "WHERE LOJ_CODIGO = -12\r  AND PNL_CODIGO = -2\r" + pe;
     QTest::newRow("extremes") << int(INT32_MIN) << int(INT16_MAX)
-                              << cabeca + "WHERE LOJ_CODIGO = -2147483648\r  AND PNL_CODIGO = 32767\r"
-                                     + pe;
+                              << cabeca
+            + "WHERE LOJ_CODIGO = -2147483648\r  AND PNL_CODIGO = 32767\r" + pe;
 }
 
 void TstPanelLogic::sqlConsulta()
@@ -208,25 +215,37 @@ void TstPanelLogic::posicionarAncorado_data()
 
     // Design places, written out independently of the window's layout file.
     const QList<QPair<QString, QRect>> projeto = {
-        {"imgBackground", {0, 0, 1366, 768}},   {"lblSenha1", {499, 230, 633, 425}},
-        {"lblSenha2", {128, 616, 299, 144}},    {"lblSenha3", {435, 616, 299, 144}},
-        {"lblSenha4", {751, 616, 299, 144}},    {"lblInfAdicional", {14, 67, 1342, 190}},
-        {"imgSetaP", {53, 635, 58, 99}},        {"lblAnteriores", {53, 542, 311, 69}},
-        {"lblTraco", {14, 577, 1340, 60}},      {"imgSair1", {5, 3, 105, 96}},
-        {"imgSair2", {1247, 3, 105, 96}},       {"imgSetaG", {344, 239, 137, 293}},
-        {"lblSenha5", {1050, 616, 299, 144}},
+        { "imgBackground", { 0, 0, 1366, 768 } },
+        { "lblSenha1", { 499, 230, 633, 425 } },
+        { "lblSenha2", { 128, 616, 299, 144 } },
+        { "lblSenha3", { 435, 616, 299, 144 } },
+        { "lblSenha4", { 751, 616, 299, 144 } },
+        { "lblInfAdicional", { 14, 67, 1342, 190 } },
+        { "imgSetaP", { 53, 635, 58, 99 } },
+        { "lblAnteriores", { 53, 542, 311, 69 } },
+        { "lblTraco", { 14, 577, 1340, 60 } },
+        { "imgSair1", { 5, 3, 105, 96 } },
+        { "imgSair2", { 1247, 3, 105, 96 } },
+        { "imgSetaG", { 344, 239, 137, 293 } },
+        { "lblSenha5", { 1050, 616, 299, 144 } },
     };
     for (const auto& [nome, r] : projeto)
         QTest::newRow(qPrintable(nome + " at 1366x768")) << nome << r << QSize(1366, 768) << r;
 
     const QHash<QString, QRect> hd = {
-        {"imgBackground", {0, 0, 1920, 1080}},  {"lblSenha1", {830, 410, 633, 425}},
-        {"lblSenha2", {128, 928, 299, 144}},    {"lblSenha3", {435, 928, 299, 144}},
-        {"lblSenha4", {751, 928, 299, 144}},    {"lblInfAdicional", {292, 133, 1342, 190}},
-        {"imgSetaP", {53, 947, 58, 99}},        {"lblAnteriores", {53, 854, 311, 69}},
-        {"lblTraco", {14, 889, 1894, 60}},      {"imgSair1", {5, 3, 105, 96}},
-        {"imgSair2", {1801, 3, 105, 96}},       {"imgSetaG", {511, 395, 137, 293}},
-        {"lblSenha5", {1050, 928, 299, 144}},
+        { "imgBackground", { 0, 0, 1920, 1080 } },
+        { "lblSenha1", { 830, 410, 633, 425 } },
+        { "lblSenha2", { 128, 928, 299, 144 } },
+        { "lblSenha3", { 435, 928, 299, 144 } },
+        { "lblSenha4", { 751, 928, 299, 144 } },
+        { "lblInfAdicional", { 292, 133, 1342, 190 } },
+        { "imgSetaP", { 53, 947, 58, 99 } },
+        { "lblAnteriores", { 53, 854, 311, 69 } },
+        { "lblTraco", { 14, 889, 1894, 60 } },
+        { "imgSair1", { 5, 3, 105, 96 } },
+        { "imgSair2", { 1801, 3, 105, 96 } },
+        { "imgSetaG", { 511, 395, 137, 293 } },
+        { "lblSenha5", { 1050, 928, 299, 144 } },
     };
     for (const auto& [nome, r] : projeto)
         QTest::newRow(qPrintable(nome + " at 1920x1080"))
@@ -250,9 +269,9 @@ void TstPanelLogic::posicionarAncorado()
 void TstPanelLogic::mulDivArredondaAoMaisProximo()
 {
     QCOMPARE(MulDivArredondado(442, 1080, 768), 622); // 621.56
-    QCOMPARE(MulDivArredondado(1, 3, 2), 2);          // halves away from zero
+    QCOMPARE(MulDivArredondado(1, 3, 2), 2); // halves away from zero
     QCOMPARE(MulDivArredondado(-1, 3, 2), -2);
-    QCOMPARE(MulDivArredondado(5, 1, 4), 1);          // 1.25
+    QCOMPARE(MulDivArredondado(5, 1, 4), 1); // 1.25
     QCOMPARE(MulDivArredondado(2000000000, 3, 4), 1500000000); // no overflow inside
 }
 
@@ -271,9 +290,11 @@ void TstPanelLogic::larguraAutoAjuste()
     const QFont f = MontarFonte(FonteDoRotulo(QStringLiteral("lblSenha1")));
     QCOMPARE(f.pixelSize(), 380);
     const QFontMetrics fm(f);
-    QCOMPARE(LarguraAutoAjuste(f, QStringLiteral("123")), fm.horizontalAdvance(QStringLiteral("123")));
+    QCOMPARE(
+        LarguraAutoAjuste(f, QStringLiteral("123")), fm.horizontalAdvance(QStringLiteral("123")));
     // Blanks around the number belong to its width.
-    QVERIFY(LarguraAutoAjuste(f, QStringLiteral(" 12 ")) > LarguraAutoAjuste(f, QStringLiteral("12")));
+    QVERIFY(
+        LarguraAutoAjuste(f, QStringLiteral(" 12 ")) > LarguraAutoAjuste(f, QStringLiteral("12")));
     QCOMPARE(LarguraAutoAjuste(f, QString()), fm.horizontalAdvance(QLatin1Char(' ')));
 }
 
@@ -301,7 +322,7 @@ void TstPanelLogic::fonteNaCaixa()
     QFETCH(bool, instalada);
     if (QFontDatabase::hasFamily(face) != instalada)
         QSKIP("this machine's fonts differ from the case");
-    const FonteRotulo projeto{face, pixels, true};
+    const FonteRotulo projeto { face, pixels, true };
     const FonteAjustada a = MontarFonteNaCaixa(projeto, caixa);
     if (instalada) {
         QCOMPARE(a.fonte, MontarFonte(projeto));
@@ -373,18 +394,18 @@ void TstPanelLogic::posicaoImagem_data()
     QTest::addColumn<bool>("center");
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<QRect>("esperado");
-    QTest::newRow("big arrow in its box") << QSize(137, 293) << QSize(137, 236) << true << false
-                                          << QRect(0, 28, 137, 236);
-    QTest::newRow("small arrow fills its box") << QSize(58, 99) << QSize(58, 99) << true << false
-                                               << QRect(0, 0, 58, 99);
-    QTest::newRow("odd remainder truncated") << QSize(10, 11) << QSize(3, 4) << true << false
-                                             << QRect(3, 3, 3, 4);
+    QTest::newRow("big arrow in its box")
+        << QSize(137, 293) << QSize(137, 236) << true << false << QRect(0, 28, 137, 236);
+    QTest::newRow("small arrow fills its box")
+        << QSize(58, 99) << QSize(58, 99) << true << false << QRect(0, 0, 58, 99);
+    QTest::newRow("odd remainder truncated")
+        << QSize(10, 11) << QSize(3, 4) << true << false << QRect(3, 3, 3, 4);
     QTest::newRow("picture larger than the control: toward zero")
         << QSize(10, 10) << QSize(13, 15) << true << false << QRect(-1, -2, 13, 15);
     QTest::newRow("not centred") << QSize(100, 100) << QSize(10, 10) << false << false
                                  << QRect(0, 0, 10, 10);
-    QTest::newRow("stretch fills") << QSize(1920, 1080) << QSize(640, 480) << true << true
-                                   << QRect(0, 0, 1920, 1080);
+    QTest::newRow("stretch fills")
+        << QSize(1920, 1080) << QSize(640, 480) << true << true << QRect(0, 0, 1920, 1080);
 }
 
 void TstPanelLogic::posicaoImagem()
@@ -413,10 +434,10 @@ void TstPanelLogic::imagemPintaComTransparencia()
     seta.setPicture(arquivo);
 
     const QImage tela = fundo.grab().toImage();
-    QCOMPARE(tela.pixelColor(68, 5), QColor(Qt::red));        // above the picture
-    QCOMPARE(tela.pixelColor(130, 40), QColor(Qt::red));      // transparent corner
+    QCOMPARE(tela.pixelColor(68, 5), QColor(Qt::red)); // above the picture
+    QCOMPARE(tela.pixelColor(130, 40), QColor(Qt::red)); // transparent corner
     QCOMPARE(tela.pixelColor(10, 28 + 118), QColor(Qt::white)); // inside the triangle
-    QCOMPARE(tela.pixelColor(68, 290), QColor(Qt::red));      // below the picture
+    QCOMPARE(tela.pixelColor(68, 290), QColor(Qt::red)); // below the picture
 
     seta.Clear();
     QCOMPARE(fundo.grab().toImage().pixelColor(10, 146), QColor(Qt::red));
@@ -444,10 +465,10 @@ void TstPanelLogic::caminhoMidia()
 {
     const QChar s = QDir::separator();
     QCOMPARE(CaminhoMidia(QStringLiteral("/opt/ZabrelWin") + s, QStringLiteral("Imagem"),
-                          QStringLiteral(" fundo.jpg")),
-             QStringLiteral("/opt/ZabrelWin") + s + "PainelSenha" + s + "Imagem" + s + " fundo.jpg");
+                 QStringLiteral(" fundo.jpg")),
+        QStringLiteral("/opt/ZabrelWin") + s + "PainelSenha" + s + "Imagem" + s + " fundo.jpg");
     QCOMPARE(CaminhoMidia(QStringLiteral("X") + s, QStringLiteral("Alerta"), QString()),
-             QStringLiteral("X") + s + "PainelSenha" + s + "Alerta" + s);
+        QStringLiteral("X") + s + "PainelSenha" + s + "Alerta" + s);
 }
 
 void TstPanelLogic::nomeMidiaDentroDaPasta_data()
@@ -497,10 +518,10 @@ void TstPanelLogic::midiaForaDaPastaNaoAbreNada()
     std::fflush(stderr);
     const int antigo = ::dup(2);
     ::dup2(capturado.handle(), 2);
-    const QString fora = CaminhoMidiaSeguro(exeDir, QStringLiteral("Imagem"),
-                                            QStringLiteral("loja1/../../../segredo.png\n"));
-    const QString dentro = CaminhoMidiaSeguro(exeDir, QStringLiteral("Imagem"),
-                                              QStringLiteral("loja1/fundo.png"));
+    const QString fora = CaminhoMidiaSeguro(
+        exeDir, QStringLiteral("Imagem"), QStringLiteral("loja1/../../../segredo.png\n"));
+    const QString dentro
+        = CaminhoMidiaSeguro(exeDir, QStringLiteral("Imagem"), QStringLiteral("loja1/fundo.png"));
     std::fflush(stderr);
     ::dup2(antigo, 2);
     ::close(antigo);
@@ -513,7 +534,7 @@ void TstPanelLogic::midiaForaDaPastaNaoAbreNada()
     QCOMPARE(linhas.size(), 2); // one line and the final line end
     QVERIFY2(linhas[0].endsWith("fora da pasta PainelSenha/Imagem ignorado: "
                                 "loja1/../../../segredo.png?"),
-             linhas[0].constData());
+        linhas[0].constData());
 }
 
 void TstPanelLogic::carregarFundo_data()
@@ -572,13 +593,17 @@ void TstPanelLogic::formatosDoLeiaMe_data()
     // ImageMagick 6 writes TGA rows top first but, unless told the origin, marks them
     // as starting at the bottom; so the origin is given (TGA files have no footer here)
     const QString tl = QStringLiteral("TopLeft");
-    QTest::newRow("TGA true colour") << "fundo.tga" << QStringList { "-type", "TrueColor", "-orient", tl };
+    QTest::newRow("TGA true colour")
+        << "fundo.tga" << QStringList { "-type", "TrueColor", "-orient", tl };
     QTest::newRow("TGA rows from the bottom")
         << "fundo.tga" << QStringList { "-flip", "-type", "TrueColor", "-orient", "BottomLeft" };
-    QTest::newRow("TGA run-length coded") << "fundo.tga" << QStringList { "-compress", "RLE", "-orient", tl };
+    QTest::newRow("TGA run-length coded")
+        << "fundo.tga" << QStringList { "-compress", "RLE", "-orient", tl };
     QTest::newRow("TGA grey") << "fundo.tga" << QStringList { "-type", "Grayscale", "-orient", tl };
-    QTest::newRow("TGA colour-mapped") << "fundo.tga" << QStringList { "-type", "Palette", "-orient", tl };
-    QTest::newRow("TGA with alpha") << "fundo.tga" << QStringList { "-type", "TrueColorAlpha", "-orient", tl };
+    QTest::newRow("TGA colour-mapped")
+        << "fundo.tga" << QStringList { "-type", "Palette", "-orient", tl };
+    QTest::newRow("TGA with alpha")
+        << "fundo.tga" << QStringList { "-type", "TrueColorAlpha", "-orient", tl };
     QTest::newRow("ICO") << "fundo.ico" << QStringList {};
     QTest::newRow("PBM") << "fundo.pbm" << QStringList {};
     QTest::newRow("PGM") << "fundo.pgm" << QStringList {};
@@ -594,9 +619,9 @@ void TstPanelLogic::formatosDoLeiaMe()
     const QString caminho = dir.filePath(arquivo);
     QProcess convert;
     convert.start(QStringLiteral("convert"),
-                  QStringList { "-size", "16x6", "xc:white", "xc:blue", "+append", "(", "-size",
-                                "32x6", "xc:blue", ")", "-append" }
-                      + opcoes + QStringList { caminho });
+        QStringList { "-size", "16x6", "xc:white", "xc:blue", "+append", "(", "-size", "32x6",
+            "xc:blue", ")", "-append" }
+            + opcoes + QStringList { caminho });
     QVERIFY2(convert.waitForFinished(60000), "ImageMagick's convert (package imagemagick)");
     QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
 

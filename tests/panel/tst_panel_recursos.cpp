@@ -13,9 +13,9 @@
 #include "panel/FilaChamadas.h"
 #include "panel/untPainelSenha.h"
 #include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
-#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -334,8 +334,8 @@ void TstPanelRecursos::rajadaDeCinco()
         }
         if (grandes.isEmpty() || grandes.last() != w.lblSenha1()->text()) {
             grandes << w.lblSenha1()->text();
-            linhas << QStringList { w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
-                w.lblSenha5()->text() }
+            linhas << QStringList { w.lblSenha2()->text(), w.lblSenha3()->text(),
+                w.lblSenha4()->text(), w.lblSenha5()->text() }
                           .join(QLatin1Char(' '));
         }
         // Its chime ends, then its sentence.

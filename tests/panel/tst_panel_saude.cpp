@@ -6,8 +6,8 @@
 #include "common/Saude.h"
 #include "panel/FaixaStatus.h"
 #include "panel/untPainelSenha.h"
-#include "support/FakeMediaBackend.h"
 #include "support/ContextoPainel.h"
+#include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
 
 #include <QDir>

@@ -3,22 +3,22 @@
 // display comes back by itself; alert problems are logged, not shown; every tick
 // feeds the service manager's watchdog.
 #include "app/OrigemConsultaBanco.h"
-#include "support/OrigemSimulada.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
 #include "common/Registro.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/EstadoConexao.h"
 #include "panel/FaixaStatus.h"
-#include "panel/DecisaoConsulta.h"
 #include "panel/untPainelSenha.h"
 #include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
-#include "support/PainelBanco.h"
 #include "support/GerenteServico.h"
+#include "support/OrigemSimulada.h"
+#include "support/PainelBanco.h"
 
 #include <QFile>
 #include <QLabel>
@@ -26,21 +26,22 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 #include <optional>
 
-namespace {
+namespace
+{
 
 void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf)
 {
-    fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', '%3')").arg(seq).arg(senha, inf));
+    fb.exec(
+        QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', '%3')").arg(seq).arg(senha, inf));
 }
 
 QStringList Slots(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(), w.lblSenha4()->text(),
-            w.lblSenha5()->text()};
+    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
+        w.lblSenha4()->text(), w.lblSenha5()->text() };
 }
 
 // Where a control of the scrolled content is, in window coordinates.
@@ -51,10 +52,11 @@ QRect NaJanela(const TfrmPainelSenha& w, const QWidget* c)
 
 } // namespace
 
-class TstPanelSemOperador : public QObject, private PainelBanco::Banco {
+class TstPanelSemOperador : public QObject, private PainelBanco::Banco
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void init();
     void cleanup();
@@ -128,7 +130,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     w.tmrConsulta->stop(); // ticks by hand, with the clock in hand
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
+    QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
     QVERIFY(w.faixaStatus()->isHidden());
     const QRect senha1 = w.lblSenha1()->geometry();
 
@@ -144,7 +146,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
         w.ConsultarSemOperador();
         QVERIFY(caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
-        QCOMPARE(Slots(w), (QStringList{"42", "41", "", "", ""}));
+        QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
         QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
         QVERIFY(!w.imgSetaG()->isHidden());
         QVERIFY(!w.faixaStatus()->isHidden());
@@ -162,7 +164,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     agora += 1000;
     w.ConsultarSemOperador();
     QVERIFY(w.faixaStatus()->isHidden());
-    QCOMPARE(Slots(w), (QStringList{"43", "42", "41", "", ""}));
+    QCOMPARE(Slots(w), (QStringList { "43", "42", "41", "", "" }));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("CAIO"));
     QCOMPARE(w.lblSenha1()->geometry().y(), senha1.y());
     QVERIFY(caixas.isEmpty());
@@ -170,7 +172,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     const QStringList registro = Registro();
     QCOMPARE(registro.size(), 2);
     QVERIFY2(registro[0].startsWith(QString::fromUtf8("Conexão com o servidor perdida: ")),
-             qPrintable(registro[0]));
+        qPrintable(registro[0]));
     QCOMPARE(registro[1], QString::fromUtf8("Conexão com o servidor restabelecida após 20 s"));
 }
 
@@ -202,22 +204,21 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     agora += 1000;
     w.ConsultarSemOperador();
     w.tmrConsulta->stop();
-    QCOMPARE(Slots(w), (QStringList{"105", "104", "103", "102", "101"}));
+    QCOMPARE(Slots(w), (QStringList { "105", "104", "103", "102", "101" }));
 
     TFaixaStatus* faixa = w.faixaStatus();
     QVERIFY(!faixa->isHidden());
     QTRY_COMPARE(faixa->geometry(),
-                 QRect(0, tela.height() - AlturaFaixaStatus(tela.height()), tela.width(),
-                       AlturaFaixaStatus(tela.height())));
-    const QWidget* controles[] = {w.lblSenha1(),       w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
-                                  w.lblSenha5(),       w.imgSetaG(),  w.imgSetaP(),  w.lblAnteriores(),
-                                  w.lblInfAdicional()};
+        QRect(0, tela.height() - AlturaFaixaStatus(tela.height()), tela.width(),
+            AlturaFaixaStatus(tela.height())));
+    const QWidget* controles[] = { w.lblSenha1(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
+        w.lblSenha5(), w.imgSetaG(), w.imgSetaP(), w.lblAnteriores(), w.lblInfAdicional() };
     for (const QWidget* c : controles)
         QVERIFY2(NaJanela(w, c).bottom() < faixa->y(),
-                 qPrintable(QStringLiteral("%1 reaches %2, the strip starts at %3")
-                                .arg(c->objectName())
-                                .arg(NaJanela(w, c).bottom())
-                                .arg(faixa->y())));
+            qPrintable(QStringLiteral("%1 reaches %2, the strip starts at %3")
+                           .arg(c->objectName())
+                           .arg(NaJanela(w, c).bottom())
+                           .arg(faixa->y())));
     // A screen at least as large as the design needs no scroll bars for the strip.
     if (tela.width() >= 1366 && tela.height() >= 768) {
         auto* rolagem = w.findChild<QScrollArea*>();
@@ -255,8 +256,8 @@ void TstPanelSemOperador::alertaSemArquivo()
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
     const QStringList registro = Registro();
     QCOMPARE(registro,
-             QStringList{QStringLiteral("Alerta sonoro ") + som + QStringLiteral(": ")
-                         + FakeMediaBackend::missingFileText().simplified()});
+        QStringList { QStringLiteral("Alerta sonoro ") + som + QStringLiteral(": ")
+            + FakeMediaBackend::missingFileText().simplified() });
 }
 
 // The device fails while playing: written once for as long as it keeps failing, and
@@ -277,8 +278,9 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     const QString linha = QStringLiteral("Alerta sonoro ") + som
         + QString::fromUtf8(": o dispositivo de áudio não tocou o som");
     // call, and how its playback ends
-    const MediaBackend::Result fins[] = {MediaBackend::Result::Failure, MediaBackend::Result::Failure,
-                                         MediaBackend::Result::Success, MediaBackend::Result::Failure};
+    const MediaBackend::Result fins[]
+        = { MediaBackend::Result::Failure, MediaBackend::Result::Failure,
+              MediaBackend::Result::Success, MediaBackend::Result::Failure };
     int seq = 0;
     for (MediaBackend::Result fim : fins) {
         ++seq;
@@ -293,7 +295,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
         QTRY_VERIFY(avisos.count() > antes);
     }
     QVERIFY(caixas.isEmpty());
-    QCOMPARE(Registro(), (QStringList{linha, linha}));
+    QCOMPARE(Registro(), (QStringList { linha, linha }));
 }
 
 void TstPanelSemOperador::vigiaAposCadaTique_data()
@@ -323,10 +325,10 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.FormShow();                              // the timer runs
-    QList<QByteArray> esperados{QByteArray("STATUS=")
-                                    + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
-                                "WATCHDOG=1", "WATCHDOG=1"};
+    w.FormShow(); // the timer runs
+    QList<QByteArray> esperados { QByteArray("STATUS=")
+            + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
+        "WATCHDOG=1", "WATCHDOG=1" };
     for (const QByteArray& esperado : esperados) {
         QByteArray aviso;
         QVERIFY(QTest::qWaitFor(

@@ -1,31 +1,33 @@
 // The panel window without a database: where its controls sit at the screen's
 // size, how it looks, the hidden two-corner exit, and a poll over a stand-in source.
-#include "database/ErrosBanco.h"
-#include "common/Contexto.h"
-#include "gui/Boxes.h"
 #include "common/ColorText.h"
-#include "gui/Cores.h"
-#include "common/Exceptions.h"
-#include "platform/MediaPlayer.h"
+#include "common/Contexto.h"
 #include "common/Environment.h"
+#include "common/Exceptions.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "database/ErrosBanco.h"
+#include "gui/Boxes.h"
+#include "gui/Cores.h"
 #include "panel/LayoutPainel.h"
 #include "panel/untPainelSenha.h"
+#include "platform/MediaPlayer.h"
 #include "support/OrigemSimulada.h"
 
 #include <QFontDatabase>
-#include <optional>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
-namespace {
+namespace
+{
 
 // A poll source answering from a list: each poll takes the next answer, the last one
 // repeats.
-class OrigemEmLista : public OrigemSimulada {
+class OrigemEmLista : public OrigemSimulada
+{
 public:
     QList<ResultadoConsulta> respostas;
     QStringList consultas;
@@ -43,7 +45,7 @@ ResultadoConsulta Linhas(const QStringList& senhas)
     ResultadoConsulta r;
     int32_t seq = 100;
     for (const QString& s : senhas)
-        r.linhas.push_back({s, QString(), seq--});
+        r.linhas.push_back({ s, QString(), seq-- });
     return r;
 }
 
@@ -59,16 +61,17 @@ ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
 
 QStringList Textos(const TfrmPainelSenha& w)
 {
-    return {w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
-            w.lblSenha4()->text(), w.lblSenha5()->text()};
+    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
+        w.lblSenha4()->text(), w.lblSenha5()->text() };
 }
 
 } // namespace
 
-class TstPanelWindow : public QObject {
+class TstPanelWindow : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void cleanup();
     void componentes();
@@ -89,7 +92,8 @@ private slots:
     void consultaRecusada();
 };
 
-namespace {
+namespace
+{
 
 // Rows of a rendering that hold ink: any pixel not fully transparent.
 QList<bool> LinhasComTinta(QLabel* l)
@@ -143,15 +147,24 @@ void TstPanelWindow::componentes()
     for (QObject* o : w.conteudo()->children())
         if (o->isWidgetType())
             ordem << o->objectName();
-    QCOMPARE(ordem, (QStringList{"imgBackground", "lblSenha1", "lblSenha2", "lblSenha3",
-                                 "lblSenha4", "lblInfAdicional", "imgSetaP", "lblAnteriores",
-                                 "lblTraco", "imgSair1", "imgSair2", "imgSetaG", "lblSenha5"}));
+    QCOMPARE(ordem,
+        (QStringList { "imgBackground", "lblSenha1", "lblSenha2", "lblSenha3", "lblSenha4",
+            "lblInfAdicional", "imgSetaP", "lblAnteriores", "lblTraco", "imgSair1", "imgSair2",
+            "imgSetaG", "lblSenha5" }));
 
-    struct Fonte { QLabel* l; int px; bool aa; Qt::Alignment h; };
+    struct Fonte {
+        QLabel* l;
+        int px;
+        bool aa;
+        Qt::Alignment h;
+    };
     const Fonte fontes[] = {
-        {w.lblSenha1(), 380, true, Qt::AlignLeft},       {w.lblSenha2(), 157, false, Qt::AlignHCenter},
-        {w.lblSenha5(), 157, false, Qt::AlignHCenter},   {w.lblInfAdicional(), 216, true, Qt::AlignHCenter},
-        {w.lblAnteriores(), 64, false, Qt::AlignLeft},   {w.lblTraco(), 56, false, Qt::AlignLeft},
+        { w.lblSenha1(), 380, true, Qt::AlignLeft },
+        { w.lblSenha2(), 157, false, Qt::AlignHCenter },
+        { w.lblSenha5(), 157, false, Qt::AlignHCenter },
+        { w.lblInfAdicional(), 216, true, Qt::AlignHCenter },
+        { w.lblAnteriores(), 64, false, Qt::AlignLeft },
+        { w.lblTraco(), 56, false, Qt::AlignLeft },
     };
     for (const Fonte& f : fontes) {
         // The layout's size; a stand-in for a missing face may be smaller (it must fit
@@ -182,7 +195,8 @@ void TstPanelWindow::layoutNaTela_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QRect>("esperado");
     const QSize d(1366, 768), hd(1920, 1080);
-    QTest::newRow("design: big number before the first tick") << d << "lblSenha1" << QRect(499, 230, 633, 425);
+    QTest::newRow("design: big number before the first tick")
+        << d << "lblSenha1" << QRect(499, 230, 633, 425);
     QTest::newRow("design: big arrow") << d << "imgSetaG" << QRect(344, 239, 137, 293);
     QTest::newRow("design: information line") << d << "lblInfAdicional" << QRect(14, 67, 1342, 190);
     QTest::newRow("design: dashed line") << d << "lblTraco" << QRect(14, 577, 1340, 60);
@@ -257,8 +271,8 @@ void TstPanelWindow::corDaFonte()
     QFETCH(QString, cor);
     TfrmPainelSenha w;
     w.AplicarCorFonte(cor);
-    for (QLabel* l : {w.lblSenha1(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblInfAdicional(),
-                      w.lblAnteriores(), w.lblTraco(), w.lblSenha5()})
+    for (QLabel* l : { w.lblSenha1(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
+             w.lblInfAdicional(), w.lblAnteriores(), w.lblTraco(), w.lblSenha5() })
         QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
 }
 
@@ -276,19 +290,19 @@ void TstPanelWindow::corInvalidaFalhaNoPrimeiroRotulo()
 
 void TstPanelWindow::gestoDeSaida_data()
 {
-    QTest::addColumn<QString>("cliques");   // E: top left, D: top right, M: middle
+    QTest::addColumn<QString>("cliques"); // E: top left, D: top right, M: middle
     QTest::addColumn<QList<int>>("respostas"); // modal results given to the questions
     QTest::addColumn<int>("perguntas");
     QTest::addColumn<bool>("fechada");
     QTest::addColumn<bool>("armada");
-    QTest::newRow("right then left: armed only") << "DE" << QList<int>{} << 0 << false << true;
+    QTest::newRow("right then left: armed only") << "DE" << QList<int> {} << 0 << false << true;
     QTest::newRow("left, right, no; right again: nothing")
-        << "EDD" << QList<int>{2} << 1 << false << false;
-    QTest::newRow("left, right, yes: closed") << "ED" << QList<int>{6} << 1 << true << false;
-    QTest::newRow("left twice, right, yes") << "EED" << QList<int>{6} << 1 << true << false;
-    QTest::newRow("left, middle, right, yes") << "EMD" << QList<int>{6} << 1 << true << false;
+        << "EDD" << QList<int> { 2 } << 1 << false << false;
+    QTest::newRow("left, right, yes: closed") << "ED" << QList<int> { 6 } << 1 << true << false;
+    QTest::newRow("left twice, right, yes") << "EED" << QList<int> { 6 } << 1 << true << false;
+    QTest::newRow("left, middle, right, yes") << "EMD" << QList<int> { 6 } << 1 << true << false;
     QTest::newRow("refused, then armed again and confirmed")
-        << "EDED" << QList<int>{7, 6} << 2 << true << false;
+        << "EDED" << QList<int> { 7, 6 } << 2 << true << false;
 }
 
 void TstPanelWindow::gestoDeSaida()
@@ -325,11 +339,10 @@ void TstPanelWindow::glifosCabemNaCaixa_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("texto");
-    const QStringList rotulos = {"lblInfAdicional", "lblSenha1", "lblSenha2", "lblSenha3",
-                                 "lblSenha4",       "lblSenha5", "lblAnteriores"};
-    const QStringList textos
-        = {QStringLiteral("Conceição"), QStringLiteral("ÇÃO JOÃO"), QStringLiteral("gjpqy"),
-           QStringLiteral("0123456789")};
+    const QStringList rotulos = { "lblInfAdicional", "lblSenha1", "lblSenha2", "lblSenha3",
+        "lblSenha4", "lblSenha5", "lblAnteriores" };
+    const QStringList textos = { QStringLiteral("Conceição"), QStringLiteral("ÇÃO JOÃO"),
+        QStringLiteral("gjpqy"), QStringLiteral("0123456789") };
     for (const QString& r : rotulos)
         for (const QString& t : textos)
             QTest::addRow("%s: %s", qPrintable(r), qPrintable(t)) << r << t;
@@ -373,12 +386,13 @@ void TstPanelWindow::consultaPelaOrigem_data()
     QTest::addColumn<bool>("setaG");
     QTest::addColumn<bool>("setaP");
     QTest::addColumn<QStringList>("textos");
-    QTest::newRow("none") << QStringList{} << false << false << QStringList{"", "", "", "", ""};
-    QTest::newRow("one") << QStringList{"7"} << true << false << QStringList{"7", "", "", "", ""};
+    QTest::newRow("none") << QStringList {} << false << false << QStringList { "", "", "", "", "" };
+    QTest::newRow("one") << QStringList { "7" } << true << false
+                         << QStringList { "7", "", "", "", "" };
     QTest::newRow("two, first blank")
-        << QStringList{" ", "6"} << true << true << QStringList{"", "6", "", "", ""};
-    QTest::newRow("five") << QStringList{"5", "4", "3", "2", "1"} << true << true
-                          << QStringList{"5", "4", "3", "2", "1"};
+        << QStringList { " ", "6" } << true << true << QStringList { "", "6", "", "", "" };
+    QTest::newRow("five") << QStringList { "5", "4", "3", "2", "1" } << true << true
+                          << QStringList { "5", "4", "3", "2", "1" };
 }
 
 void TstPanelWindow::consultaPelaOrigem()
@@ -386,7 +400,7 @@ void TstPanelWindow::consultaPelaOrigem()
     QFETCH(QStringList, senhas);
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     OrigemEmLista origem;
-    origem.respostas = {Linhas({"9", "8"}), Linhas(senhas)};
+    origem.respostas = { Linhas({ "9", "8" }), Linhas(senhas) };
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 4;
     cadastro.iPNL_CODIGO = 2;
@@ -407,11 +421,10 @@ void TstPanelWindow::consultaRecusada_data()
     QTest::addColumn<QStringList>("caixas");
     const QString campo = QStringLiteral("Field 'SEN_SENHA' not found.");
     QTest::newRow("engine error: its box, then the missing column")
-        << 335544569 << QStringList{"Plain:Erro: 335544569\rTable unknown", "Error:" + campo};
-    QTest::newRow("unique key: no box of its own")
-        << 335544665 << QStringList{"Error:" + campo};
+        << 335544569 << QStringList { "Plain:Erro: 335544569\rTable unknown", "Error:" + campo };
+    QTest::newRow("unique key: no box of its own") << 335544665 << QStringList { "Error:" + campo };
     QTest::newRow("foreign key: no box of its own")
-        << 335544466 << QStringList{"Error:" + campo};
+        << 335544466 << QStringList { "Error:" + campo };
 }
 
 void TstPanelWindow::consultaRecusada()
@@ -423,14 +436,16 @@ void TstPanelWindow::consultaRecusada()
         if (e.kind == Boxes::Kind::Error && painel)
             painel->tmrConsulta->setInterval(3600 * 1000); // no further tick in this test
         const QString& texto = e.text;
-        caixas << (e.kind == Boxes::Kind::Plain ? "Plain:" : e.kind == Boxes::Kind::Error ? "Error:" : "?:")
+        caixas << (e.kind == Boxes::Kind::Plain          ? "Plain:"
+                          : e.kind == Boxes::Kind::Error ? "Error:"
+                                                         : "?:")
                 + texto;
         return 1;
     };
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     OrigemEmLista origem;
-    origem.respostas = {Linhas({"9", "8"}), Falha(codigo, QStringLiteral("Table unknown"))};
-    TfrmPainelSenha w(origem, CadastroPainel{});
+    origem.respostas = { Linhas({ "9", "8" }), Falha(codigo, QStringLiteral("Table unknown")) };
+    TfrmPainelSenha w(origem, CadastroPainel {});
     painel = &w;
     w.tmrConsultaTimer();
     QVERIFY(caixas.isEmpty());
@@ -443,10 +458,10 @@ void TstPanelWindow::consultaRecusada()
     // The arrows went with the rows; the numbers stay as they were.
     QVERIFY(w.imgSetaG()->isHidden());
     QVERIFY(w.imgSetaP()->isHidden());
-    QCOMPARE(Textos(w), (QStringList{"9", "8", "", "", ""}));
+    QCOMPARE(Textos(w), (QStringList { "9", "8", "", "", "" }));
 
     // Called directly (the first poll), the error reaches the caller.
-    origem.respostas = {Falha(codigo, QStringLiteral("Table unknown"))};
+    origem.respostas = { Falha(codigo, QStringLiteral("Table unknown")) };
     caixas.clear();
     QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
     QVERIFY(w.tmrConsulta->isActive()); // switched on again however the tick ended

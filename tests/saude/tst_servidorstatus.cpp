@@ -9,7 +9,6 @@
 #include "saude/ClienteHttp.h"
 #include "saude/EnderecoStatus.h"
 #include "saude/ServidorStatus.h"
-
 #include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 

@@ -8,7 +8,8 @@ StartupHarness::StartupHarness(const QString& exeFolder, const QStringList& args
     QDir(root()).mkpath(exeFolder);
     const QString exe = exeDir() + QStringLiteral("VornPainelSenha");
     m_contexto->caminhoExecutavel = [exe] { return exe; };
-    m_contexto->argumentos = [args] { return QStringList{QStringLiteral("VornPainelSenha")} + args; };
+    m_contexto->argumentos
+        = [args] { return QStringList { QStringLiteral("VornPainelSenha") } + args; };
     m_oldPdvDir = qgetenv("PDVZABREL_DIR");
     qputenv("PDVZABREL_DIR", (root() + QStringLiteral("/PDVZabrel")).toUtf8());
     m_oldCwd = QDir::currentPath();
@@ -81,12 +82,13 @@ void StartupHarness::writePanelIni(const QByteArray& content) const
     writeFile(panelIni(), content);
 }
 
-void StartupHarness::writeZabrelIniFor(const QString& host, const QString& folder,
-                                       const QString& loja) const
+void StartupHarness::writeZabrelIniFor(
+    const QString& host, const QString& folder, const QString& loja) const
 {
-    writeZabrelIni(QStringLiteral("[Configuracoes]\r\nLojaPadrao=%1\r\nServidor=%2\r\nPathDB=%3\r\n")
-                       .arg(loja, host, folder)
-                       .toUtf8());
+    writeZabrelIni(
+        QStringLiteral("[Configuracoes]\r\nLojaPadrao=%1\r\nServidor=%2\r\nPathDB=%3\r\n")
+            .arg(loja, host, folder)
+            .toUtf8());
 }
 
 QList<Boxes::Event> StartupHarness::eventsOf(Boxes::Kind kind) const

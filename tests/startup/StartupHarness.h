@@ -11,17 +11,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class StartupHarness {
+class StartupHarness
+{
 public:
     // exeFolder: name of the folder holding the executable, below the temporary root.
-    explicit StartupHarness(const QString& exeFolder = QStringLiteral("ZabrelWin"),
-                            const QStringList& args = {});
+    explicit StartupHarness(
+        const QString& exeFolder = QStringLiteral("ZabrelWin"), const QStringList& args = {});
     ~StartupHarness();
 
     QString root() const { return m_root.path(); }
-    QString exeDir() const;         // with closing "/"
-    QString zabrelIni() const;      // exeDir() + "Zabrel.Ini"
-    QString panelDir() const;       // PDVZABREL_DIR, with closing "/"
+    QString exeDir() const; // with closing "/"
+    QString zabrelIni() const; // exeDir() + "Zabrel.Ini"
+    QString panelDir() const; // PDVZABREL_DIR, with closing "/"
     QString panelIni() const;
     QString lockFile(int terminal) const; // in the current folder (the root)
 

@@ -2,8 +2,8 @@
 // a real database without and with the descending index (none when the plan cannot be
 // had, apart from one line; never an exception, never an open transaction).
 #include "app/AvisoIndice.h"
-#include "panel/DecisaoConsulta.h"
 #include "database/IBX.h"
+#include "panel/DecisaoConsulta.h"
 #include "support/FbFixture.h"
 
 #include <QTemporaryFile>

@@ -1,15 +1,12 @@
 // The real executable, started as an installation would start it, on its own X
 // server; its boxes are answered with key presses as a user would.
+#include "app/ErroAbertura.h"
+#include "common/Versao.h"
+#include "database/ErrosBanco.h"
 #include "support/FbFixture.h"
 #include "support/Retransmissor.h"
 #include "support/TestEnv.h"
-#include "app/ErroAbertura.h"
-#include "database/ErrosBanco.h"
-#include "common/Versao.h"
 
-#include <csignal>
-#include <cstdio>
-#include <sys/types.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,11 +18,15 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 struct Box {
     QString kind;
@@ -52,10 +53,12 @@ QString xdotool(const QString& display, const QStringList& args, int timeoutMs =
 // then one near the top right.
 void exitGesture(const QString& display)
 {
-    xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
-                      QStringLiteral("click"), QStringLiteral("1")});
-    xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("50"),
-                      QStringLiteral("click"), QStringLiteral("1")});
+    xdotool(display,
+        { QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
+            QStringLiteral("click"), QStringLiteral("1") });
+    xdotool(display,
+        { QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("50"),
+            QStringLiteral("click"), QStringLiteral("1") });
 }
 
 // Name of the X window each kind of box gets.
@@ -71,7 +74,8 @@ QString windowName(const QString& kind)
 // The installed program: ZabrelWin-like folder with a copy of the executable (the
 // folder check looks at the real path, so a link would not do), Zabrel.Ini, the
 // panel settings folder, and the current folder where the lock file goes.
-class Installation {
+class Installation
+{
 public:
     explicit Installation(const QString& exeFolder)
         : m_exeFolder(exeFolder)
@@ -85,7 +89,8 @@ public:
     QString root() const { return m_root.path(); }
     QString exeDir() const
     {
-        return root() + QLatin1Char('/') + (m_link.isEmpty() ? m_exeFolder : m_link) + QLatin1Char('/');
+        return root() + QLatin1Char('/') + (m_link.isEmpty() ? m_exeFolder : m_link)
+            + QLatin1Char('/');
     }
     // From now on the program is started through a linked folder at linkFolder.
     bool startThrough(const QString& linkFolder)
@@ -101,11 +106,12 @@ public:
     QString cwd() const { return root() + QStringLiteral("/cwd"); }
     QString lockFile(int terminal) const
     {
-        return cwd() + QStringLiteral("/ATIVO_VornPainelSenha.%1").arg(terminal, 3, 10, QLatin1Char('0'));
+        return cwd()
+            + QStringLiteral("/ATIVO_VornPainelSenha.%1").arg(terminal, 3, 10, QLatin1Char('0'));
     }
     QStringList lockFiles() const
     {
-        return QDir(cwd()).entryList({QStringLiteral("ATIVO_*")}, QDir::Files);
+        return QDir(cwd()).entryList({ QStringLiteral("ATIVO_*") }, QDir::Files);
     }
     void write(const QString& path, const QByteArray& content) const
     {
@@ -114,22 +120,22 @@ public:
         f.write(content);
     }
     void zabrelIni(const QString& server, const QString& folder,
-                   const QString& name = QStringLiteral("Zabrel.Ini")) const
+        const QString& name = QStringLiteral("Zabrel.Ini")) const
     {
         write(exeDir() + name,
-              QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
-                             "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
-                  .arg(server, folder, TestEnv::fbUser(), TestEnv::fbPassword())
-                  .toUtf8());
+            QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
+                           "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
+                .arg(server, folder, TestEnv::fbUser(), TestEnv::fbPassword())
+                .toUtf8());
     }
     void panelIni(int painel, int terminal, const QString& extra = QString()) const
     {
         write(root() + QStringLiteral("/PDVZabrel/VornPainelSenha.Ini"),
-              (QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=%2\r\n")
-                   .arg(painel)
-                   .arg(terminal)
-               + extra)
-                  .toUtf8());
+            (QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=%2\r\n")
+                    .arg(painel)
+                    .arg(terminal)
+                + extra)
+                .toUtf8());
     }
     // The panel's event log, without the time stamps.
     QStringList log() const
@@ -150,7 +156,8 @@ private:
 };
 
 // One run of the program; boxes are answered as they come.
-class Run {
+class Run
+{
 public:
     // asNobody: the program runs as user "nobody", whom file permissions bind (the
     // tests themselves run as root). extraEnv: variables added to its environment.
@@ -170,9 +177,9 @@ public:
         m_proc.setReadChannel(QProcess::StandardError);
         if (asNobody)
             m_proc.start(QStringLiteral("setpriv"),
-                         QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                     QStringLiteral("--clear-groups"), inst.exePath()}
-                             + args);
+                QStringList { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), inst.exePath() }
+                    + args);
         else
             m_proc.start(inst.exePath(), args);
     }
@@ -195,7 +202,8 @@ public:
         while (t.elapsed() < timeoutMs) {
             while (m_proc.canReadLine()) {
                 const QByteArray line = m_proc.readLine();
-                static const QRegularExpression re(QStringLiteral("^BOX ([^|]*)\\|([^|]*)\\|(.*)$"));
+                static const QRegularExpression re(
+                    QStringLiteral("^BOX ([^|]*)\\|([^|]*)\\|(.*)$"));
                 const auto m = re.match(QString::fromUtf8(line).chopped(1));
                 if (!m.hasMatch()) {
                     otherOutput += line;
@@ -204,7 +212,7 @@ public:
                 QString text = m.captured(3);
                 text.replace(QLatin1String("\\r"), QLatin1String("\r"));
                 text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-                boxes.append({m.captured(1), m.captured(2), text});
+                boxes.append({ m.captured(1), m.captured(2), text });
                 return true;
             }
             if (m_proc.state() == QProcess::NotRunning)
@@ -217,10 +225,10 @@ public:
     // The visible window of the last box; empty when none came up in time.
     QString boxWindow()
     {
-        return xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--sync"),
-                                   QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--pid"), QString::number(pid()),
-                                   QStringLiteral("--name"), windowName(boxes.last().kind)})
+        return xdotool(m_display,
+            { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid()),
+                QStringLiteral("--name"), windowName(boxes.last().kind) })
             .section(QLatin1Char('\n'), 0, 0);
     }
 
@@ -237,16 +245,16 @@ public:
             // A loaded machine may map the box before it takes keys: send again until
             // it has gone.
             if (enviada < 0 || t.elapsed() - enviada > 2000) {
-                xdotool(m_display, {QStringLiteral("key"), QStringLiteral("--window"), id, key});
+                xdotool(m_display, { QStringLiteral("key"), QStringLiteral("--window"), id, key });
                 enviada = t.elapsed();
             }
             if (m_proc.state() == QProcess::NotRunning)
                 return true;
             const QString left = xdotool(m_display,
-                                         {QStringLiteral("search"), QStringLiteral("--all"),
-                                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                          QString::number(pid()), QStringLiteral("--name"),
-                                          windowName(boxes.last().kind)});
+                { QStringLiteral("search"), QStringLiteral("--all"),
+                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(pid()), QStringLiteral("--name"),
+                    windowName(boxes.last().kind) });
             if (!left.split(QLatin1Char('\n')).contains(id))
                 return true;
             QTest::qWait(50);
@@ -257,7 +265,7 @@ public:
     bool answerLast()
     {
         return answer(boxes.last().kind == QLatin1String("Mensagem") ? QStringLiteral("Escape")
-                                                                      : QStringLiteral("Return"));
+                                                                     : QStringLiteral("Return"));
     }
 
     // Exit code, or -1 when the program did not end in time.
@@ -274,10 +282,10 @@ public:
     // it is found by process alone).
     QString waitForWindow()
     {
-        return xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--sync"),
-                                   QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                   QString::number(pid())},
-                       30000)
+        return xdotool(m_display,
+            { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--pid"), QString::number(pid()) },
+            30000)
             .section(QLatin1Char('\n'), 0, 0);
     }
 
@@ -293,7 +301,8 @@ const QString kMsgPasta = QString::fromUtf8(
 
 } // namespace
 
-class TestBlackBox : public QObject {
+class TestBlackBox : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -331,35 +340,39 @@ void TestBlackBox::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("Xvfb and xdotool are needed");
-    QVERIFY2(QFileInfo::exists(qEnvironmentVariable("VPS_EXE")), "VPS_EXE must name the executable");
+    QVERIFY2(
+        QFileInfo::exists(qEnvironmentVariable("VPS_EXE")), "VPS_EXE must name the executable");
 
     // Our own X server on a free display number, which it tells us itself.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                         QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp") });
     QVERIFY(m_xvfb.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
     m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
 
-    m_fb = std::make_unique<FbFixture>(QStringList{
+    m_fb = std::make_unique<FbFixture>(QStringList {
         QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
                        "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
                        "PNL_ATIVO CHAR(1), PNL_CORFONTETEXTO VARCHAR(30))"),
-        QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
-                       "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))")});
+        QStringLiteral(
+            "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
+            "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))") });
     QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
-    m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, '', '', 0, 'S', 'clWhite')"));
+    m_fb->exec(
+        QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, '', '', 0, 'S', 'clWhite')"));
     m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, '', '', 0, 'N', '')"));
     m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 3, '', '', 0, 'S', 'azul')"));
     m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '42', 'MARIA')"));
 
     // The program opens "<PathDB>Zabrel.fdb": a second name for the fixture.
-    m_dbFolder = std::make_unique<QTemporaryDir>(TestEnv::fbDir() + QStringLiteral("/blackbox-XXXXXX"));
+    m_dbFolder
+        = std::make_unique<QTemporaryDir>(TestEnv::fbDir() + QStringLiteral("/blackbox-XXXXXX"));
     QVERIFY(m_dbFolder->isValid());
     QCOMPARE(::link(QFile::encodeName(m_fb->filePath()).constData(),
-                    QFile::encodeName(m_dbFolder->filePath(QStringLiteral("Zabrel.fdb"))).constData()),
-             0);
+                 QFile::encodeName(m_dbFolder->filePath(QStringLiteral("Zabrel.fdb"))).constData()),
+        0);
 }
 
 void TestBlackBox::cleanupTestCase()
@@ -376,9 +389,9 @@ void TestBlackBox::refusedFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("ZabrelWin2") << "ZabrelWin2" << QStringList{};
-    QTest::newRow("debbug in lower case") << "ZabrelWin2" << QStringList{"debbug"};
-    QTest::newRow("DEBBUG as second argument") << "Outra" << QStringList{"x", "DEBBUG"};
+    QTest::newRow("ZabrelWin2") << "ZabrelWin2" << QStringList {};
+    QTest::newRow("debbug in lower case") << "ZabrelWin2" << QStringList { "debbug" };
+    QTest::newRow("DEBBUG as second argument") << "Outra" << QStringList { "x", "DEBBUG" };
 }
 
 void TestBlackBox::refusedFolder()
@@ -407,10 +420,12 @@ void TestBlackBox::orderlyRefusal_data()
     QTest::addColumn<int>("painel");
     QTest::addColumn<QString>("message");
     const QString desabilitado = QString::fromUtf8("Painel de Senha está desabilitado.");
-    QTest::newRow("disabled") << "ZabrelWin" << QStringList{} << 2 << desabilitado;
-    QTest::newRow("not registered") << "zabrelwin" << QStringList{} << 7
-                                    << QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.");
-    QTest::newRow("DEBBUG from elsewhere") << "Outra" << QStringList{"DEBBUG"} << 2 << desabilitado;
+    QTest::newRow("disabled") << "ZabrelWin" << QStringList {} << 2 << desabilitado;
+    QTest::newRow("not registered")
+        << "zabrelwin" << QStringList {} << 7
+        << QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.");
+    QTest::newRow("DEBBUG from elsewhere")
+        << "Outra" << QStringList { "DEBBUG" } << 2 << desabilitado;
 }
 
 void TestBlackBox::orderlyRefusal()
@@ -461,7 +476,8 @@ void TestBlackBox::startupError_data()
     QTest::addColumn<int>("painel");
     QTest::addColumn<QString>("message"); // empty: any text
     QTest::newRow("database unreachable") << "127.0.0.1/1" << 1 << "";
-    QTest::newRow("colour that is not colour text") << "" << 3 << "'azul' is not a valid integer value.";
+    QTest::newRow("colour that is not colour text")
+        << "" << 3 << "'azul' is not a valid integer value.";
 }
 
 void TestBlackBox::startupError()
@@ -514,8 +530,8 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QCOMPARE(second.boxes.last().kind, QStringLiteral("Mensagem"));
     QCOMPARE(second.boxes.last().title, kAtencao);
     QCOMPARE(second.boxes.last().text,
-             QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM OUTRO "
-                               "COMPUTADOR com o mesmo número de TERMINAL (8)."));
+        QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM OUTRO "
+                          "COMPUTADOR com o mesmo número de TERMINAL (8)."));
     QVERIFY(second.answerLast());
     QCOMPARE(second.finish(), 0);
 
@@ -570,12 +586,14 @@ void TestBlackBox::stopRequestEndsNormally()
     QVERIFY(inst.lockFiles().isEmpty());
 }
 
-namespace {
+namespace
+{
 const QString kSemOperador = QStringLiteral("[Recursos]\r\nSemOperador=1\r\n");
 
 // A relay to the database server on a thread of its own, so that it forwards while
 // this test waits in blocking calls.
-class RelayEmThread {
+class RelayEmThread
+{
 public:
     RelayEmThread()
     {
@@ -595,11 +613,13 @@ public:
     }
     bool ok() const { return m_ok; }
     quint16 porta() const { return m_porta; }
-    void Silenciar() { Rodar([this] { m_relay->Silenciar(); }); }
+    void Silenciar()
+    {
+        Rodar([this] { m_relay->Silenciar(); });
+    }
 
 private:
-    template <class F>
-    void Rodar(F f)
+    template <class F> void Rodar(F f)
     {
         QMetaObject::invokeMethod(&m_contexto, f, Qt::BlockingQueuedConnection);
     }
@@ -612,8 +632,8 @@ private:
 
 bool anyLineStartsWith(const QStringList& lines, const QString& start)
 {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&start](const QString& l) { return l.startsWith(start); });
+    return std::any_of(
+        lines.begin(), lines.end(), [&start](const QString& l) { return l.startsWith(start); });
 }
 } // namespace
 
@@ -668,14 +688,17 @@ void TestBlackBox::unattendedWaitsForTheServer()
     Run run(inst, m_display);
     const QString janela = run.waitForWindow();
     QVERIFY2(!janela.isEmpty(), run.otherOutput.constData());
-    QTRY_VERIFY_WITH_TIMEOUT(anyLineStartsWith(inst.log(), QStringLiteral("Aguardando o servidor do banco de dados 127.0.0.1/1:")),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        anyLineStartsWith(
+            inst.log(), QStringLiteral("Aguardando o servidor do banco de dados 127.0.0.1/1:")),
+        15000);
     // Several tries later: still there, still one window, never a box.
     QVERIFY(!run.nextBox(6000));
     QVERIFY(run.running());
-    QCOMPARE(xdotool(m_display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--pid"), QString::number(run.pid())}),
-             janela);
+    QCOMPARE(xdotool(m_display,
+                 { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(run.pid()) }),
+        janela);
     QVERIFY(QFileInfo::exists(inst.lockFile(10)));
 
     QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
@@ -696,13 +719,18 @@ void TestBlackBox::unattendedKeepsConfigurationBoxes_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("logLine");
-    QTest::newRow("disabled") << 2 << "Mensagem" << QString::fromUtf8("Painel de Senha está desabilitado.")
-                              << 0 << QString::fromUtf8("Início recusado: Painel de Senha está desabilitado.");
+    QTest::newRow("disabled") << 2 << "Mensagem"
+                              << QString::fromUtf8("Painel de Senha está desabilitado.") << 0
+                              << QString::fromUtf8(
+                                     "Início recusado: Painel de Senha está desabilitado.");
     QTest::newRow("not registered")
-        << 7 << "Mensagem" << QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.") << 0
+        << 7 << "Mensagem" << QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.")
+        << 0
         << QString::fromUtf8("Início recusado: Painel de Senha não esta cadastrado no sistema.");
-    QTest::newRow("bad colour") << 3 << "Error" << "'azul' is not a valid integer value." << 1
-                                << QString::fromUtf8("Erro no início: 'azul' is not a valid integer value");
+    QTest::newRow("bad colour") << 3 << "Error"
+                                << "'azul' is not a valid integer value." << 1
+                                << QString::fromUtf8(
+                                       "Erro no início: 'azul' is not a valid integer value");
 }
 
 // Wrong configuration is no reason to wait: its box comes exactly as with an operator,
@@ -729,18 +757,19 @@ void TestBlackBox::unattendedKeepsConfigurationBoxes()
     QVERIFY2(inst.log().contains(logLine), qPrintable(inst.log().join('\n')));
 }
 
-namespace {
+namespace
+{
 
 // Every folder from the installation's root down to `path` open to user "nobody",
 // and `writable` ones (with the files in them) owned by it.
 bool openToNobody(const Installation& inst)
 {
-    for (const QString& d : {inst.root(), inst.exeDir(), inst.root() + QStringLiteral("/PDVZabrel"),
-                             inst.cwd()}) {
+    for (const QString& d :
+        { inst.root(), inst.exeDir(), inst.root() + QStringLiteral("/PDVZabrel"), inst.cwd() }) {
         if (::chmod(QFile::encodeName(d).constData(), 0755) != 0)
             return false;
     }
-    for (const QString& d : {inst.root() + QStringLiteral("/PDVZabrel"), inst.cwd()}) {
+    for (const QString& d : { inst.root() + QStringLiteral("/PDVZabrel"), inst.cwd() }) {
         if (::chown(QFile::encodeName(d).constData(), 65534, 65534) != 0)
             return false;
         for (const QString& f : QDir(d).entryList(QDir::Files))
@@ -774,56 +803,61 @@ void TestBlackBox::installerMistakes_data()
     const QString semArquivo = QStringLiteral(
         "I/O error during \"open\" operation for file \"/nao/existe/Zabrel.fdb\"\r\n"
         "Error while trying to open file\r\nNo such file or directory");
-    const QString fraseSemArquivo =
-        TextoFalhaAbertura(335544344 /* isc_io_error */, semArquivo).section(QLatin1Char('\n'), 0, 0);
+    const QString fraseSemArquivo = TextoFalhaAbertura(335544344 /* isc_io_error */, semArquivo)
+                                        .section(QLatin1Char('\n'), 0, 0);
     QVERIFY(fraseSemArquivo.contains(QStringLiteral("Zabrel.Ini")));
     const QString inexistente = QStringLiteral("Error|") + fraseSemArquivo + QLatin1Char('\n');
     const QString semIni = QString::fromUtf8("Warning|Arquivo Inexistente: \n");
 
-    for (bool so : {false, true}) {
+    for (bool so : { false, true }) {
         const QString modo = so ? QStringLiteral(", unattended") : QString();
         QTest::newRow(qPrintable("current folder not writable" + modo))
-            << "cwd-readonly" << so << QStringList{trava} << 0
-            << QStringList{motivoTrava + QString::fromUtf8("…: Permissão negada"),
-                           QString::fromUtf8("Fim (código de saída 0)")};
+            << "cwd-readonly" << so << QStringList { trava } << 0
+            << QStringList { motivoTrava + QString::fromUtf8("…: Permissão negada"),
+                   QString::fromUtf8("Fim (código de saída 0)") };
         QTest::newRow(qPrintable("Zabrel.Ini unreadable" + modo))
             << "ini-unreadable" << so
-            << QStringList{QString::fromUtf8("Error|Arquivo de configurações Zabrel.Ini ilegível: ")}
+            << QStringList { QString::fromUtf8(
+                   "Error|Arquivo de configurações Zabrel.Ini ilegível: ") }
             << 1
-            << QStringList{QString::fromUtf8("Arquivo de configurações Zabrel.Ini ilegível: "),
-                           QString::fromUtf8("O banco de dados :\\Zabrel.fdb não abriu: "
-                                             "Arquivo de configurações Zabrel.Ini ilegível: ")};
+            << QStringList { QString::fromUtf8("Arquivo de configurações Zabrel.Ini ilegível: "),
+                   QString::fromUtf8("O banco de dados :\\Zabrel.fdb não abriu: "
+                                     "Arquivo de configurações Zabrel.Ini ilegível: ") };
         QTest::newRow(qPrintable("Zabrel.Ini missing" + modo))
             << "ini-missing" << so
-            << QStringList{semIni, semIni, semIni,
-                           QString::fromUtf8("Error|Arquivo de configurações Zabrel.Ini não encontrado: ")}
+            << QStringList { semIni, semIni, semIni,
+                   QString::fromUtf8("Error|Arquivo de configurações Zabrel.Ini não encontrado: ") }
             << 1
-            << QStringList{QString::fromUtf8("Arquivo de configurações Zabrel.Ini não encontrado: "),
-                           QString::fromUtf8("O banco de dados :\\Zabrel.fdb não abriu: ")};
+            << QStringList { QString::fromUtf8(
+                                 "Arquivo de configurações Zabrel.Ini não encontrado: "),
+                   QString::fromUtf8("O banco de dados :\\Zabrel.fdb não abriu: ") };
         QTest::newRow(qPrintable("wrong password" + modo))
-            << "password" << so << QStringList{login} << 1
-            << QStringList{QString::fromUtf8("O banco de dados ")};
+            << "password" << so << QStringList { login } << 1
+            << QStringList { QString::fromUtf8("O banco de dados ") };
         QTest::newRow(qPrintable("database file missing" + modo))
-            << "no-database-file" << so << QStringList{inexistente} << 1
-            << QStringList{QString::fromUtf8("O banco de dados 127.0.0.1:/nao/existe/Zabrel.fdb não abriu: ")
-                           + fraseSemArquivo};
+            << "no-database-file" << so << QStringList { inexistente } << 1
+            << QStringList { QString::fromUtf8(
+                                 "O banco de dados 127.0.0.1:/nao/existe/Zabrel.fdb não abriu: ")
+                   + fraseSemArquivo };
         QTest::newRow(qPrintable("LojaPadrao not a number" + modo))
-            << "store-letters" << so << QStringList{QStringLiteral("Error|'1a' is not a valid integer value.")}
-            << 1
-            << QStringList{QStringLiteral("Chave LojaPadrao da seção [Configuracoes] de "),
-                           QStringLiteral("Erro no início: '1a' is not a valid integer value")};
+            << "store-letters" << so
+            << QStringList { QStringLiteral("Error|'1a' is not a valid integer value.") } << 1
+            << QStringList { QStringLiteral("Chave LojaPadrao da seção [Configuracoes] de "),
+                   QStringLiteral("Erro no início: '1a' is not a valid integer value") };
     }
     QTest::newRow("no sound device")
-        << "no-sound" << true << QStringList{} << -1
-        << QStringList{QString::fromUtf8("Nenhum dispositivo de som encontrado: o alerta sonoro e a voz "
-                                         "não serão ouvidos")};
+        << "no-sound" << true << QStringList {} << -1
+        << QStringList { QString::fromUtf8(
+               "Nenhum dispositivo de som encontrado: o alerta sonoro e a voz "
+               "não serão ouvidos") };
     QTest::newRow("invalid [Recursos] values")
-        << "recursos" << false << QStringList{} << -1
-        << QStringList{QStringLiteral("Início: ") + TextoVersao(QStringLiteral("VornPainelSenha")) + ", ",
-                       QString::fromUtf8("Valor inválido em [Recursos] Voz=sim ("),
-                       QString::fromUtf8("Valor inválido em [Recursos] DestaqueSegundos=abc ("),
-                       QString::fromUtf8("Configuração: loja 1, painel 1, terminal 12, "),
-                       QString::fromUtf8("Fim (código de saída 0)")};
+        << "recursos" << false << QStringList {} << -1
+        << QStringList { QStringLiteral("Início: ") + TextoVersao(QStringLiteral("VornPainelSenha"))
+                   + ", ",
+               QString::fromUtf8("Valor inválido em [Recursos] Voz=sim ("),
+               QString::fromUtf8("Valor inválido em [Recursos] DestaqueSegundos=abc ("),
+               QString::fromUtf8("Configuração: loja 1, painel 1, terminal 12, "),
+               QString::fromUtf8("Fim (código de saída 0)") };
 }
 
 // What an installer gets wrong on the first day: each mistake shows exactly the boxes
@@ -845,15 +879,15 @@ void TestBlackBox::installerMistakes()
     QMap<QString, QString> env;
     if (mistake == QLatin1String("password")) {
         inst.write(inst.exeDir() + QStringLiteral("Zabrel.Ini"),
-                   QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
-                                  "[BancoDados]\r\nUsuario=%3\r\nSenha=errada-de-proposito\r\n")
-                       .arg(TestEnv::fbHost(), m_dbFolder->path(), TestEnv::fbUser())
-                       .toUtf8());
+            QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
+                           "[BancoDados]\r\nUsuario=%3\r\nSenha=errada-de-proposito\r\n")
+                .arg(TestEnv::fbHost(), m_dbFolder->path(), TestEnv::fbUser())
+                .toUtf8());
     } else if (mistake == QLatin1String("no-database-file")) {
         inst.zabrelIni(TestEnv::fbHost(), QStringLiteral("/nao/existe"));
     } else if (mistake == QLatin1String("store-letters")) {
         inst.write(inst.exeDir() + QStringLiteral("Zabrel.Ini"),
-                   QByteArrayLiteral("[Configuracoes]\r\nLojaPadrao=1a\r\n"));
+            QByteArrayLiteral("[Configuracoes]\r\nLojaPadrao=1a\r\n"));
     } else if (mistake != QLatin1String("ini-missing")) {
         inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
     }
@@ -872,7 +906,10 @@ void TestBlackBox::installerMistakes()
         if (mistake == QLatin1String("cwd-readonly"))
             QCOMPARE(::chown(QFile::encodeName(inst.cwd()).constData(), 0, 0), 0);
         else // as a careful installer protects a password: root's, group root, 640
-            QCOMPARE(::chmod(QFile::encodeName(inst.exeDir() + QStringLiteral("Zabrel.Ini")).constData(), 0640), 0);
+            QCOMPARE(
+                ::chmod(QFile::encodeName(inst.exeDir() + QStringLiteral("Zabrel.Ini")).constData(),
+                    0640),
+                0);
         asNobody = true;
     }
 
@@ -894,7 +931,8 @@ void TestBlackBox::installerMistakes()
         const int fim = run.finish();
         if (fim != exitCode) // whole, as a test message is cut short
             std::fprintf(stderr, "--- its output:\n%s\n---\n", run.otherOutput.constData());
-        QVERIFY2(fim == exitCode, qPrintable(QStringLiteral("exit %1 instead of %2").arg(fim).arg(exitCode)));
+        QVERIFY2(fim == exitCode,
+            qPrintable(QStringLiteral("exit %1 instead of %2").arg(fim).arg(exitCode)));
     }
     QCOMPARE(run.boxes.size(), boxes.size());
     QVERIFY(inst.lockFiles().isEmpty());
@@ -902,10 +940,10 @@ void TestBlackBox::installerMistakes()
     // "start…end": a line with that start and that end.
     for (const QString& line : logLines) {
         const QString inicio = line.section(QChar(0x2026), 0, 0);
-        const QString fim = line.contains(QChar(0x2026)) ? line.section(QChar(0x2026), 1) : QString();
-        const bool achou = std::any_of(log.begin(), log.end(), [&](const QString& l) {
-            return l.startsWith(inicio) && l.endsWith(fim);
-        });
+        const QString fim
+            = line.contains(QChar(0x2026)) ? line.section(QChar(0x2026), 1) : QString();
+        const bool achou = std::any_of(log.begin(), log.end(),
+            [&](const QString& l) { return l.startsWith(inicio) && l.endsWith(fim); });
         QVERIFY2(achou, qPrintable(line + "\n---\n" + log.join('\n')));
     }
     for (const QString& l : log)
@@ -919,14 +957,15 @@ void TestBlackBox::versionWithoutWindow()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("VPS_EXE"), {QStringLiteral("--versao")});
+    p.start(qEnvironmentVariable("VPS_EXE"), { QStringLiteral("--versao") });
     QVERIFY(p.waitForFinished(15000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-             TextoVersao(QStringLiteral("VornPainelSenha")));
+        TextoVersao(QStringLiteral("VornPainelSenha")));
 }
 
-namespace {
+namespace
+{
 
 // A display number that no X server uses: neither its socket nor its lock file exists.
 QString freeDisplay()
@@ -952,17 +991,18 @@ void TestBlackBox::displayAwaited()
     inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
     inst.panelIni(1, 13);
     Run run(inst, display);
-    const QString espera = QStringLiteral("Aguardando a tela %1: o servidor gráfico não responde").arg(display);
+    const QString espera
+        = QStringLiteral("Aguardando a tela %1: o servidor gráfico não responde").arg(display);
     QTRY_VERIFY_WITH_TIMEOUT(inst.log().contains(espera), 15000);
     QTest::qWait(1500);
     QVERIFY2(run.running(), run.otherOutput.constData());
     QVERIFY(inst.lockFiles().isEmpty());
 
     QProcess xvfb; // says the display's number once it takes connections
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
+    xvfb.start(QStringLiteral("Xvfb"),
+        { display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp") });
     QVERIFY(xvfb.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 15000);
     const QString janela = run.waitForWindow();
@@ -974,7 +1014,7 @@ void TestBlackBox::displayAwaited()
     QVERIFY(run.boxes.isEmpty());
     const QStringList log = inst.log();
     QVERIFY2(anyLineStartsWith(log, QStringLiteral("Tela %1 disponível após ").arg(display)),
-             qPrintable(log.join('\n')));
+        qPrintable(log.join('\n')));
     QVERIFY(anyLineStartsWith(log, QStringLiteral("Configuração: loja 1, painel 1, terminal 13,")));
     QCOMPARE(log.last(), QStringLiteral("Fim (código de saída 0)"));
 }
@@ -988,8 +1028,9 @@ void TestBlackBox::noDisplayVariable()
     inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
     inst.panelIni(1, 14);
     Run run(inst, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(anyLineStartsWith(inst.log(), QStringLiteral("Sem tela: a variável DISPLAY não está definida")),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineStartsWith(inst.log(),
+                                 QStringLiteral("Sem tela: a variável DISPLAY não está definida")),
+        15000);
     QVERIFY(run.running());
     QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
     QCOMPARE(run.finish(), 0);

@@ -24,11 +24,13 @@
 #include <iberror.h>
 #include <optional>
 
-namespace {
+namespace
+{
 
-const EIBInterBaseError kRede(QStringLiteral("Unable to complete network request to host \"db\".\r\n"
-                                             "Failed to establish a connection"),
-                              -902, isc_network_error);
+const EIBInterBaseError kRede(
+    QStringLiteral("Unable to complete network request to host \"db\".\r\n"
+                   "Failed to establish a connection"),
+    -902, isc_network_error);
 
 TfrmAguardandoServidor* TelaVisivel()
 {
@@ -51,10 +53,11 @@ QStringList LinhasDoRegistro(const QString& arquivo)
 
 } // namespace
 
-class TestEsperaServidor : public QObject {
+class TestEsperaServidor : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void cleanup();
     void agenda_data();
@@ -124,9 +127,9 @@ void TestEsperaServidor::telaDeEspera()
     QCOMPARE(w.geometry(), QRect(QPoint(0, 0), tela));
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(w.Textos(),
-             (QStringList{QString::fromUtf8("Painel iniciando – aguarde"),
-                          QString::fromUtf8("Servidor dbserver · ") + MotivoNaTela(isc_network_error)
-                              + QString::fromUtf8(" · Nova tentativa em 5 s")}));
+        (QStringList { QString::fromUtf8("Painel iniciando – aguarde"),
+            QString::fromUtf8("Servidor dbserver · ") + MotivoNaTela(isc_network_error)
+                + QString::fromUtf8(" · Nova tentativa em 5 s") }));
     for (const QString& t : w.Textos())
         QVERIFY2(!t.contains(QLatin1String("Zabrel")), qPrintable(t));
     const auto rotulos = w.findChildren<QLabel*>();
@@ -136,7 +139,7 @@ void TestEsperaServidor::telaDeEspera()
         // One line each, whole: no wrap, nothing cut.
         QVERIFY(!l->wordWrap() && !l->text().contains(QLatin1Char('\n')));
         QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(),
-                 qPrintable(l->objectName()));
+            qPrintable(l->objectName()));
     }
     auto* titulo = w.findChild<QLabel*>(QStringLiteral("lblTitulo"));
     auto* tecnico = w.findChild<QLabel*>(QStringLiteral("lblTecnico"));
@@ -146,7 +149,8 @@ void TestEsperaServidor::telaDeEspera()
     // A reason too long for the line is cut short, not wrapped.
     w.MostrarMotivo(QString(400, QLatin1Char('x')));
     QVERIFY(w.Textos().at(1).endsWith(QChar(0x2026)));
-    QVERIFY(QFontMetrics(tecnico->font()).horizontalAdvance(tecnico->text()) <= tecnico->contentsRect().width());
+    QVERIFY(QFontMetrics(tecnico->font()).horizontalAdvance(tecnico->text())
+        <= tecnico->contentsRect().width());
 }
 
 void TestEsperaServidor::motivoNaTela_data()
@@ -176,12 +180,13 @@ void TestEsperaServidor::gestoDeSaida_data()
     QTest::addColumn<QList<QPoint>>("cliques");
     QTest::addColumn<int>("pedidos");
     const QPoint esq(57, 51), dir(1366 - 14 - 52, 51), meio(683, 400);
-    QTest::newRow("left then right") << QList<QPoint>{esq, dir} << 1;
-    QTest::newRow("right alone") << QList<QPoint>{dir} << 0;
-    QTest::newRow("right then left") << QList<QPoint>{dir, esq} << 0;
-    QTest::newRow("a click elsewhere keeps it armed") << QList<QPoint>{esq, meio, dir} << 1;
-    QTest::newRow("one request per arming") << QList<QPoint>{esq, dir, dir} << 1;
-    QTest::newRow("just outside the right area") << QList<QPoint>{esq, QPoint(1366 - 13, 51)} << 0;
+    QTest::newRow("left then right") << QList<QPoint> { esq, dir } << 1;
+    QTest::newRow("right alone") << QList<QPoint> { dir } << 0;
+    QTest::newRow("right then left") << QList<QPoint> { dir, esq } << 0;
+    QTest::newRow("a click elsewhere keeps it armed") << QList<QPoint> { esq, meio, dir } << 1;
+    QTest::newRow("one request per arming") << QList<QPoint> { esq, dir, dir } << 1;
+    QTest::newRow("just outside the right area")
+        << QList<QPoint> { esq, QPoint(1366 - 13, 51) } << 0;
 }
 
 void TestEsperaServidor::gestoDeSaida()
@@ -231,19 +236,20 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Iniciando);
     // On screen the reason in Portuguese; the client's own text only in the log.
     QCOMPARE(textosNaSegunda,
-             (QStringList{QString::fromUtf8("Painel iniciando – aguarde"),
-                          QString::fromUtf8("Servidor db · ") + MotivoNaTela(isc_network_error)
-                              + QString::fromUtf8(" · Tentando conectar…")}));
+        (QStringList { QString::fromUtf8("Painel iniciando – aguarde"),
+            QString::fromUtf8("Servidor db · ") + MotivoNaTela(isc_network_error)
+                + QString::fromUtf8(" · Tentando conectar…") }));
     // 2 s after the first failure, 3 s after the second.
     QVERIFY2(momentos[1] - momentos[0] >= 2000 && momentos[1] - momentos[0] < 3500,
-             qPrintable(QString::number(momentos[1] - momentos[0])));
+        qPrintable(QString::number(momentos[1] - momentos[0])));
     QVERIFY2(momentos[2] - momentos[1] >= 3000 && momentos[2] - momentos[1] < 4500,
-             qPrintable(QString::number(momentos[2] - momentos[1])));
+        qPrintable(QString::number(momentos[2] - momentos[1])));
     QTRY_VERIFY(TelaVisivel() == nullptr);
     const QStringList linhas = LinhasDoRegistro(registro);
     QCOMPARE(linhas.size(), 2);
-    QCOMPARE(linhas[0], QStringLiteral("Aguardando o servidor do banco de dados db:/srv/Zabrel.fdb: ")
-                            + kRede.Message().simplified());
+    QCOMPARE(linhas[0],
+        QStringLiteral("Aguardando o servidor do banco de dados db:/srv/Zabrel.fdb: ")
+            + kRede.Message().simplified());
     QCOMPARE(linhas[1], QStringLiteral("Banco de dados aberto após 5 s de espera"));
 }
 
@@ -254,7 +260,8 @@ void TestEsperaServidor::levantaSemEsperar_data()
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("with an operator the network error is raised")
         << false << int(isc_network_error) << QStringLiteral("falhou");
-    QTest::newRow("a refused login needs a person") << true << int(isc_login) << QStringLiteral("falhou");
+    QTest::newRow("a refused login needs a person")
+        << true << int(isc_login) << QStringLiteral("falhou");
     QTest::newRow("a database file that does not exist is a wrong name")
         << true << int(isc_io_error)
         << QStringLiteral("I/O error during \"open\" operation for file \"/srv/Zabrel.fdb\"\r\n"
@@ -288,7 +295,8 @@ void TestEsperaServidor::gestoEncerraEspera()
 {
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     QList<Boxes::Event> caixas;
-    ContextoAtual().respostaCaixa = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+    ContextoAtual().respostaCaixa
+        = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         caixas << e;
         return 6; // "Confirmar"
     };

@@ -1,30 +1,31 @@
 // The panel registration load and the whole start-up sequence against the real
 // database server.
-#include "common/Contexto.h"
 #include "StartupHarness.h"
-
 #include "app/RegrasInicio.h"
 #include "app/untMD.h"
+#include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 
-#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QStringList registrationDdl(const QString& ativoType)
 {
-    return {QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
-                           "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
-                           "PNL_ATIVO %1, PNL_CORFONTETEXTO VARCHAR(30))")
-                .arg(ativoType)};
+    return { QStringLiteral(
+        "CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+        "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
+        "PNL_ATIVO %1, PNL_CORFONTETEXTO VARCHAR(30))")
+                 .arg(ativoType) };
 }
 
 const char* const kRows[] = {
@@ -63,10 +64,11 @@ void connectTo(TMD& md, const FbFixture& fb)
 
 } // namespace
 
-class TestStartupDatabase : public QObject {
+class TestStartupDatabase : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -93,7 +95,8 @@ void TestStartupDatabase::initTestCase()
     m_fb = std::make_unique<FbFixture>(registrationDdl(QStringLiteral("CHAR(1)")));
     QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
     for (const char* row : kRows)
-        m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (%1)").arg(QLatin1String(row)));
+        m_fb->exec(
+            QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (%1)").arg(QLatin1String(row)));
 }
 
 void TestStartupDatabase::cleanupTestCase()
@@ -128,19 +131,26 @@ void TestStartupDatabase::registration_data()
     QTest::addColumn<QString>("cor");
 
     const QString desabilitado = QString::fromUtf8("Painel de Senha está desabilitado.");
-    const QString naoCadastrado = QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.");
-    QTest::newRow("enabled") << 1 << 1 << true << "" << true << "fundo.jpg" << "alerta.wav" << 3 << "clRed";
-    QTest::newRow("other store") << 2 << 1 << true << "" << true << "loja2.jpg" << "loja2.wav" << 5
-                                 << "$FF0000";
-    QTest::newRow("N") << 1 << 2 << false << desabilitado << true << "f2.png" << "a2.wav" << 2 << "clBlue";
-    QTest::newRow("lower-case s") << 1 << 3 << false << desabilitado << true << "f3.png" << "a3.wav" << 1
-                                  << "clYellow";
-    QTest::newRow("null flag") << 1 << 4 << false << desabilitado << true << "f4.png" << "a4.wav" << 4
-                               << "clLime";
-    QTest::newRow("blank colour") << 1 << 5 << true << "" << true << "f5.png" << "" << 0 << "clWhite";
-    QTest::newRow("nulls") << 1 << 6 << true << "" << true << "" << "" << 0 << "clWhite";
-    QTest::newRow("not registered") << 1 << 8 << false << naoCadastrado << false << "" << "" << 0 << "";
-    QTest::newRow("no such store") << 3 << 1 << false << naoCadastrado << false << "" << "" << 0 << "";
+    const QString naoCadastrado
+        = QString::fromUtf8("Painel de Senha não esta cadastrado no sistema.");
+    QTest::newRow("enabled") << 1 << 1 << true << "" << true << "fundo.jpg"
+                             << "alerta.wav" << 3 << "clRed";
+    QTest::newRow("other store") << 2 << 1 << true << "" << true << "loja2.jpg"
+                                 << "loja2.wav" << 5 << "$FF0000";
+    QTest::newRow("N") << 1 << 2 << false << desabilitado << true << "f2.png"
+                       << "a2.wav" << 2 << "clBlue";
+    QTest::newRow("lower-case s") << 1 << 3 << false << desabilitado << true << "f3.png"
+                                  << "a3.wav" << 1 << "clYellow";
+    QTest::newRow("null flag") << 1 << 4 << false << desabilitado << true << "f4.png"
+                               << "a4.wav" << 4 << "clLime";
+    QTest::newRow("blank colour") << 1 << 5 << true << "" << true << "f5.png"
+                                  << "" << 0 << "clWhite";
+    QTest::newRow("nulls") << 1 << 6 << true << "" << true << ""
+                           << "" << 0 << "clWhite";
+    QTest::newRow("not registered") << 1 << 8 << false << naoCadastrado << false << ""
+                                    << "" << 0 << "";
+    QTest::newRow("no such store") << 3 << 1 << false << naoCadastrado << false << ""
+                                   << "" << 0 << "";
 }
 
 void TestStartupDatabase::registration()
@@ -200,7 +210,7 @@ void TestStartupDatabase::paddedFlagEnables()
 
 void TestStartupDatabase::queryFailureReadsAsUnregistered()
 {
-    FbFixture fb({QStringLiteral("CREATE TABLE OUTRA (X INTEGER)")});
+    FbFixture fb({ QStringLiteral("CREATE TABLE OUTRA (X INTEGER)") });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     TMD md(false);
     connectTo(md, fb);
@@ -211,7 +221,8 @@ void TestStartupDatabase::queryFailureReadsAsUnregistered()
     QCOMPARE(m_events[0].kind, Boxes::Kind::Plain);
     QVERIFY2(m_events[0].text.startsWith(QStringLiteral("Erro: ")), qPrintable(m_events[0].text));
     QCOMPARE(m_events[1].kind, Boxes::Kind::Mensagem);
-    QCOMPARE(m_events[1].text, QString::fromUtf8("Painel de Senha não esta cadastrado no sistema."));
+    QCOMPARE(
+        m_events[1].text, QString::fromUtf8("Painel de Senha não esta cadastrado no sistema."));
     QCOMPARE(md.DataSetsVivos(), 0);
 }
 
@@ -243,12 +254,13 @@ void TestStartupDatabase::wholeSequence_data()
 
 // A folder under the server's reach that holds the fixture as "Zabrel.fdb".
 struct ZabrelFolder {
-    QTemporaryDir dir{TestEnv::fbDir() + QStringLiteral("/startup-XXXXXX")};
+    QTemporaryDir dir { TestEnv::fbDir() + QStringLiteral("/startup-XXXXXX") };
     bool link(const FbFixture& fb)
     {
         return dir.isValid()
             && ::link(QFile::encodeName(fb.filePath()).constData(),
-                      QFile::encodeName(dir.filePath(QStringLiteral("Zabrel.fdb"))).constData()) == 0;
+                   QFile::encodeName(dir.filePath(QStringLiteral("Zabrel.fdb"))).constData())
+            == 0;
     }
 };
 
@@ -262,12 +274,14 @@ void TestStartupDatabase::wholeSequence()
 
     StartupHarness h;
     h.events.clear();
-    h.writeZabrelIni(QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
-                                    "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
-                         .arg(TestEnv::fbHost(), folder.dir.path() + pathSuffix, TestEnv::fbUser(),
-                              TestEnv::fbPassword())
-                         .toUtf8());
-    h.writePanelIni(QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=3\r\n").arg(painel).toUtf8());
+    h.writeZabrelIni(
+        QStringLiteral("[Configuracoes]\r\nLojaPadrao=1\r\nServidor=%1\r\nPathDB=%2\r\n"
+                       "[BancoDados]\r\nUsuario=%3\r\nSenha=%4\r\n")
+            .arg(TestEnv::fbHost(), folder.dir.path() + pathSuffix, TestEnv::fbUser(),
+                TestEnv::fbPassword())
+            .toUtf8());
+    h.writePanelIni(
+        QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=3\r\n").arg(painel).toUtf8());
 
     auto md = std::make_unique<TMD>(false);
     bool halted = false;
@@ -278,10 +292,10 @@ void TestStartupDatabase::wholeSequence()
     }
     QCOMPARE(halted, !completes);
     QCOMPARE(md->ibdConexao->DatabaseName,
-             TestEnv::fbHost() + QLatin1Char(':') + folder.dir.path() + QStringLiteral("/Zabrel.fdb"));
+        TestEnv::fbHost() + QLatin1Char(':') + folder.dir.path() + QStringLiteral("/Zabrel.fdb"));
     QCOMPARE(md->ibdConexao->Params,
-             QStringList({QStringLiteral("user_name=") + TestEnv::fbUser(),
-                          QStringLiteral("password=") + TestEnv::fbPassword()}));
+        QStringList({ QStringLiteral("user_name=") + TestEnv::fbUser(),
+            QStringLiteral("password=") + TestEnv::fbPassword() }));
     QVERIFY(md->ibdConexao->Connected());
     QVERIFY(QFileInfo::exists(h.lockFile(3)));
     if (completes) {

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestStartupRules : public QObject {
+class TestStartupRules : public QObject
+{
     Q_OBJECT
 private slots:
     void launchFolder_data();
@@ -38,7 +39,8 @@ void TestStartupRules::launchFolder_data()
     QTest::newRow("Windows") << "C:\\Zabrel\\zabRELwin\\" << QChar('\\') << true;
     QTest::newRow("other separator") << "C:/Zabrel/ZabrelWin/" << QChar('\\') << false;
     // Only ASCII letters change case: a dotless capital I is not an I.
-    QTest::newRow("non-ASCII letter") << QString::fromUtf8("/srv/zabrelwın/") << QChar('/') << false;
+    QTest::newRow("non-ASCII letter")
+        << QString::fromUtf8("/srv/zabrelwın/") << QChar('/') << false;
 }
 
 void TestStartupRules::launchFolder()
@@ -53,12 +55,12 @@ void TestStartupRules::debbugSwitch_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("skip");
-    QTest::newRow("none") << QStringList{"prog"} << false;
-    QTest::newRow("DEBBUG") << QStringList{"prog", "DEBBUG"} << true;
-    QTest::newRow("DEBBUG and more") << QStringList{"prog", "DEBBUG", "x"} << true;
-    QTest::newRow("lower case") << QStringList{"prog", "debbug"} << false;
-    QTest::newRow("second argument") << QStringList{"prog", "x", "DEBBUG"} << false;
-    QTest::newRow("with blank") << QStringList{"prog", "DEBBUG "} << false;
+    QTest::newRow("none") << QStringList { "prog" } << false;
+    QTest::newRow("DEBBUG") << QStringList { "prog", "DEBBUG" } << true;
+    QTest::newRow("DEBBUG and more") << QStringList { "prog", "DEBBUG", "x" } << true;
+    QTest::newRow("lower case") << QStringList { "prog", "debbug" } << false;
+    QTest::newRow("second argument") << QStringList { "prog", "x", "DEBBUG" } << false;
+    QTest::newRow("with blank") << QStringList { "prog", "DEBBUG " } << false;
 }
 
 void TestStartupRules::debbugSwitch()
@@ -73,13 +75,27 @@ void TestStartupRules::databaseName_data()
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("backslash, closed") << "srv" << "C:\\Zabrel\\" << "srv:C:\\Zabrel\\Zabrel.fdb";
-    QTest::newRow("backslash, open") << "srv" << "C:\\Zabrel" << "srv:C:\\Zabrel\\Zabrel.fdb";
-    QTest::newRow("slash, closed") << "127.0.0.1" << "/srv/db/" << "127.0.0.1:/srv/db/Zabrel.fdb";
-    QTest::newRow("slash, open") << "127.0.0.1" << "/srv/db" << "127.0.0.1:/srv/db/Zabrel.fdb";
-    QTest::newRow("empty") << "" << "" << ":\\Zabrel.fdb";
-    QTest::newRow("mixed gets backslash") << "s" << "C:\\a/b" << "s:C:\\a/b\\Zabrel.fdb";
-    QTest::newRow("no separator") << "s" << "dados" << "s:dados\\Zabrel.fdb";
+    QTest::newRow("backslash, closed") << "srv"
+                                       << "C:\\Zabrel\\"
+                                       << "srv:C:\\Zabrel\\Zabrel.fdb";
+    QTest::newRow("backslash, open") << "srv"
+                                     << "C:\\Zabrel"
+                                     << "srv:C:\\Zabrel\\Zabrel.fdb";
+    QTest::newRow("slash, closed") << "127.0.0.1"
+                                   << "/srv/db/"
+                                   << "127.0.0.1:/srv/db/Zabrel.fdb";
+    QTest::newRow("slash, open") << "127.0.0.1"
+                                 << "/srv/db"
+                                 << "127.0.0.1:/srv/db/Zabrel.fdb";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ":\\Zabrel.fdb";
+    QTest::newRow("mixed gets backslash") << "s"
+                                          << "C:\\a/b"
+                                          << "s:C:\\a/b\\Zabrel.fdb";
+    QTest::newRow("no separator") << "s"
+                                  << "dados"
+                                  << "s:dados\\Zabrel.fdb";
 }
 
 void TestStartupRules::databaseName()
@@ -97,7 +113,8 @@ void TestStartupRules::registrationQuery_data()
     QTest::addColumn<QByteArray>("tail");
     QTest::newRow("1, 3") << 1 << 3 << QByteArray("WHERE LOJ_CODIGO = 1\r  AND PNL_CODIGO = 3");
     QTest::newRow("negative") << -2147483647 - 1 << -32768
-                              << QByteArray("WHERE LOJ_CODIGO = -2147483648\r  AND PNL_CODIGO = -32768");
+                              << QByteArray(
+                                     "WHERE LOJ_CODIGO = -2147483648\r  AND PNL_CODIGO = -32768");
     QTest::newRow("large") << 2147483647 << 32767
                            << QByteArray("WHERE LOJ_CODIGO = 2147483647\r  AND PNL_CODIGO = 32767");
 }
@@ -118,18 +135,21 @@ void TestStartupRules::registrationQuery()
 
 void TestStartupRules::credentials_data()
 {
-    QTest::addColumn<QByteArray>("ini");     // null: no file
+    QTest::addColumn<QByteArray>("ini"); // null: no file
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QByteArray>("codePage");
-    QTest::newRow("no file") << QByteArray() << "SYSDBA" << "tarnvesel" << QByteArray("WINDOWS-1252");
+    QTest::newRow("no file") << QByteArray() << "SYSDBA"
+                             << "tarnvesel" << QByteArray("WINDOWS-1252");
     QTest::newRow("no section") << QByteArray("[Configuracoes]\r\nServidor=x\r\n") << "SYSDBA"
                                 << "tarnvesel" << QByteArray("WINDOWS-1252");
-    QTest::newRow("all set") << QByteArray("[bancodados]\r\nUSUARIO = painel\r\nSenha=\"s3 cr=t\"\r\n"
-                                           "CodePage=ISO-8859-1\r\n")
-                             << "painel" << "s3 cr=t" << QByteArray("ISO-8859-1");
-    QTest::newRow("empty password kept") << QByteArray("[BancoDados]\nSenha=\n") << "SYSDBA" << ""
-                                         << QByteArray("WINDOWS-1252");
+    QTest::newRow("all set") << QByteArray(
+        "[bancodados]\r\nUSUARIO = painel\r\nSenha=\"s3 cr=t\"\r\n"
+        "CodePage=ISO-8859-1\r\n")
+                             << "painel"
+                             << "s3 cr=t" << QByteArray("ISO-8859-1");
+    QTest::newRow("empty password kept") << QByteArray("[BancoDados]\nSenha=\n") << "SYSDBA"
+                                         << "" << QByteArray("WINDOWS-1252");
 }
 
 void TestStartupRules::credentials()
@@ -155,8 +175,8 @@ void TestStartupRules::credentials()
 void TestStartupRules::lockMessage()
 {
     QCOMPARE(Inicio::MsgTerminalEmUso(7),
-             QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
-                               "OUTRO COMPUTADOR com o mesmo número de TERMINAL (7)."));
+        QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM "
+                          "OUTRO COMPUTADOR com o mesmo número de TERMINAL (7)."));
 }
 
 void TestStartupRules::settingsLogLine_data()
@@ -166,15 +186,19 @@ void TestStartupRules::settingsLogLine_data()
     QTest::addColumn<bool>("semOperador");
     QTest::addColumn<QString>("esperada");
     QTest::newRow("shipped login")
-        << "SYSDBA" << "tarnvesel" << false
-        << QString::fromUtf8("Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
-                             "usuário SYSDBA, página de código WINDOWS-1252, sem operador: não, voz: não, "
-                             "destaque: não, segundos de destaque: 5");
+        << "SYSDBA"
+        << "tarnvesel" << false
+        << QString::fromUtf8(
+               "Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
+               "usuário SYSDBA, página de código WINDOWS-1252, sem operador: não, voz: não, "
+               "destaque: não, segundos de destaque: 5");
     QTest::newRow("own login, unattended")
-        << "PAINEL" << "S3nh@ Forte" << true
-        << QString::fromUtf8("Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
-                             "usuário PAINEL, página de código WINDOWS-1252, sem operador: sim, voz: não, "
-                             "destaque: não, segundos de destaque: 5");
+        << "PAINEL"
+        << "S3nh@ Forte" << true
+        << QString::fromUtf8(
+               "Configuração: loja 3, painel 2, terminal 7, banco srv:/db/Zabrel.fdb, "
+               "usuário PAINEL, página de código WINDOWS-1252, sem operador: sim, voz: não, "
+               "destaque: não, segundos de destaque: 5");
 }
 
 // The settings line of the log names everything in use but the password.
@@ -184,10 +208,11 @@ void TestStartupRules::settingsLogLine()
     QFETCH(QString, senha);
     QFETCH(bool, semOperador);
     QFETCH(QString, esperada);
-    Inicio::CredenciaisBanco c{usuario, senha, QByteArrayLiteral("WINDOWS-1252")};
+    Inicio::CredenciaisBanco c { usuario, senha, QByteArrayLiteral("WINDOWS-1252") };
     Recursos r;
     r.bSemOperador = semOperador;
-    const QString linha = Inicio::TextoConfiguracao(3, 2, 7, QStringLiteral("srv:/db/Zabrel.fdb"), c, r);
+    const QString linha
+        = Inicio::TextoConfiguracao(3, 2, 7, QStringLiteral("srv:/db/Zabrel.fdb"), c, r);
     QCOMPARE(linha, esperada);
     QVERIFY(!linha.contains(senha));
 }

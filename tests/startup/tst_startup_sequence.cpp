@@ -1,7 +1,6 @@
 // The start-up sequence in process, up to the database connection: launch folder,
 // shared settings, panel settings and the configuration dialog, the lock.
 #include "StartupHarness.h"
-
 #include "app/RegrasInicio.h"
 #include "app/untMD.h"
 #include "common/Exceptions.h"
@@ -13,7 +12,8 @@
 #include <QTest>
 #include <memory>
 
-namespace {
+namespace
+{
 
 enum class Outcome { Halt, Error, Completed };
 
@@ -44,7 +44,8 @@ const QByteArray kUnreachableIni = "[Configuracoes]\r\nLojaPadrao=1\r\nServidor=
 
 Q_DECLARE_METATYPE(Outcome)
 
-class TestRegrasInicio : public QObject {
+class TestRegrasInicio : public QObject
+{
     Q_OBJECT
 private slots:
     void launchFolder_data();
@@ -66,13 +67,13 @@ void TestRegrasInicio::launchFolder_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("ZabrelWin") << "ZabrelWin" << QStringList{} << false;
-    QTest::newRow("zabrelwin") << "zabrelwin" << QStringList{} << false;
-    QTest::newRow("ZabrelWin2") << "ZabrelWin2" << QStringList{} << true;
-    QTest::newRow("below ZabrelWin") << "ZabrelWin/bin" << QStringList{} << true;
-    QTest::newRow("ZabrelWin2 DEBBUG") << "ZabrelWin2" << QStringList{"DEBBUG"} << false;
-    QTest::newRow("ZabrelWin2 debbug") << "ZabrelWin2" << QStringList{"debbug"} << true;
-    QTest::newRow("DEBBUG second") << "ZabrelWin2" << QStringList{"x", "DEBBUG"} << true;
+    QTest::newRow("ZabrelWin") << "ZabrelWin" << QStringList {} << false;
+    QTest::newRow("zabrelwin") << "zabrelwin" << QStringList {} << false;
+    QTest::newRow("ZabrelWin2") << "ZabrelWin2" << QStringList {} << true;
+    QTest::newRow("below ZabrelWin") << "ZabrelWin/bin" << QStringList {} << true;
+    QTest::newRow("ZabrelWin2 DEBBUG") << "ZabrelWin2" << QStringList { "DEBBUG" } << false;
+    QTest::newRow("ZabrelWin2 debbug") << "ZabrelWin2" << QStringList { "debbug" } << true;
+    QTest::newRow("DEBBUG second") << "ZabrelWin2" << QStringList { "x", "DEBBUG" } << true;
 }
 
 void TestRegrasInicio::launchFolder()
@@ -92,8 +93,8 @@ void TestRegrasInicio::launchFolder()
         QCOMPARE(mensagens.size(), 1);
         QCOMPARE(mensagens[0].title, QString::fromUtf8("ATENÇÃO"));
         QCOMPARE(mensagens[0].text,
-                 QString::fromUtf8("Painel de Senha somente pode ser iniciado a partir da pasta "
-                                   "ZabrelWin do servidor do sistema Zabrel."));
+            QString::fromUtf8("Painel de Senha somente pode ser iniciado a partir da pasta "
+                              "ZabrelWin do servidor do sistema Zabrel."));
         QCOMPARE(mensagens[0].expandido, false);
         // Nothing after the check ran: no panel folder, no dialog.
         QVERIFY(!QFileInfo::exists(h.panelDir()));
@@ -123,7 +124,7 @@ void TestRegrasInicio::missingSharedSettings()
 void TestRegrasInicio::storeNumber_data()
 {
     QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("loja");      // when accepted
+    QTest::addColumn<int>("loja"); // when accepted
     QTest::addColumn<QString>("error"); // when refused
     QTest::newRow("$0A") << QByteArray("$0A") << 10 << QString();
     QTest::newRow("quoted 7") << QByteArray("\"7\"") << 7 << QString();
@@ -164,22 +165,26 @@ void TestRegrasInicio::panelSettings_data()
     QTest::addColumn<QString>("shownTerminal");
     QTest::addColumn<int>("painel");
     QTest::addColumn<int>("terminal");
-    QTest::newRow("no file") << QByteArray() << true << "" << "" << 0 << 0;
+    QTest::newRow("no file") << QByteArray() << true << ""
+                             << "" << 0 << 0;
     QTest::newRow("Painel 2, no Terminal")
-        << QByteArray("[Configuracoes]\r\nPainel=2\r\n") << true << "2" << "" << 2 << 0;
+        << QByteArray("[Configuracoes]\r\nPainel=2\r\n") << true << "2"
+        << "" << 2 << 0;
     QTest::newRow("letters count as 0")
-        << QByteArray("[Configuracoes]\r\nPainel=abc\r\nTerminal=4\r\n") << true << "" << "4" << 0 << 4;
+        << QByteArray("[Configuracoes]\r\nPainel=abc\r\nTerminal=4\r\n") << true << ""
+        << "4" << 0 << 4;
     QTest::newRow("40000 is negative")
-        << QByteArray("[Configuracoes]\r\nPainel=40000\r\nTerminal=5\r\n") << true << "" << "5"
-        << -25536 << 5;
-    QTest::newRow("Terminal 0")
-        << QByteArray("[configuracoes]\r\npainel=3\r\nterminal=0\r\n") << true << "3" << "" << 3 << 0;
+        << QByteArray("[Configuracoes]\r\nPainel=40000\r\nTerminal=5\r\n") << true << ""
+        << "5" << -25536 << 5;
+    QTest::newRow("Terminal 0") << QByteArray("[configuracoes]\r\npainel=3\r\nterminal=0\r\n")
+                                << true << "3"
+                                << "" << 3 << 0;
     QTest::newRow("70000 is 4464")
-        << QByteArray("[Configuracoes]\r\nPainel=70000\r\nTerminal=9\r\n") << false << "" << ""
-        << 4464 << 9;
+        << QByteArray("[Configuracoes]\r\nPainel=70000\r\nTerminal=9\r\n") << false << ""
+        << "" << 4464 << 9;
     QTest::newRow("hex and blanks")
-        << QByteArray("[Configuracoes]\r\nPainel = $10 \r\nTerminal='12'\r\n") << false << "" << ""
-        << 16 << 12;
+        << QByteArray("[Configuracoes]\r\nPainel = $10 \r\nTerminal='12'\r\n") << false << ""
+        << "" << 16 << 12;
 }
 
 void TestRegrasInicio::panelSettings()
@@ -228,7 +233,8 @@ void TestRegrasInicio::panelFolderCannotBeCreated()
     TMD md(false);
     const Run r = runSequence(md);
     QCOMPARE(r.outcome, Outcome::Error);
-    QCOMPARE(r.error, QString::fromUtf8("Não foi possível criar o seguinte diretório: \r") + folder);
+    QCOMPARE(
+        r.error, QString::fromUtf8("Não foi possível criar o seguinte diretório: \r") + folder);
     QCOMPARE(h.dialog.times, 0);
 }
 
@@ -302,8 +308,8 @@ void TestRegrasInicio::lockFolderFaults()
     h.writeZabrelIni(kUnreachableIni);
     h.writePanelIni("[Configuracoes]\r\nPainel=1\r\nTerminal=42\r\n");
     const auto listing = [&h] {
-        return QDir(h.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                        | QDir::NoDotAndDotDot);
+        return QDir(h.root()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
     const QStringList before = listing();
 

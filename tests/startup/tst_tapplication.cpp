@@ -1,20 +1,22 @@
 // Errors that escape an event handler reach the error report and the program goes on.
-#include "common/Contexto.h"
 #include "app/TApplication.h"
-#include "gui/Boxes.h"
+#include "common/Contexto.h"
 #include "common/Exceptions.h"
+#include "gui/Boxes.h"
 
-#include <optional>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 enum class Throw { Exception, StdException, Nothing };
 
-class Handler : public QObject {
+class Handler : public QObject
+{
 public:
     Throw what = Throw::Nothing;
     int calls = 0;
@@ -26,9 +28,12 @@ protected:
             return QObject::event(e);
         ++calls;
         switch (what) {
-        case Throw::Exception: throw EConvertError(QStringLiteral("'x' is not a valid integer value"));
-        case Throw::StdException: throw std::runtime_error("falha interna");
-        case Throw::Nothing: break;
+        case Throw::Exception:
+            throw EConvertError(QStringLiteral("'x' is not a valid integer value"));
+        case Throw::StdException:
+            throw std::runtime_error("falha interna");
+        case Throw::Nothing:
+            break;
         }
         return true;
     }
@@ -38,10 +43,11 @@ protected:
 
 Q_DECLARE_METATYPE(Throw)
 
-class TestTApplication : public QObject {
+class TestTApplication : public QObject
+{
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto{std::in_place};
+    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -59,7 +65,7 @@ void TestTApplication::initTestCase()
 {
     static int argc = 1;
     static char name[] = "VornPainelSenha";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     m_app = std::make_unique<TApplication>(argc, argv);
     ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
         m_events.append(e);

@@ -205,9 +205,9 @@ void TstTrabalhadorBanco::linhasPeloTrabalhador()
     for (const LinhaSenha& l : resposta->linhas)
         vistas << QStringLiteral("%1/%2/%3").arg(l.senha, l.infAdicional).arg(l.seq);
     if (cadaLinha)
-        QCOMPARE(vistas, (QStringList{"103/NOME/3", "102/NOME/2", "101/NOME/1"}));
+        QCOMPARE(vistas, (QStringList { "103/NOME/3", "102/NOME/2", "101/NOME/1" }));
     else
-        QCOMPARE(vistas, (QStringList{"103/NOME/3", "102//0", "101//0"}));
+        QCOMPARE(vistas, (QStringList { "103/NOME/3", "102//0", "101//0" }));
     QVERIFY(cliente.Encerrar(2000));
 }
 

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-class FakeLocutor final : public Locutor {
+class FakeLocutor final : public Locutor
+{
 public:
     void falar(const QString& texto) override
     {

@@ -1,18 +1,19 @@
 #include "FakeMediaBackend.h"
 
-#include "platform/MediaPlayer.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
+#include "platform/MediaPlayer.h"
 
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 QList<FakeMediaBackend*>& liveFakes()
 {
     static QList<FakeMediaBackend*> list;
     return list;
 }
-}
+} // namespace
 
 QString FakeMediaBackend::missingFileText()
 {
@@ -24,7 +25,8 @@ QString FakeMediaBackend::unreadableFileText()
     return QStringLiteral("File contains data in an unknown format.");
 }
 
-FakeMediaBackend::FakeMediaBackend(QObject* parent) : MediaBackend(parent)
+FakeMediaBackend::FakeMediaBackend(QObject* parent)
+    : MediaBackend(parent)
 {
     liveFakes().append(this);
 }
@@ -58,7 +60,7 @@ void FakeMediaBackend::record(Call call)
 
 void FakeMediaBackend::open(const QString& fileName)
 {
-    record({Call::Open, fileName, false});
+    record({ Call::Open, fileName, false });
     const QFileInfo fi(fileName);
     if (fileName.isEmpty() || !fi.exists() || fi.isDir())
         throw Exception(missingFileText());
@@ -75,7 +77,7 @@ void FakeMediaBackend::close()
 {
     if (!m_open)
         return;
-    record({Call::Close, m_file, false});
+    record({ Call::Close, m_file, false });
     m_open = false;
     m_playing = false;
     m_file.clear();
@@ -85,7 +87,7 @@ bool FakeMediaBackend::play()
 {
     if (!m_open || refusePlay)
         return false;
-    record({Call::Play, m_file, m_atStart && !m_playing});
+    record({ Call::Play, m_file, m_atStart && !m_playing });
     m_playing = true;
     m_atStart = false;
     return true;
@@ -113,12 +115,16 @@ QStringList FakeMediaBackend::log() const
     QStringList out;
     for (const Call& c : m_calls) {
         switch (c.kind) {
-        case Call::Open: out << QStringLiteral("open ") + c.fileName; break;
+        case Call::Open:
+            out << QStringLiteral("open ") + c.fileName;
+            break;
         case Call::Play:
             out << QStringLiteral("play ") + c.fileName
-                       + (c.fromStart ? QStringLiteral(" start") : QStringLiteral(" resume"));
+                    + (c.fromStart ? QStringLiteral(" start") : QStringLiteral(" resume"));
             break;
-        case Call::Close: out << QStringLiteral("close ") + c.fileName; break;
+        case Call::Close:
+            out << QStringLiteral("close ") + c.fileName;
+            break;
         }
     }
     return out;

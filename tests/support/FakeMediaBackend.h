@@ -16,12 +16,13 @@
 #include <QStringList>
 #include <functional>
 
-class FakeMediaBackend : public MediaBackend {
+class FakeMediaBackend : public MediaBackend
+{
     Q_OBJECT
 public:
     struct Call {
         enum Kind { Open, Play, Close } kind;
-        QString fileName;     // the file open at the time (for Open: the one asked for)
+        QString fileName; // the file open at the time (for Open: the one asked for)
         bool fromStart = false; // Play only: the playback began at the start of the file
     };
 

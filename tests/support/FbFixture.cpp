@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-
 #include <ibase.h>
 
-namespace {
+namespace
+{
 
-bool failed(const ISC_STATUS* s) { return s[0] == 1 && s[1] != 0; }
+bool failed(const ISC_STATUS* s)
+{
+    return s[0] == 1 && s[1] != 0;
+}
 
 QByteArray dpb()
 {
@@ -35,14 +38,15 @@ struct Attachment {
     {
         const QByteArray n = name.toLocal8Bit();
         const QByteArray p = dpb();
-        ISC_STATUS_ARRAY st{};
-        isc_attach_database(st, short(n.size()), n.constData(), &db, short(p.size()), p.constData());
+        ISC_STATUS_ARRAY st {};
+        isc_attach_database(
+            st, short(n.size()), n.constData(), &db, short(p.size()), p.constData());
         if (failed(st))
             IBRaiseStatus(st);
     }
     ~Attachment()
     {
-        ISC_STATUS_ARRAY st{};
+        ISC_STATUS_ARRAY st {};
         if (db)
             isc_detach_database(st, &db);
     }
@@ -50,14 +54,14 @@ struct Attachment {
     void exec(const QString& sql)
     {
         const QByteArray text = sql.toLocal8Bit();
-        ISC_STATUS_ARRAY st{};
+        ISC_STATUS_ARRAY st {};
         isc_tr_handle tr = 0;
         isc_start_transaction(st, &tr, 1, &db, 0, nullptr);
         if (failed(st))
             IBRaiseStatus(st);
         isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(), dialect, nullptr);
         if (failed(st)) {
-            ISC_STATUS_ARRAY ignored{};
+            ISC_STATUS_ARRAY ignored {};
             isc_rollback_transaction(ignored, &tr);
             IBRaiseStatus(st);
         }
@@ -76,23 +80,25 @@ FbFixture::FbFixture(const QStringList& setupSql, int dialect)
     const QString dir = TestEnv::fbDir();
     QDir().mkpath(dir);
     // The server process writes the file: let it in whoever it runs as.
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QFile::setPermissions(dir,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     m_path = QStringLiteral("%1/vps_%2_%3_%4.fdb")
                  .arg(dir)
                  .arg(QCoreApplication::applicationPid())
                  .arg(counter.fetchAndAddRelaxed(1))
                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     try {
-        const QString create = QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 4096")
-                                   .arg(databaseName(), TestEnv::fbUser(), TestEnv::fbPassword());
+        const QString create
+            = QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 4096")
+                  .arg(databaseName(), TestEnv::fbUser(), TestEnv::fbPassword());
         const QByteArray text = create.toLocal8Bit();
-        ISC_STATUS_ARRAY st{};
+        ISC_STATUS_ARRAY st {};
         isc_db_handle db = 0;
         isc_tr_handle tr = 0;
-        isc_dsql_execute_immediate(st, &db, &tr, 0, text.constData(),
-                                   static_cast<unsigned short>(m_dialect), nullptr);
+        isc_dsql_execute_immediate(
+            st, &db, &tr, 0, text.constData(), static_cast<unsigned short>(m_dialect), nullptr);
         if (failed(st))
             IBRaiseStatus(st);
         m_created = true;
@@ -113,8 +119,9 @@ FbFixture::~FbFixture()
         return;
     try {
         Attachment a(databaseName());
-        a.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-        ISC_STATUS_ARRAY st{};
+        a.exec(QStringLiteral(
+            "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        ISC_STATUS_ARRAY st {};
         isc_drop_database(st, &a.db);
         if (!failed(st))
             a.db = 0;
@@ -130,8 +137,8 @@ QString FbFixture::databaseName() const
 
 QStringList FbFixture::params() const
 {
-    return {QStringLiteral("user_name=") + TestEnv::fbUser(),
-            QStringLiteral("password=") + TestEnv::fbPassword()};
+    return { QStringLiteral("user_name=") + TestEnv::fbUser(),
+        QStringLiteral("password=") + TestEnv::fbPassword() };
 }
 
 void FbFixture::exec(const QString& sql) const
@@ -146,7 +153,8 @@ QString FbFixture::scalar(const QString& sql) const
     db.DatabaseName = databaseName();
     db.Params = params();
     TIBTransaction tr;
-    tr.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    tr.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait") };
     tr.setDefaultDatabase(&db);
     TIBQuery q;
     q.setDatabase(&db);
@@ -160,5 +168,6 @@ QString FbFixture::scalar(const QString& sql) const
 
 void FbFixture::cutOtherAttachments() const
 {
-    exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    exec(QStringLiteral(
+        "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
 }

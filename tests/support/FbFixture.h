@@ -14,7 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-class FbFixture {
+class FbFixture
+{
 public:
     // Creates the database (in the given SQL dialect) and runs each setup statement in
     // its own committed transaction. On failure ok() is false and error() says why.

@@ -9,12 +9,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-class GerenteServico {
+class GerenteServico
+{
 public:
     GerenteServico()
     {
         m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un a{};
+        sockaddr_un a {};
         a.sun_family = AF_UNIX;
         const QByteArray caminho = QFile::encodeName(m_dir.filePath(QStringLiteral("notify")));
         qstrncpy(a.sun_path, caminho.constData(), sizeof a.sun_path);
@@ -35,7 +36,7 @@ public:
     // The next message, or an empty one when none comes within the time.
     QByteArray receber(int iEsperaMs = 2000)
     {
-        pollfd p{m_fd, POLLIN, 0};
+        pollfd p { m_fd, POLLIN, 0 };
         if (::poll(&p, 1, iEsperaMs) != 1)
             return {};
         char buf[4096];

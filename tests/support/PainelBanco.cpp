@@ -4,8 +4,8 @@
 #include "app/TrabalhadorBanco.h"
 #include "app/untMD.h"
 #include "panel/untPainelSenha.h"
-#include "support/OrigemSimulada.h"
 #include "support/FbFixture.h"
+#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QSize>

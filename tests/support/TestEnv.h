@@ -4,9 +4,10 @@
 // VPS_TEST_FB_PASSWORD (tarnvesel), VPS_TEST_FB_DIR (/tmp/vps-firebird).
 #include <QString>
 
-namespace TestEnv {
+namespace TestEnv
+{
 QString fbHost();
 QString fbUser();
 QString fbPassword();
 QString fbDir();
-}
+} // namespace TestEnv

@@ -93,8 +93,8 @@ void TstIndice::opcoes_data()
     QTest::newRow("value after = names the spaced form")
         << QStringList { "--painel=2" } << "--painel 2" << false << 1 << 1;
     QTest::newRow("version") << QStringList { "--versao" } << "" << false << 1 << 1;
-    QTest::newRow("folder without Zabrel.Ini")
-        << QStringList { "--pasta", "/nonexistent" } << "Zabrel.Ini não encontrado" << false << 1 << 1;
+    QTest::newRow("folder without Zabrel.Ini") << QStringList { "--pasta", "/nonexistent" }
+                                               << "Zabrel.Ini não encontrado" << false << 1 << 1;
 }
 
 void TstIndice::opcoes()
@@ -253,13 +253,14 @@ void TstIndice::servidorErrado()
     const Saida s = rodar({ "--banco", semServidor, "--criar" });
     QCOMPARE(s.codigo, int(Indice::kErroConexao));
     QVERIFY2(s.err.contains("não foi possível conectar ao banco " + semServidor
-                            + ": Não foi possível alcançar o servidor do banco de dados. "),
-             qPrintable(s.err));
+                 + ": Não foi possível alcançar o servidor do banco de dados. "),
+        qPrintable(s.err));
     // Right server, wrong password: the same code, and the password is not echoed.
     const Saida senha = rodar({ "--banco", fb.databaseName() }, TestEnv::fbUser(), "errada-xyz");
     QCOMPARE(senha.codigo, int(Indice::kErroConexao));
     QVERIFY(!senha.err.contains("errada-xyz"));
-    QVERIFY2(senha.err.contains("Usuário ou senha do banco de dados incorretos."), qPrintable(senha.err));
+    QVERIFY2(senha.err.contains("Usuário ou senha do banco de dados incorretos."),
+        qPrintable(senha.err));
     QCOMPARE(contarDescendentes(fb), QString("0"));
 }
 

@@ -8,7 +8,8 @@
 #include <QPainterPath>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 // A closed path through the corners with every corner rounded: each edge is cut
 // back by `raio` at both ends and the corner itself is the control point of a
@@ -39,7 +40,7 @@ bool Desenhar(int w, int h, qreal raio, const QString& arquivo)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xFF, 0xFF, 0xFF));
-    const QPointF cantos[3] = {QPointF(0, 0), QPointF(w, h / 2.0), QPointF(0, h)};
+    const QPointF cantos[3] = { QPointF(0, 0), QPointF(w, h / 2.0), QPointF(0, h) };
     p.drawPath(TrianguloArredondado(cantos, raio));
     p.end();
     return img.save(arquivo, "PNG");

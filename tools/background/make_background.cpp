@@ -10,7 +10,8 @@
 #include <QRadialGradient>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QImage paintBackground(int w, int h)
 {

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <thread>
 
-namespace Chamar {
+namespace Chamar
+{
 
-namespace {
+namespace
+{
 // Callers that collide simply try again with a fresh snapshot; a short random pause
 // keeps two of them from colliding over and over.
 constexpr int kTentativas = 30;
@@ -24,11 +26,12 @@ void desfazerEmSilencio(TIBTransaction& tr)
 }
 } // namespace
 
-Chamador::Chamador(const Opcoes& opcoes) : m_opcoes(opcoes)
+Chamador::Chamador(const Opcoes& opcoes)
+    : m_opcoes(opcoes)
 {
     m_db.DatabaseName = m_opcoes.banco;
-    m_db.Params = {QStringLiteral("user_name=") + m_opcoes.usuario,
-                   QStringLiteral("password=") + m_opcoes.senhaBanco};
+    m_db.Params = { QStringLiteral("user_name=") + m_opcoes.usuario,
+        QStringLiteral("password=") + m_opcoes.senhaBanco };
     m_tr.setDefaultDatabase(&m_db); // engine defaults: concurrency, wait
 }
 
@@ -76,22 +79,23 @@ Chamada Chamador::Chamar(const QString& numero, const QString& info)
                 ultima.SQL = SqlUltimaSenha(m_opcoes.loja, m_opcoes.painel);
                 ultima.Open();
                 c.numero = NumeroPadrao(
-                    ultima.Eof() ? QString() : ultima.FieldAsString(QStringLiteral("SEN_SENHA")), c.seq);
+                    ultima.Eof() ? QString() : ultima.FieldAsString(QStringLiteral("SEN_SENHA")),
+                    c.seq);
                 ultima.Close();
             }
 
             TIBQuery inserir;
             inserir.setDatabase(&m_db);
             inserir.setTransaction(&m_tr);
-            inserir.SQL = SqlInserirChamada(m_opcoes.loja, m_opcoes.painel, c.seq, c.numero, c.info);
+            inserir.SQL
+                = SqlInserirChamada(m_opcoes.loja, m_opcoes.painel, c.seq, c.numero, c.info);
             inserir.ExecSQL();
             m_tr.Commit();
             return c;
         } catch (const EIBInterBaseError& e) {
             desfazerEmSilencio(m_tr);
-            const bool colidiu =
-                e.IBErrorCode() == CodigoErroBanco::ViolacaoChaveUnica
-                    || e.IBErrorCode() == CodigoErroBanco::ChaveDuplicada;
+            const bool colidiu = e.IBErrorCode() == CodigoErroBanco::ViolacaoChaveUnica
+                || e.IBErrorCode() == CodigoErroBanco::ChaveDuplicada;
             if (!colidiu || tentativa >= kTentativas)
                 throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(
@@ -108,8 +112,8 @@ bool Chamador::PainelCadastrado()
     Conectar();
     TIBTransaction tr;
     tr.setDefaultDatabase(&m_db);
-    tr.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                 QStringLiteral("nowait"), QStringLiteral("read")};
+    tr.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("nowait"), QStringLiteral("read") };
     tr.StartTransaction();
     bool cadastrado = false;
     try {

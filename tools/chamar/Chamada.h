@@ -4,7 +4,8 @@
 #include "database/IBX.h"
 #include "tools/chamar/ChamarOpcoes.h"
 
-namespace Chamar {
+namespace Chamar
+{
 
 struct Chamada {
     int32_t seq = 0;
@@ -12,7 +13,8 @@ struct Chamada {
     QString info;
 };
 
-class Chamador {
+class Chamador
+{
 public:
     explicit Chamador(const Opcoes& opcoes);
     ~Chamador();

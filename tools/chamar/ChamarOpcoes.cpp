@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 #include <array>
 
-namespace Chamar {
+namespace Chamar
+{
 
-namespace {
+namespace
+{
 
 // Plain decimal only: no blanks, no hex, no sign other than "-".
 std::optional<int64_t> lerInteiro(const QString& texto)
@@ -52,8 +54,8 @@ QString TextoAjuda()
         "Saída: 0 chamada feita; 1 erro do banco de dados; 2 argumentos inválidos.\n");
 }
 
-ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
-                          const QString& pastaPrograma)
+ResultadoOpcoes LerOpcoes(
+    const QStringList& args, const QProcessEnvironment& env, const QString& pastaPrograma)
 {
     ResultadoOpcoes r;
     Opcoes& o = r.opcoes;
@@ -80,11 +82,11 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
                 return falha(erro);
             continue;
         }
-        static const QStringList comValor = {"--numero", "--info", "--repetir", "--vezes"};
+        static const QStringList comValor = { "--numero", "--info", "--repetir", "--vezes" };
         if (!comValor.contains(a))
-            return falha(OpcoesComuns::OpcaoDesconhecida(
-                a, OpcoesComuns::OpcoesConexaoConhecidas() + comValor
-                       + QStringList{QStringLiteral("--help"), QStringLiteral("--versao")}));
+            return falha(OpcoesComuns::OpcaoDesconhecida(a,
+                OpcoesComuns::OpcoesConexaoConhecidas() + comValor
+                    + QStringList { QStringLiteral("--help"), QStringLiteral("--versao") }));
         if (i + 1 >= args.size())
             return falha(QStringLiteral("falta o valor de %1").arg(a));
         const QString v = args[++i];
@@ -104,10 +106,9 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
         } else if (a == QLatin1String("--repetir") || a == QLatin1String("--vezes")) {
             const auto n = lerInteiro(v);
             if (!n || *n < 1 || *n > 86400)
-                return falha(QStringLiteral("%1 deve ser um número inteiro de 1 a 86400: %2")
-                                 .arg(a, v));
-            (a == QLatin1String("--repetir") ? o.repetirSegundos : o.vezes) =
-                static_cast<int>(*n);
+                return falha(
+                    QStringLiteral("%1 deve ser um número inteiro de 1 a 86400: %2").arg(a, v));
+            (a == QLatin1String("--repetir") ? o.repetirSegundos : o.vezes) = static_cast<int>(*n);
         }
     }
     if (o.vezes > 0 && o.repetirSegundos == 0)
@@ -171,8 +172,8 @@ QString NumeroPadrao(const QString& ultimaSenha, int32_t seq)
     return proximo;
 }
 
-QString SqlInserirChamada(int32_t loja, int32_t painel, int32_t seq, const QString& numero,
-                          const QString& info)
+QString SqlInserirChamada(
+    int32_t loja, int32_t painel, int32_t seq, const QString& numero, const QString& info)
 {
     return QStringLiteral("INSERT INTO SENHA (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ, SEN_SENHA, "
                           "SEN_INFADICIONAL) VALUES (%1, %2, %3, %4, %5)")
@@ -184,12 +185,12 @@ QString SqlInserirChamada(int32_t loja, int32_t painel, int32_t seq, const QStri
 
 QString NomeAleatorio(QRandomGenerator& rng)
 {
-    static const std::array<const char*, 40> nomes = {
-        "Ana", "Maria", "João", "José", "Francisco", "Antônio", "Luiz", "Paulo", "Carlos",
-        "Lucas", "Gabriel", "Rafael", "Mateus", "Pedro", "Gustavo", "Felipe", "Bruno",
-        "Thiago", "Juliana", "Fernanda", "Patrícia", "Aline", "Camila", "Amanda", "Bruna",
-        "Letícia", "Larissa", "Beatriz", "Mariana", "Vitória", "Sebastião", "Conceição",
-        "Raimundo", "Luíza", "Heloísa", "Cecília", "Otávio", "Caio", "Íris", "Valéria"};
+    static const std::array<const char*, 40> nomes
+        = { "Ana", "Maria", "João", "José", "Francisco", "Antônio", "Luiz", "Paulo", "Carlos",
+              "Lucas", "Gabriel", "Rafael", "Mateus", "Pedro", "Gustavo", "Felipe", "Bruno",
+              "Thiago", "Juliana", "Fernanda", "Patrícia", "Aline", "Camila", "Amanda", "Bruna",
+              "Letícia", "Larissa", "Beatriz", "Mariana", "Vitória", "Sebastião", "Conceição",
+              "Raimundo", "Luíza", "Heloísa", "Cecília", "Otávio", "Caio", "Íris", "Valéria" };
     return QString::fromUtf8(nomes[rng.bounded(static_cast<quint32>(nomes.size()))]);
 }
 

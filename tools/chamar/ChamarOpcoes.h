@@ -11,16 +11,17 @@
 #include <cstdint>
 #include <optional>
 
-namespace Chamar {
+namespace Chamar
+{
 
-constexpr int kMaxSenha = 10;       // SEN_SENHA VARCHAR(10)
+constexpr int kMaxSenha = 10; // SEN_SENHA VARCHAR(10)
 constexpr int kMaxInfAdicional = 60; // SEN_INFADICIONAL VARCHAR(60)
 
 struct Opcoes : OpcoesComuns::Conexao {
     std::optional<QString> numero;
     std::optional<QString> info;
-    int repetirSegundos = 0;   // 0: one call and done
-    int vezes = 0;             // with repetir: stop after this many calls (0: never)
+    int repetirSegundos = 0; // 0: one call and done
+    int vezes = 0; // with repetir: stop after this many calls (0: never)
     bool ajuda = false;
     bool versao = false;
 };
@@ -34,7 +35,7 @@ struct ResultadoOpcoes {
 // VPS_FB_PASSWORD; without a database, from Zabrel.Ini in --pasta or pastaPrograma
 // (OpcoesComuns::CompletarComZabrelIni).
 ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
-                          const QString& pastaPrograma = QString());
+    const QString& pastaPrograma = QString());
 
 QString TextoAjuda();
 
@@ -53,8 +54,8 @@ QString SqlCadastroPainel(int32_t loja, int32_t painel);
 // call yet or the newest number has no next one (letters, too long).
 QString NumeroPadrao(const QString& ultimaSenha, int32_t seq);
 // An empty info is stored as null.
-QString SqlInserirChamada(int32_t loja, int32_t painel, int32_t seq, const QString& numero,
-                          const QString& info);
+QString SqlInserirChamada(
+    int32_t loja, int32_t painel, int32_t seq, const QString& numero, const QString& info);
 
 // A Brazilian first name for demo calls.
 QString NomeAleatorio(QRandomGenerator& rng);

@@ -1,7 +1,7 @@
 // vps_chamar: records calls in table SENHA for the panel to show.
+#include "common/Versao.h"
 #include "tools/chamar/Chamada.h"
 #include "tools/chamar/ChamarOpcoes.h"
-#include "common/Versao.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
+namespace
+{
 volatile std::sig_atomic_t g_parar = 0;
 void pedirParada(int)
 {
@@ -28,9 +29,8 @@ int main(int argc, char** argv)
         out << TextoVersao(QStringLiteral("vps_chamar")) << "\n";
         return 0;
     }
-    const Chamar::ResultadoOpcoes r =
-        Chamar::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment(),
-                          QCoreApplication::applicationDirPath());
+    const Chamar::ResultadoOpcoes r = Chamar::LerOpcoes(app.arguments().mid(1),
+        QProcessEnvironment::systemEnvironment(), QCoreApplication::applicationDirPath());
     if (!r.erro.isEmpty()) {
         err << "vps_chamar: " << r.erro << "\nUse --help para ver as opções.\n";
         return 2;

@@ -11,7 +11,8 @@
 namespace OpcoesComuns
 {
 
-namespace {
+namespace
+{
 
 int distancia(const QString& a, const QString& b)
 {
@@ -23,8 +24,8 @@ int distancia(const QString& a, const QString& b)
         linha[0] = int(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int acima = linha[size_t(j)];
-            linha[size_t(j)] = std::min({acima + 1, linha[size_t(j - 1)] + 1,
-                                         diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            linha[size_t(j)] = std::min(
+                { acima + 1, linha[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
             diagonal = acima;
         }
     }
@@ -46,8 +47,9 @@ void LerAmbiente(Conexao& o, const QProcessEnvironment& env)
 
 QStringList OpcoesConexaoConhecidas()
 {
-    return {QStringLiteral("--banco"), QStringLiteral("--usuario"), QStringLiteral("--senha-arquivo"),
-            QStringLiteral("--loja"), QStringLiteral("--painel"), QStringLiteral("--pasta")};
+    return { QStringLiteral("--banco"), QStringLiteral("--usuario"),
+        QStringLiteral("--senha-arquivo"), QStringLiteral("--loja"), QStringLiteral("--painel"),
+        QStringLiteral("--pasta") };
 }
 
 bool LerOpcao(const QStringList& args, int& i, Conexao& o, QString& erro)
@@ -139,15 +141,16 @@ QString OpcaoDesconhecida(const QString& opcao, const QStringList& conhecidas)
 {
     const QString base = QStringLiteral("opção desconhecida: %1").arg(opcao);
     const QString nome = opcao.section(QLatin1Char('='), 0, 0);
-    static const QStringList senhas = {QStringLiteral("--senha"), QStringLiteral("--password"),
-                                       QStringLiteral("-p"), QStringLiteral("--pass")};
+    static const QStringList senhas = { QStringLiteral("--senha"), QStringLiteral("--password"),
+        QStringLiteral("-p"), QStringLiteral("--pass") };
     if (senhas.contains(nome, Qt::CaseInsensitive))
         return base
             + QStringLiteral("; a senha do banco não vai na linha de comando: use a variável de "
                              "ambiente VPS_FB_PASSWORD ou --senha-arquivo ARQUIVO");
     if (opcao.contains(QLatin1Char('=')) && conhecidas.contains(nome))
-        return base + QStringLiteral("; escreva o valor depois de um espaço: %1 %2")
-                          .arg(nome, opcao.section(QLatin1Char('='), 1));
+        return base
+            + QStringLiteral("; escreva o valor depois de um espaço: %1 %2")
+                  .arg(nome, opcao.section(QLatin1Char('='), 1));
     QString melhor;
     int menor = 3; // more than two changes away is no longer a slip
     for (const QString& c : conhecidas) {

@@ -20,11 +20,11 @@ struct Conexao {
     QString senhaBanco; // never printed
     int32_t loja = 1;
     int32_t painel = 1;
-    QString pasta;       // --pasta: the folder of Zabrel.Ini
+    QString pasta; // --pasta: the folder of Zabrel.Ini
     QString origemBanco; // where banco came from, for the user: "--banco", a file, ...
     bool usuarioDado = false; // --usuario or VPS_FB_USER
-    bool senhaDada = false;   // --senha-arquivo or VPS_FB_PASSWORD
-    bool lojaDada = false;    // --loja
+    bool senhaDada = false; // --senha-arquivo or VPS_FB_PASSWORD
+    bool lojaDada = false; // --loja
 };
 
 // Defaults from env: VPS_BANCO, VPS_FB_USER, VPS_FB_PASSWORD.

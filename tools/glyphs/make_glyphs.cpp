@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 const QColor kGrey(0x9A, 0x9A, 0x9A);
 
@@ -130,23 +131,31 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("glyphs"));
     out.mkpath(QStringLiteral("icons"));
-    auto g = [&](const char* name) { return out.filePath(QStringLiteral("glyphs/%1.png").arg(QLatin1String(name))); };
+    auto g = [&](const char* name) {
+        return out.filePath(QStringLiteral("glyphs/%1.png").arg(QLatin1String(name)));
+    };
 
     bool ok = true;
     ok &= save(paint(32, [](QPainter& p) { enterArrow(p, Qt::white); }), g("ENTER"));
     ok &= save(paint(32, [](QPainter& p) { enterArrow(p, kGrey); }), g("ENTERD"));
     ok &= save(paint(32, [](QPainter& p) { leftArrow(p, Qt::white); }), g("SETA"));
     ok &= save(paint(32, [](QPainter& p) { leftArrow(p, kGrey); }), g("SETAD"));
-    ok &= save(paint(24, [](QPainter& p) {
-                   eraser(p, QColor(0xFF, 0x8C, 0x1A), QColor(0x2A, 0x6E, 0xD8), QColor(0x20, 0x20, 0x20));
-               }),
-               g("ERASER"));
-    ok &= save(paint(24, [](QPainter& p) {
-                   eraser(p, QColor(0xC0, 0xC0, 0xC0), QColor(0x90, 0x90, 0x90), QColor(0x60, 0x60, 0x60));
-               }),
-               g("ERASERD"));
-    ok &= save(paint(32, [](QPainter& p) { prohibition(p, QColor(0xE0, 0x10, 0x10)); }), g("CANCEL"));
+    ok &= save(paint(24,
+                   [](QPainter& p) {
+                       eraser(p, QColor(0xFF, 0x8C, 0x1A), QColor(0x2A, 0x6E, 0xD8),
+                           QColor(0x20, 0x20, 0x20));
+                   }),
+        g("ERASER"));
+    ok &= save(paint(24,
+                   [](QPainter& p) {
+                       eraser(p, QColor(0xC0, 0xC0, 0xC0), QColor(0x90, 0x90, 0x90),
+                           QColor(0x60, 0x60, 0x60));
+                   }),
+        g("ERASERD"));
+    ok &= save(
+        paint(32, [](QPainter& p) { prohibition(p, QColor(0xE0, 0x10, 0x10)); }), g("CANCEL"));
     ok &= save(paint(32, [](QPainter& p) { prohibition(p, kGrey); }), g("CANCELD"));
-    ok &= save(paint(32, folderWithWrench), out.filePath(QStringLiteral("icons/ConfigTerminal.png")));
+    ok &= save(
+        paint(32, folderWithWrench), out.filePath(QStringLiteral("icons/ConfigTerminal.png")));
     return ok ? 0 : 1;
 }

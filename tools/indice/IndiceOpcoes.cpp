@@ -38,8 +38,8 @@ QString TextoAjuda()
         "6 outro erro do banco de dados.\n");
 }
 
-ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
-                          const QString& pastaPrograma)
+ResultadoOpcoes LerOpcoes(
+    const QStringList& args, const QProcessEnvironment& env, const QString& pastaPrograma)
 {
     ResultadoOpcoes r;
     Opcoes& o = r.opcoes;
@@ -66,10 +66,10 @@ ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& en
         }
         QString erro;
         if (!OpcoesComuns::LerOpcao(args, i, o, erro))
-            return falha(OpcoesComuns::OpcaoDesconhecida(
-                a, OpcoesComuns::OpcoesConexaoConhecidas()
-                       + QStringList{QStringLiteral("--criar"), QStringLiteral("--help"),
-                                     QStringLiteral("--versao")}));
+            return falha(OpcoesComuns::OpcaoDesconhecida(a,
+                OpcoesComuns::OpcoesConexaoConhecidas()
+                    + QStringList { QStringLiteral("--criar"), QStringLiteral("--help"),
+                        QStringLiteral("--versao") }));
         if (!erro.isEmpty())
             return falha(erro);
     }

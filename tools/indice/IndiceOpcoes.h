@@ -39,7 +39,7 @@ struct ResultadoOpcoes {
 // VPS_FB_PASSWORD.
 // Without a database, from Zabrel.Ini in --pasta or pastaPrograma.
 ResultadoOpcoes LerOpcoes(const QStringList& args, const QProcessEnvironment& env,
-                          const QString& pastaPrograma = QString());
+    const QString& pastaPrograma = QString());
 
 QString TextoAjuda();
 

@@ -1,9 +1,9 @@
 #include "tools/indice/IndiceSenha.h"
 
 #include "app/AvisoIndice.h"
-#include "panel/DecisaoConsulta.h"
 #include "database/ErrosBanco.h"
 #include "database/IBX.h"
+#include "panel/DecisaoConsulta.h"
 
 #include <map>
 #include <memory>

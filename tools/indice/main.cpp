@@ -1,6 +1,6 @@
 // vps_indice: checks (and on request creates) the index the panel's poll needs.
-#include "tools/indice/IndiceSenha.h"
 #include "common/Versao.h"
+#include "tools/indice/IndiceSenha.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,9 +15,8 @@ int main(int argc, char** argv)
         out << TextoVersao(QStringLiteral("vps_indice")) << "\n";
         return Indice::kPronto;
     }
-    const Indice::ResultadoOpcoes r
-        = Indice::LerOpcoes(app.arguments().mid(1), QProcessEnvironment::systemEnvironment(),
-                            QCoreApplication::applicationDirPath());
+    const Indice::ResultadoOpcoes r = Indice::LerOpcoes(app.arguments().mid(1),
+        QProcessEnvironment::systemEnvironment(), QCoreApplication::applicationDirPath());
     if (!r.erro.isEmpty()) {
         err << "vps_indice: " << r.erro << "\nUse --help para ver as opções.\n";
         return Indice::kErroArgumentos;

@@ -1,14 +1,14 @@
 // Writes a two-tone chime ("ding-dong", about 0.8 s, 44.1 kHz, 16-bit mono WAV) for the
 // demo installation's alert sound.
 //   vps_make_alert <out.wav>
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sndfile.h>
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -23,11 +23,11 @@ void addNote(std::vector<float>& out, double start, double length, double freq, 
         const double release = std::min(1.0, (length - t) / 0.03); // no click at the end
         const double env = attack * release * std::exp(-t * 4.5);
         const double v = std::sin(2 * kPi * freq * t) + 0.35 * std::sin(2 * kPi * 2 * freq * t)
-                         + 0.12 * std::sin(2 * kPi * 3 * freq * t);
+            + 0.12 * std::sin(2 * kPi * 3 * freq * t);
         out[first + i] += float(gain * env * v);
     }
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,10 +36,10 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<float> samples(size_t(0.8 * kRate), 0.0f);
-    addNote(samples, 0.0, 0.8, 659.25, 0.32);  // E5
+    addNote(samples, 0.0, 0.8, 659.25, 0.32); // E5
     addNote(samples, 0.28, 0.52, 523.25, 0.32); // C5
 
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = kRate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;

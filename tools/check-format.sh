@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The C++ sources follow .clang-format: lists the files that do not and fails.
+# Usage: bash tools/check-format.sh [--fix]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+fmt="${CLANG_FORMAT:-clang-format}"
+mapfile -t files < <(find app bench common controls database dialogs fuzz gui panel platform \
+                          saude tests tools -type f \( -name '*.cpp' -o -name '*.h' \) \
+                          -not -path '*/corpus/*' | sort)
+if [[ "${1:-}" == "--fix" ]]; then
+  "$fmt" -i "${files[@]}"
+  exit 0
+fi
+bad=0
+for f in "${files[@]}"; do
+  if ! "$fmt" --dry-run --Werror "$f" >/dev/null 2>&1; then
+    echo "not formatted: $f (bash tools/check-format.sh --fix)"
+    bad=1
+  fi
+done
+exit "$bad"
