@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/ClienteBanco.h"
+#include "app/ObservadorServico.h"
 #include "app/OrigemConsultaBanco.h"
 #include "app/StatusPainel.h"
 #include "app/TApplication.h"
@@ -21,7 +22,6 @@
 #include "platform/QuitOnSignal.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -120,11 +120,9 @@ int RunVornPainelSenha(int argc, char** argv)
     // The module is created without its handler and the handler called here, so
     // that a halt or an error inside the sequence still destroys the module and its
     // destruction handler releases a lock already taken.
-    // The GUI loop feeds the service manager's watchdog: it means "the GUI thread
-    // runs", whatever the database does.
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [] { AvisarServicoVivo(); });
-    vigia.start(1000);
+    // The service manager's watchdog is fed by the panel's poll cycle while it keeps
+    // deciding (VigiaProgresso), through this observer.
+    ObservadorServico observador;
     // How late the GUI loop runs (longest of the last minute), for health reports.
     AtrasoLaco atrasoGui(50);
     atrasoGui.aoMedir = [](qint64 iMs) { SaudePainel().AnotarTravamentoGui(iMs); };
@@ -147,7 +145,7 @@ int RunVornPainelSenha(int argc, char** argv)
         // The panel gets its rows through the worker and its registration from the
         // data module.
         OrigemConsultaBanco origem(*cliente, md->recursos.bUmaPorVez);
-        TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md));
+        TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md), &observador);
     } catch (const EHalt&) {
         delete md;
         return terminar(0, cliente);

@@ -9,7 +9,7 @@
 
 ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLinha)
 {
-    ResultadoConsulta r;
+    std::vector<LinhaSenha> linhas;
     try {
         TIBQuery query;
         query.setDatabase(&db); // and so its default transaction
@@ -19,24 +19,22 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLi
         } catch (const EIBInterBaseError& e) {
             // the server or the connection is gone: counted apart from other refusals
             const TipoErroBanco tipo = ClassificarErroBanco(e.IBErrorCode());
-            r.falha = tipo == TipoErroBanco::LinkPerdido || tipo == TipoErroBanco::Passageira
-                ? FalhaConsulta::LinkPerdido
-                : FalhaConsulta::ErroBanco;
-            r.codigoErro = e.IBErrorCode();
-            r.mensagemErro = e.Message();
-            r.bErroDeChave = ErroDeChave(r.codigoErro);
-            return r;
+            return ResultadoConsulta::Falha(
+                tipo == TipoErroBanco::LinkPerdido || tipo == TipoErroBanco::Passageira
+                    ? FalhaConsulta::LinkPerdido
+                    : FalhaConsulta::ErroBanco,
+                e.IBErrorCode(), e.Message(), ErroDeChave(e.IBErrorCode()));
         }
-        while (!query.Eof() && r.linhas.size() < 5) {
+        while (!query.Eof() && linhas.size() < size_t(kMaxLinhasConsulta)) {
             LinhaSenha l;
             l.senha = query.FieldAsString(QStringLiteral("SEN_SENHA"));
-            if (r.linhas.empty()) {
+            if (linhas.empty()) {
                 l.infAdicional = query.FieldAsString(QStringLiteral("SEN_INFADICIONAL"));
                 // only the alert check uses it, so a failure waits for that check
                 try {
                     l.seq = query.FieldAsInteger(QStringLiteral("SEN_SEQ"));
                 } catch (...) {
-                    r.erroSeq = std::current_exception();
+                    l.erroSeq = std::current_exception();
                 }
             } else if (bCadaLinha) {
                 // An older row that cannot be read is still shown in the row, as always;
@@ -50,29 +48,38 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLi
                 } catch (const std::exception&) {
                 }
             }
-            r.linhas.push_back(l);
+            linhas.push_back(l);
             query.Next();
         }
     } catch (...) {
-        r.erro = std::current_exception();
+        return ResultadoConsulta::Excecao(std::current_exception());
     }
-    return r;
+    return ResultadoConsulta::Linhas(std::move(linhas));
 }
 
-void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
+OrigemConsulta::Pedido OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 {
+    const Pedido pedido = ++m_iUltimo;
     auto resultado = std::make_shared<ResultadoConsulta>();
     m_cliente.Executar([resultado, sSQL, bCadaLinha = m_bCadaLinha](
                            ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL, bCadaLinha); },
-        [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
-            if (erro)
-                resultado->erro = erro;
-            resposta(std::move(*resultado));
+        [emCurso = m_emCurso, pedido, resultado, resposta = std::move(resposta)](
+            std::exception_ptr erro) {
+            if (*emCurso == pedido)
+                *emCurso = 0;
+            resposta(erro ? ResultadoConsulta::Excecao(erro) : std::move(*resultado));
         });
+    *m_emCurso = pedido;
+    return pedido;
 }
 
-void OrigemConsultaBanco::Cancelar()
+void OrigemConsultaBanco::Cancelar(Pedido pedido)
 {
+    // The client gives up the call it sent last; only this source's own request
+    // under way is given up through it.
+    if (pedido == 0 || pedido != *m_emCurso)
+        return;
+    *m_emCurso = 0;
     m_cliente.Cancelar();
 }
 

@@ -3,13 +3,15 @@
 // and the registration the start-up loaded.
 #include "panel/OrigemConsulta.h"
 
+#include <memory>
+
 class ClienteBanco;
 class TIBDatabase;
 class TMD;
 
 // Runs the poll query on db's default transaction (the main, read-committed one) and
-// reads at most five rows. Engine errors come back as failures of their kind; any
-// other error travels in `erro`. Never throws. Runs on the thread that uses db.
+// reads at most kMaxLinhasConsulta rows. Engine errors come back as failures of their
+// kind; any other error as an exception failure. Never throws. Runs on the thread that uses db.
 // bCadaLinha: every row's name and sequence are read (calls shown one at a time each
 // need their own); otherwise only the newest row's.
 ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLinha = false);
@@ -22,12 +24,15 @@ public:
         , m_bCadaLinha(bCadaLinha)
     {
     }
-    void Pedir(const QString& sSQL, Resposta resposta) override;
-    void Cancelar() override;
+    Pedido Pedir(const QString& sSQL, Resposta resposta) override;
+    void Cancelar(Pedido pedido) override;
 
 private:
     ClienteBanco& m_cliente;
     bool m_bCadaLinha;
+    Pedido m_iUltimo = 0;
+    // Sent and neither answered nor given up; shared with the answer's callback.
+    std::shared_ptr<Pedido> m_emCurso = std::make_shared<Pedido>(0);
 };
 
 CadastroPainel CadastroDe(const TMD& md);

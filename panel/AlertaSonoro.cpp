@@ -2,55 +2,36 @@
 
 #include "common/Exceptions.h"
 #include "common/Registro.h"
-#include "common/Saude.h"
 #include "gui/ErrorReport.h"
 #include "panel/DecisaoConsulta.h"
 #include "platform/MediaPlayer.h"
 
-namespace
-{
-
-QString TextoDaExcecao(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const Exception& ex) {
-        return ex.Message().simplified();
-    } catch (const std::exception& ex) {
-        return QString::fromUtf8(ex.what()).simplified();
-    } catch (...) {
-        return QStringLiteral("erro desconhecido");
-    }
-}
-
-} // namespace
-
 AlertaSonoro::AlertaSonoro(TMediaPlayer* player, QObject* parent)
     : QObject(parent)
-    , Player(player)
+    , m_player(player)
 {
-    Player->OnError = &HandleException;
+    m_player->OnError = &HandleException;
 }
 
 void AlertaSonoro::setSemOperador(bool b)
 {
     m_bSemOperador = b;
     if (!b) {
-        Player->OnError = &HandleException;
+        m_player->OnError = &HandleException;
         return;
     }
     // An error of the alert's notification goes to the log, never to a box.
-    Player->OnError = [this](std::exception_ptr e) { AvisarFalha(TextoDaExcecao(e)); };
+    m_player->OnError = [this](std::exception_ptr e) { AvisarFalha(TextoExcecao(e).simplified()); };
 }
 
 void AlertaSonoro::Iniciar()
 {
-    Player->Close();
-    Player->Visible = false;
-    Player->FileName = sAlerta;
-    Player->Open();
-    iQtdeAlerta = 1;
-    Player->Play();
+    m_player->Close();
+    m_player->Visible = false;
+    m_player->FileName = m_sAlerta;
+    m_player->Open();
+    m_iQtde = 1;
+    m_player->Play();
 }
 
 bool AlertaSonoro::IniciarSemOperador()
@@ -59,33 +40,35 @@ bool AlertaSonoro::IniciarSemOperador()
         Iniciar();
         return true;
     } catch (...) {
-        AvisarFalha(TextoDaExcecao(std::current_exception()));
+        AvisarFalha(TextoExcecao(std::current_exception()).simplified());
     }
     return false;
 }
 
 void AlertaSonoro::AvisarFalha(const QString& sCausa)
 {
-    SaudePainel().RegistrarProblemaAlerta(); // every time; the log only once
+    if (aoProblema)
+        aoProblema(); // every time; the log only once
     if (m_aviso.Novo(sCausa))
-        RegistrarEvento(QStringLiteral("Alerta sonoro ") + sAlerta + QStringLiteral(": ") + sCausa);
+        RegistrarEvento(
+            QStringLiteral("Alerta sonoro ") + m_sAlerta + QStringLiteral(": ") + sCausa);
 }
 
 AlertaSonoro::Fim AlertaSonoro::Notificar()
 {
-    const TMPNotifyValues v = Player->NotifyValue();
+    const TMPNotifyValues v = m_player->NotifyValue();
     if (m_bSemOperador) {
         if (v == TMPNotifyValues::nvSuccessful)
             m_aviso.Limpar();
         else if (v == TMPNotifyValues::nvFailure)
             AvisarFalha(QStringLiteral("o dispositivo de áudio não tocou o som"));
-    } else if (v == TMPNotifyValues::nvFailure) {
-        SaudePainel().RegistrarProblemaAlerta();
+    } else if (v == TMPNotifyValues::nvFailure && aoProblema) {
+        aoProblema();
     }
     const DecisaoNotificacao d
-        = DecidirNotificacao(iQtdeAlerta, iQtdeCadastro, v == TMPNotifyValues::nvSuccessful);
-    iQtdeAlerta = d.iQtdeAlerta;
+        = DecidirNotificacao(m_iQtde, m_iQtdeCadastro, v == TMPNotifyValues::nvSuccessful);
+    m_iQtde = d.iQtdeAlerta;
     if (d.tocarDeNovo)
-        Player->Play();
+        m_player->Play();
     return { d.tocarDeNovo, v == TMPNotifyValues::nvSuccessful || v == TMPNotifyValues::nvFailure };
 }

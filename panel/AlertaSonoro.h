@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class TMediaPlayer;
 
@@ -19,9 +20,13 @@ public:
     AlertaSonoro(TMediaPlayer* player, QObject* parent = nullptr);
 
     // Full path of the sound; empty: the panel plays none.
-    QString sAlerta;
-    int32_t iQtdeCadastro = 0; // the registration's repeat count
-    int32_t qtde() const { return iQtdeAlerta; }
+    const QString& som() const { return m_sAlerta; }
+    void setSom(const QString& s) { m_sAlerta = s; }
+    // The registration's repeat count.
+    void setQtdeCadastro(int32_t i) { m_iQtdeCadastro = i; }
+    int32_t qtde() const { return m_iQtde; }
+    // Called at each problem of the sound (for the health figures).
+    std::function<void()> aoProblema;
 
     void setSemOperador(bool b);
     // First play of a sequence; raises when the file cannot be opened.
@@ -39,8 +44,10 @@ public:
 private:
     void AvisarFalha(const QString& sCausa);
 
-    TMediaPlayer* Player;
-    int32_t iQtdeAlerta = 0;
+    TMediaPlayer* m_player;
+    QString m_sAlerta;
+    int32_t m_iQtdeCadastro = 0;
+    int32_t m_iQtde = 0;
     bool m_bSemOperador = false;
     AvisoUnico m_aviso;
 };

@@ -1,6 +1,5 @@
 #include "panel/AnuncioChamada.h"
 
-#include "common/Saude.h"
 #include "panel/Destaque.h"
 #include "platform/Locutor.h"
 
@@ -60,7 +59,8 @@ void AnuncioChamada::AposConsulta(bool existe, int32_t seq, const QString& senha
     const bool nova = novaDecidida.value_or(novaPeloSeq) && existe;
     if (!nova)
         return;
-    SaudePainel().RegistrarChamadaExibida();
+    if (aoExibir)
+        aoExibir();
 
     if (m_recursos.bDestaque) {
         m_inicioDestaque = m_relogio();

@@ -44,6 +44,9 @@ public:
     // The alert of the new call could not start: its sentence is spoken now.
     void AlertaFalhou();
 
+    // Called for each new call announced (for the health figures).
+    std::function<void()> aoExibir;
+
     bool emDestaque() const;
     // A sentence waits for the alert's end or is being read.
     bool falando() const;

@@ -3,7 +3,6 @@
 #include "common/Environment.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
-#include "common/Saude.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
 #include "panel/DecisaoConsulta.h"
@@ -45,7 +44,7 @@ CicloConsulta::CicloConsulta(OrigemConsulta* origem, VistaConsulta& vista, QObje
     , m_tmrPrazo(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("tmrConsulta"));
-    m_timer->setInterval(1000);
+    m_timer->setInterval(kIntervaloMs);
     connect(m_timer, &QTimer::timeout, this, &CicloConsulta::TimerDisparou);
     m_tmrPrazo->setSingleShot(true);
     m_tmrPrazo->setInterval(m_iPrazoMs);
@@ -56,7 +55,7 @@ CicloConsulta::~CicloConsulta()
 {
     // An answer still to come has nowhere to go.
     if (m_bPendente && m_origem)
-        m_origem->Cancelar();
+        m_origem->Cancelar(m_pedidoOrigem);
 }
 
 void CicloConsulta::setPrazo(int iMs)
@@ -77,8 +76,13 @@ void CicloConsulta::TiqueEsperando()
 
 void CicloConsulta::Consultar(bool bEsperar)
 {
-    if (m_bPendente)
-        return; // one request at a time: this tick is skipped, not queued
+    if (m_bPendente) {
+        // One request at a time: this tick is skipped, not queued. Progress only while
+        // the request's deadline runs; a request nothing ends is no progress.
+        if (m_tmrPrazo->isActive())
+            emit Decidiu(DecisaoCiclo::PedidoEmCurso, m_bRespondeu);
+        return;
+    }
     m_timer->stop();
     if (!m_origem) {
         ReligarTimer religar(m_timer, !m_bNoTique);
@@ -101,10 +105,19 @@ void CicloConsulta::Consultar(bool bEsperar)
     m_bPendente = true;
     m_msInicioPedido = Env::steadyMs();
     QPointer<CicloConsulta> ciclo(this);
-    m_origem->Pedir(m_sSQL, [ciclo, pedido](ResultadoConsulta r) {
-        if (ciclo)
-            ciclo->Respondeu(pedido, std::move(r));
-    });
+    try {
+        const OrigemConsulta::Pedido p
+            = m_origem->Pedir(m_sSQL, [ciclo, pedido](ResultadoConsulta r) {
+                  if (ciclo)
+                      ciclo->Respondeu(pedido, std::move(r));
+              });
+        if (m_bPendente)
+            m_pedidoOrigem = p;
+    } catch (...) {
+        // The request never left: it is answered here with its error, as a failed poll,
+        // so that the cycle goes on.
+        Respondeu(pedido, ResultadoConsulta::Excecao(std::current_exception()));
+    }
     if (m_bPendente) {
         m_tmrPrazo->start();
         if (!bEsperar)
@@ -112,7 +125,7 @@ void CicloConsulta::Consultar(bool bEsperar)
         loop.exec();
         if (!resposta) {
             // The application was asked to quit while the first poll was under way.
-            m_origem->Cancelar();
+            m_origem->Cancelar(m_pedidoOrigem);
             m_bPendente = false;
             m_tmrPrazo->stop();
             throw EHalt {};
@@ -120,7 +133,7 @@ void CicloConsulta::Consultar(bool bEsperar)
     }
     // Inside the timer's tick the timer goes on after the error report, not before.
     ReligarTimer religar(m_timer, !m_bNoTique);
-    TratarResposta(std::move(*resposta));
+    Decidir(std::move(*resposta));
 }
 
 void CicloConsulta::Respondeu(uint64_t iPedido, ResultadoConsulta resultado)
@@ -137,21 +150,16 @@ void CicloConsulta::PrazoPassou()
     if (!m_bPendente)
         return;
     m_bPendente = false;
-    m_origem->Cancelar();
-    ResultadoConsulta r;
-    r.falha = FalhaConsulta::PrazoEsgotado;
-    r.mensagemErro = TextoServidorNaoRespondeu((m_iPrazoMs + 999) / 1000);
-    Entregar(std::move(r));
+    m_origem->Cancelar(m_pedidoOrigem);
+    Entregar(ResultadoConsulta::Falha(
+        FalhaConsulta::PrazoEsgotado, 0, TextoServidorNaoRespondeu((m_iPrazoMs + 999) / 1000)));
 }
 
 void CicloConsulta::Entregar(ResultadoConsulta resultado)
 {
     // How each poll went is also the status endpoint's business.
     const qint64 duracao = Env::steadyMs() - m_msInicioPedido;
-    const FalhaConsulta falha = resultado.erro ? FalhaConsulta::ErroBanco : resultado.falha;
-    SaudePainel().RegistrarConsulta(duracao, falha);
-    SaudePainel().DefinirEstado(
-        falha == FalhaConsulta::Nenhuma ? EstadoPainel::Exibindo : EstadoPainel::ConexaoPerdida);
+    const FalhaConsulta falha = resultado.tipoFalha();
     m_bRespondeu = falha == FalhaConsulta::Nenhuma;
     emit ConsultaTerminou(duracao, falha);
     if (m_respostaEsperada) {
@@ -167,27 +175,41 @@ void CicloConsulta::RespostaAtrasada(ResultadoConsulta resultado)
 {
     // An error box is modal inside the tick: the timer stays off until it closes.
     ReligarTimer religar(m_timer);
-    if (m_bSemOperador)
-        TratarSemOperador(std::move(resultado));
-    else
-        Guarded([this, &resultado] { TratarComOperador(std::move(resultado)); });
+    // Whatever escapes goes to the error report: nothing leaves a timer's slot.
+    Guarded([this, &resultado] { Decidir(std::move(resultado)); });
 }
 
 void CicloConsulta::TimerDisparou()
 {
     // The error box is modal inside the tick: the timer stays off until it closes.
     m_bNoTique = true;
-    bool bTerminou = false;
-    Guarded([this, &bTerminou] {
-        Tique();
-        bTerminou = true;
-    });
+    Guarded([this] { Tique(); });
     m_bNoTique = false;
     if (!m_bPendente)
         m_timer->start();
-    // Whether the calls shown are current: the last answer came, and with an operator
-    // this tick's own answer (if it came at once) did not end in an error.
-    emit TiqueRodou(m_bRespondeu && (m_bSemOperador || bTerminou));
+}
+
+void CicloConsulta::Decidir(ResultadoConsulta resultado)
+{
+    // The decision is reported however the handling ended: an error raised here is
+    // handled by the caller (the error report, or the start's own).
+    DecisaoCiclo decisao = DecisaoCiclo::Exibida;
+    if (resultado.tipoFalha() == FalhaConsulta::PrazoEsgotado)
+        decisao = DecisaoCiclo::PrazoPassou;
+    else if (!resultado.ok())
+        decisao = DecisaoCiclo::FalhaTratada;
+    const bool bRespondeu = resultado.ok();
+    if (!m_bSemOperador)
+        emit Decidiu(DecisaoCiclo::AguardaOperador, m_bRespondeu); // a box may open
+    try {
+        TratarResposta(std::move(resultado));
+    } catch (...) {
+        // The caller reports it in a box, which waits for the operator; the calls
+        // shown are not current.
+        emit Decidiu(DecisaoCiclo::AguardaOperador, false);
+        throw;
+    }
+    emit Decidiu(decisao, bRespondeu);
 }
 
 void CicloConsulta::TratarResposta(ResultadoConsulta resultado)
@@ -200,52 +222,45 @@ void CicloConsulta::TratarResposta(ResultadoConsulta resultado)
 
 void CicloConsulta::TratarComOperador(ResultadoConsulta resultado)
 {
-    if (resultado.erro)
-        std::rethrow_exception(resultado.erro); // before anything on the display changed
-    if (!resultado.ok()) {
+    if (const auto& falha = resultado.falha()) {
+        if (falha->excecao)
+            std::rethrow_exception(falha->excecao); // before anything on the display changed
         // The engine refused the poll, or the server did not answer in time: its box,
         // then the tick ends on the missing column, with the arrows hidden and the
         // other slots as they were.
-        if (resultado.falha == FalhaConsulta::PrazoEsgotado)
-            Boxes::Plain(resultado.mensagemErro);
-        else if (const auto texto = TextoFalhaConsulta(
-                     resultado.bErroDeChave, resultado.codigoErro, resultado.mensagemErro))
+        if (falha->tipo == FalhaConsulta::PrazoEsgotado)
+            Boxes::Plain(falha->texto);
+        else if (const auto texto
+            = TextoFalhaConsulta(falha->bErroDeChave, falha->codigo, falha->texto))
             Boxes::Plain(*texto);
         m_vista.MostrarRecusa();
         throw Exception(TextoCampoAusente());
     }
-    m_vista.MostrarConsulta(std::move(resultado));
+    m_vista.MostrarConsulta(resultado.TomarLinhas());
 }
 
 void CicloConsulta::TratarSemOperador(ResultadoConsulta resultado)
 {
     const qint64 agora = Env::steadyMs();
     QString falha;
-    if (resultado.erro)
-        falha = TextoExcecao(resultado.erro);
-    else if (!resultado.ok())
-        falha = resultado.mensagemErro.isEmpty() ? QStringLiteral("erro do banco de dados")
-                                                 : resultado.mensagemErro;
+    if (const auto& f = resultado.falha())
+        falha = f->excecao       ? TextoExcecao(f->excecao)
+            : f->texto.isEmpty() ? QStringLiteral("erro do banco de dados")
+                                 : f->texto;
     if (!falha.isEmpty()) {
         // The last good calls stay on screen; the strip says since when.
-        const bool bJaPerdida = m_conexao.Perdida();
         const QString linha = m_conexao.Falhou(agora, falha);
         if (!linha.isEmpty())
             RegistrarEvento(linha);
         m_vista.MostrarFaixa(m_conexao.TextoFaixa(agora));
-        if (!bJaPerdida)
-            emit ConexaoMudou(true);
         return;
     }
-    const bool bEstavaPerdida = m_conexao.Perdida();
     const QString linha = m_conexao.Respondeu(agora);
     if (!linha.isEmpty())
         RegistrarEvento(linha);
-    if (bEstavaPerdida)
-        emit ConexaoMudou(false);
     try {
         m_vista.EsconderFaixa();
-        m_vista.MostrarConsulta(std::move(resultado));
+        m_vista.MostrarConsulta(resultado.TomarLinhas());
     } catch (...) {
         RegistrarEvento(QStringLiteral("Erro na consulta: ")
             + TextoExcecao(std::current_exception()).simplified());

@@ -6,6 +6,7 @@
 // The GUI thread never waits in it: the answer comes later, or at once from a source
 // that has it at hand.
 #include "panel/EstadoConexao.h"
+#include "panel/ObservadorPainel.h"
 #include "panel/OrigemConsulta.h"
 
 #include <QObject>
@@ -22,7 +23,7 @@ class VistaConsulta
 public:
     virtual ~VistaConsulta() = default;
     // The rows of a poll that answered; may raise (the alert, a bad SEN_SEQ).
-    virtual void MostrarConsulta(ResultadoConsulta resultado) = 0;
+    virtual void MostrarConsulta(std::vector<LinhaSenha> linhas) = 0;
     // A poll that failed with an operator: the information line empties and both
     // arrows hide; the slots keep what they had.
     virtual void MostrarRecusa() = 0;
@@ -39,8 +40,9 @@ public:
     ~CicloConsulta() override;
 
     void setOrigem(OrigemConsulta* origem) { m_origem = origem; }
-    // The poll timer (1000 ms, off at creation).
+    // The poll timer (kIntervaloMs, off at creation).
     QTimer* timer() const { return m_timer; }
+    static constexpr int kIntervaloMs = 1000;
     const QString& sql() const { return m_sSQL; }
     void setSql(const QString& s) { m_sSQL = s; }
     void setPrazo(int iMs);
@@ -65,11 +67,9 @@ signals:
     // Each poll as it ends: its length from the request to the answer or the
     // deadline, and how it failed.
     void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
-    // The connection went from answering to lost (true) or back (false).
-    void ConexaoMudou(bool bPerdida);
-    // The timer's tick has run (whatever the database did); bRespondeu: the calls
-    // shown are current.
-    void TiqueRodou(bool bRespondeu);
+    // How a tick or an answer ended (every one ends in a decision); bChamadasAtuais:
+    // the calls shown are current.
+    void Decidiu(DecisaoCiclo decisao, bool bChamadasAtuais);
 
 private:
     void Consultar(bool bEsperar);
@@ -78,6 +78,8 @@ private:
     void Entregar(ResultadoConsulta resultado);
     void RespostaAtrasada(ResultadoConsulta resultado);
     void TratarResposta(ResultadoConsulta resultado);
+    // Handles an answer, then reports its decision, also when handling it raised.
+    void Decidir(ResultadoConsulta resultado);
     void TratarComOperador(ResultadoConsulta resultado);
     void TratarSemOperador(ResultadoConsulta resultado);
     void TimerDisparou();
@@ -89,7 +91,8 @@ private:
     QString m_sSQL;
     int m_iPrazoMs = 10000;
     bool m_bSemOperador = false;
-    uint64_t m_iPedido = 0;
+    uint64_t m_iPedido = 0; // the cycle's own count of its polls
+    OrigemConsulta::Pedido m_pedidoOrigem = 0; // the source's handle of the one under way
     bool m_bPendente = false;
     bool m_bNoTique = false; // inside the timer's own tick
     bool m_bRespondeu = false; // the latest poll answered

@@ -11,11 +11,12 @@
 QString MontarSQLConsulta(int32_t iLojaPadrao, int16_t iPNL_CODIGO)
 {
     const QChar cr(13);
-    return QStringLiteral("SELECT FIRST 5 ") + cr + QStringLiteral("       SEN_SENHA ") + cr
-        + QStringLiteral("     , SEN_INFADICIONAL ") + cr + QStringLiteral("     , SEN_SEQ ") + cr
-        + QStringLiteral("FROM SENHA ") + cr + QStringLiteral("WHERE LOJ_CODIGO = ")
-        + QString::number(iLojaPadrao) + cr + QStringLiteral("  AND PNL_CODIGO = ")
-        + QString::number(iPNL_CODIGO) + cr + QStringLiteral("ORDER BY SEN_SEQ DESC ");
+    return QStringLiteral("SELECT FIRST ") + QString::number(kMaxLinhasConsulta) + QLatin1Char(' ')
+        + cr + QStringLiteral("       SEN_SENHA ") + cr + QStringLiteral("     , SEN_INFADICIONAL ")
+        + cr + QStringLiteral("     , SEN_SEQ ") + cr + QStringLiteral("FROM SENHA ") + cr
+        + QStringLiteral("WHERE LOJ_CODIGO = ") + QString::number(iLojaPadrao) + cr
+        + QStringLiteral("  AND PNL_CODIGO = ") + QString::number(iPNL_CODIGO) + cr
+        + QStringLiteral("ORDER BY SEN_SEQ DESC ");
 }
 
 PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada)

@@ -7,8 +7,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
+
+// The most rows a poll reads: the big number and the four before it.
+inline constexpr int kMaxLinhasConsulta = 5;
 
 // The poll query for one store and panel (CR line breaks, as the family writes SQL).
 QString MontarSQLConsulta(int32_t iLojaPadrao, int16_t iPNL_CODIGO);
@@ -18,6 +22,9 @@ struct LinhaSenha {
     QString senha;
     QString infAdicional;
     int32_t seq = 0;
+    // Reading SEN_SEQ failed (e.g. a BIGINT beyond 32 bits): raised only where the
+    // alert check needs the number.
+    std::exception_ptr erroSeq {};
 };
 
 struct EntradaConsulta {
@@ -40,8 +47,8 @@ struct PlanoConsulta {
 PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada);
 
 // A poll the engine refused: the text of the box that reports it (TextoErroBanco), or
-// nothing for a key error (the source tells), which the data module's error rule
-// answers without a box.
+// nothing for a unique or foreign key error (the source tells), which the data module's
+// error rule answers without a box.
 std::optional<QString> TextoFalhaConsulta(
     bool bErroDeChave, int32_t codigo, const QString& mensagem);
 // After a refused poll the result has no columns: the tick ends with this error.

@@ -10,37 +10,60 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
-// One run of the poll query.
-struct ResultadoConsulta {
-    FalhaConsulta falha = FalhaConsulta::Nenhuma;
-    bool ok() const { return falha == FalhaConsulta::Nenhuma && !erro; }
-    std::vector<LinhaSenha> linhas; // newest first, at most five
-    // Reading the newest row's SEN_SEQ failed (e.g. a BIGINT beyond 32 bits): the
-    // error, raised only where the alert check needs the number.
-    std::exception_ptr erroSeq;
-    // ErroBanco, LinkPerdido: the engine's error code and message.
-    int32_t codigoErro = 0;
-    QString mensagemErro;
+// How a poll failed.
+struct FalhaResposta {
+    FalhaConsulta tipo = FalhaConsulta::ErroBanco; // never Nenhuma
+    int32_t codigo = 0; // the engine's error code; 0 when the engine did not answer
+    QString texto; // the engine's message, or the deadline's text
     bool bErroDeChave = false; // a unique or foreign key code (reported without a box)
     // An error of another kind than the engine's (client side, no permission): raised
-    // where the tick handles the answer, as if the query had raised it there.
-    std::exception_ptr erro;
+    // where the tick handles the answer, as if the query had raised it there. Counted
+    // as ErroBanco.
+    std::exception_ptr excecao;
 };
 
-// Runs the poll query away from the GUI thread.
+// One answer of the poll: its rows (newest first, at most five), or how it failed.
+class ResultadoConsulta
+{
+public:
+    ResultadoConsulta() = default; // answered, no rows
+    static ResultadoConsulta Linhas(std::vector<LinhaSenha> linhas);
+    // The engine refused the query, the link is gone, or the deadline passed.
+    static ResultadoConsulta Falha(
+        FalhaConsulta tipo, int32_t codigo, const QString& texto, bool bErroDeChave = false);
+    static ResultadoConsulta Excecao(std::exception_ptr e);
+
+    bool ok() const { return !m_falha; }
+    FalhaConsulta tipoFalha() const { return m_falha ? m_falha->tipo : FalhaConsulta::Nenhuma; }
+    // Empty when the poll answered.
+    const std::optional<FalhaResposta>& falha() const { return m_falha; }
+    const std::vector<LinhaSenha>& linhas() const { return m_linhas; }
+    std::vector<LinhaSenha> TomarLinhas() { return std::move(m_linhas); }
+
+private:
+    std::vector<LinhaSenha> m_linhas;
+    std::optional<FalhaResposta> m_falha;
+};
+
+// Runs the poll query away from the GUI thread. Used on the GUI thread only.
 class OrigemConsulta
 {
 public:
+    // A request's own handle; 0 is none.
+    using Pedido = uint64_t;
     using Resposta = std::function<void(ResultadoConsulta)>;
     virtual ~OrigemConsulta() = default;
-    // Asks for one run of sSQL. `resposta` is called once, on the GUI thread, either
-    // inside this call or later, and never after Cancelar.
-    virtual void Pedir(const QString& sSQL, Resposta resposta) = 0;
-    // Gives the request under way up (its deadline passed): its answer never comes,
-    // and whatever holds the call is released.
-    virtual void Cancelar() = 0;
+    // Asks for one run of sSQL and returns the request's handle. `resposta` is called
+    // once, on the GUI thread, either inside this call or later, and never after that
+    // request was cancelled.
+    virtual Pedido Pedir(const QString& sSQL, Resposta resposta) = 0;
+    // Gives that request up (its deadline passed): its answer never comes, and
+    // whatever holds the call is released. Other requests go on; an unknown or
+    // finished one is ignored.
+    virtual void Cancelar(Pedido pedido) = 0;
 };
 
 // The text of a request that passed its deadline.

@@ -6,7 +6,6 @@
 #include "common/Exceptions.h"
 #include "common/Recursos.h"
 #include "common/Registro.h"
-#include "common/Saude.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untMensagem.h"
@@ -24,7 +23,7 @@
 #include "panel/GestoSaida.h"
 #include "panel/LayoutPainel.h"
 #include "panel/MidiaSegura.h"
-#include "platform/AvisoServico.h"
+#include "panel/VigiaProgresso.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Paths.h"
@@ -57,39 +56,53 @@ void PintarTexto(QLabel* l, const QColor& cor)
 
 } // namespace
 
-TfrmPainelSenha::TfrmPainelSenha(
-    OrigemConsulta& origem, const CadastroPainel& cadastro, QWidget* parent)
+TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
+    ObservadorPainel* observador, QWidget* parent)
     : TfrmPainelSenha(parent)
 {
     m_ciclo->setOrigem(&origem);
     m_cadastro = cadastro;
-    m_alerta->iQtdeCadastro = cadastro.iPNL_QTDEALERTA;
+    m_alerta->setQtdeCadastro(cadastro.iPNL_QTDEALERTA);
     setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
+    if (observador)
+        m_observador = observador;
 }
 
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , ui(new Ui::TfrmPainelSenha)
+    , m_ui(new Ui::TfrmPainelSenha)
 {
-    ui->setupUi(this);
-    m_rolagem = ui->sbxRolagem;
+    m_ui->setupUi(this);
+    m_rolagem = m_ui->sbxRolagem;
 
+    m_observador = &m_observadorNulo;
     m_ciclo = new CicloConsulta(nullptr, *this, this);
-    tmrConsulta = m_ciclo->timer();
-    connect(m_ciclo, &CicloConsulta::ConsultaTerminou, this, &TfrmPainelSenha::ConsultaTerminou);
-    connect(m_ciclo, &CicloConsulta::ConexaoMudou, this, &TfrmPainelSenha::ConexaoMudou);
-    // The GUI thread got through a tick: the service manager's watchdog is fed.
-    // and its state says whether the calls shown are current.
-    connect(m_ciclo, &CicloConsulta::TiqueRodou, this, [](bool bRespondeu) {
-        AvisarServicoConsulta(bRespondeu);
-        AvisarServicoVivo();
+    connect(
+        m_ciclo, &CicloConsulta::ConsultaTerminou, this, [this](qint64 iMs, FalhaConsulta falha) {
+            m_observador->ConsultaTerminou(iMs, falha);
+            emit ConsultaTerminou(iMs, falha);
+        });
+    // The service manager's watchdog is fed while the cycle keeps deciding, not
+    // while the GUI loop merely runs.
+    m_vigia = new VigiaProgresso([this] { m_observador->Vivo(); }, [] { return Env::steadyMs(); },
+        m_ciclo->prazo() + kFolgaVigiaMs, this);
+    connect(m_ciclo, &CicloConsulta::Decidiu, this, [this](DecisaoCiclo d, bool bAtuais) {
+        m_observador->Decidiu(d, bAtuais);
+        if (d == DecisaoCiclo::AguardaOperador)
+            m_vigia->AguardandoOperador(true);
+        else
+            m_vigia->Progrediu();
     });
 
-    Player = new TMediaPlayer(this);
-    Player->setObjectName(QStringLiteral("Player"));
-    Player->Visible = false;
-    Player->OnNotify = [this] { PlayerNotify(); };
-    m_alerta = new AlertaSonoro(Player, this);
+    m_player = new TMediaPlayer(this);
+    m_player->setObjectName(QStringLiteral("Player"));
+    m_player->Visible = false;
+    m_player->OnNotify = [this] {
+        const AlertaSonoro::Fim fim = m_alerta->Notificar();
+        m_anuncio->AvisoDoAlerta(fim.tocarDeNovo, fim.terminou);
+    };
+    m_alerta = new AlertaSonoro(m_player, this);
+    m_alerta->aoProblema = [this] { m_observador->ProblemaAlerta(); };
     m_gesto = new GestoSaida(this);
     connect(m_gesto, &GestoSaida::Confirmada, this, [this] { close(); });
 
@@ -99,22 +112,22 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     setPalette(janela);
     setAutoFillBackground(true);
     m_rolagem->viewport()->setAutoFillBackground(false);
-    ui->pnlConteudo->setAutoFillBackground(false);
+    m_ui->pnlConteudo->setAutoFillBackground(false);
 
-    for (QLabel* l : ui->pnlConteudo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    for (QLabel* l : m_ui->pnlConteudo->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         const FonteAjustada f = MontarFonteNaCaixa(FonteDoRotulo(l->objectName()), l->height());
         l->setFont(f.fonte);
         l->setContentsMargins(0, f.margemTopo, 0, 0);
         PintarTexto(l, QColor(0xFF, 0xFF, 0xFF));
     }
-    ui->imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
-    ui->imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
-    connect(ui->imgSair1, &ZabrelOfficeImage::Click, this, [this] { imgSair1Click(); });
-    connect(ui->imgSair2, &ZabrelOfficeImage::Click, this, [this] { imgSair2Click(); });
+    m_ui->imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
+    m_ui->imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
+    connect(m_ui->imgSair1, &ZabrelOfficeImage::Click, m_gesto, &GestoSaida::CantoEsquerdo);
+    connect(m_ui->imgSair2, &ZabrelOfficeImage::Click, m_gesto, &GestoSaida::CantoDireito);
 
-    for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* w : m_ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
-    m_aparencia = std::make_unique<AparenciaPainel>(ui->pnlConteudo, m_geometriaProjeto);
+    m_aparencia = std::make_unique<AparenciaPainel>(m_ui->pnlConteudo, m_geometriaProjeto);
     m_tmrVez = new QTimer(this);
     m_tmrVez->setSingleShot(true);
     connect(m_tmrVez, &QTimer::timeout, this, &TfrmPainelSenha::VezDaFila);
@@ -127,9 +140,10 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     // Before the highlight's filter, which then paints its block under the text.
     m_cacheTextos = new CacheTextoRotulo(this);
     m_anuncio = new AnuncioChamada(
-        ui->lblSenha1, ui->lblInfAdicional, [] { return Env::now(); }, this);
+        m_ui->lblSenha1, m_ui->lblInfAdicional, [] { return Env::now(); }, this);
+    m_anuncio->aoExibir = [this] { m_observador->ChamadaExibida(); };
 
-    FormCreate();
+    PrepararJanela();
     PosicionarControles(size());
 }
 
@@ -137,67 +151,67 @@ TfrmPainelSenha::~TfrmPainelSenha() = default;
 
 QLabel* TfrmPainelSenha::lblSenha1() const
 {
-    return ui->lblSenha1;
+    return m_ui->lblSenha1;
 }
 
 QLabel* TfrmPainelSenha::lblSenha2() const
 {
-    return ui->lblSenha2;
+    return m_ui->lblSenha2;
 }
 
 QLabel* TfrmPainelSenha::lblSenha3() const
 {
-    return ui->lblSenha3;
+    return m_ui->lblSenha3;
 }
 
 QLabel* TfrmPainelSenha::lblSenha4() const
 {
-    return ui->lblSenha4;
+    return m_ui->lblSenha4;
 }
 
 QLabel* TfrmPainelSenha::lblSenha5() const
 {
-    return ui->lblSenha5;
+    return m_ui->lblSenha5;
 }
 
 QLabel* TfrmPainelSenha::lblInfAdicional() const
 {
-    return ui->lblInfAdicional;
+    return m_ui->lblInfAdicional;
 }
 
 ZabrelOfficeImage* TfrmPainelSenha::imgBackground() const
 {
-    return ui->imgBackground;
+    return m_ui->imgBackground;
 }
 
 ZabrelOfficeImage* TfrmPainelSenha::imgSetaG() const
 {
-    return ui->imgSetaG;
+    return m_ui->imgSetaG;
 }
 
 ZabrelOfficeImage* TfrmPainelSenha::imgSetaP() const
 {
-    return ui->imgSetaP;
+    return m_ui->imgSetaP;
 }
 
 QLabel* TfrmPainelSenha::lblAnteriores() const
 {
-    return ui->lblAnteriores;
+    return m_ui->lblAnteriores;
 }
 
 QLabel* TfrmPainelSenha::lblTraco() const
 {
-    return ui->lblTraco;
+    return m_ui->lblTraco;
 }
 
 ZabrelOfficeImage* TfrmPainelSenha::imgSair1() const
 {
-    return ui->imgSair1;
+    return m_ui->imgSair1;
 }
 
 ZabrelOfficeImage* TfrmPainelSenha::imgSair2() const
 {
-    return ui->imgSair2;
+    return m_ui->imgSair2;
 }
 
 bool TfrmPainelSenha::bSairArmado() const
@@ -207,12 +221,12 @@ bool TfrmPainelSenha::bSairArmado() const
 
 const QString& TfrmPainelSenha::alerta() const
 {
-    return m_alerta->sAlerta;
+    return m_alerta->som();
 }
 
 void TfrmPainelSenha::setAlerta(const QString& s)
 {
-    m_alerta->sAlerta = s;
+    m_alerta->setSom(s);
 }
 
 int32_t TfrmPainelSenha::qtdeAlerta() const
@@ -222,10 +236,10 @@ int32_t TfrmPainelSenha::qtdeAlerta() const
 
 QWidget* TfrmPainelSenha::conteudo() const
 {
-    return ui->pnlConteudo;
+    return m_ui->pnlConteudo;
 }
 
-void TfrmPainelSenha::FormCreate()
+void TfrmPainelSenha::PrepararJanela()
 {
     m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -235,14 +249,14 @@ void TfrmPainelSenha::FormCreate()
 
     // The controls are still at their design places here: the line's design width
     // decides how many dashes it carries.
-    const int w = ui->lblTraco->width();
-    ui->lblTraco->setText(TextoTracoEstendido(ui->lblTraco->text(), w));
+    const int w = m_ui->lblTraco->width();
+    m_ui->lblTraco->setText(TextoTracoEstendido(m_ui->lblTraco->text(), w));
 }
 
 void TfrmPainelSenha::PosicionarControles(QSize janela)
 {
     m_aparencia->Preparar(size());
-    for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w : m_ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const auto projeto = m_geometriaProjeto.constFind(w->objectName());
         if (projeto == m_geometriaProjeto.constEnd())
             continue;
@@ -258,14 +272,14 @@ void TfrmPainelSenha::AjustarAreaRolagem()
     // never less than the window; the scroll area shows bars for what does not fit.
     int direita = m_tamanhoPosicionado.width();
     int base = m_tamanhoPosicionado.height();
-    for (QWidget* w : ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == ui->imgBackground || w->isHidden())
+    for (QWidget* w : m_ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == m_ui->imgBackground || w->isHidden())
             continue;
         direita = std::max(direita, w->geometry().right() + 1);
         base = std::max(base, w->geometry().bottom() + 1);
     }
-    if (ui->pnlConteudo->size() != QSize(direita, base))
-        ui->pnlConteudo->resize(direita, base);
+    if (m_ui->pnlConteudo->size() != QSize(direita, base))
+        m_ui->pnlConteudo->resize(direita, base);
 }
 
 void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
@@ -289,7 +303,7 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
     if (m_faixa->isHidden())
         m_faixa->Dimensionar(height());
     m_faixa->Exibir(sTexto);
-    SaudePainel().DefinirFaixa(sTexto, true);
+    m_observador->FaixaMudou(sTexto, true);
     if (m_faixa->isHidden()) {
         m_faixa->show();
         PosicionarControles(AreaControles());
@@ -303,7 +317,7 @@ void TfrmPainelSenha::EsconderFaixa()
     if (m_faixa->isHidden())
         return;
     m_faixa->hide();
-    SaudePainel().DefinirFaixa(QString(), false);
+    m_observador->FaixaMudou(QString(), false);
     PosicionarControles(AreaControles());
     RecolocarSenha1();
 }
@@ -313,7 +327,7 @@ void TfrmPainelSenha::TracarTela()
     if (!m_bTracarTela)
         return;
     const QString tela = QStringLiteral("TELA %1|%2\n")
-                             .arg(ui->lblSenha1->text(),
+                             .arg(m_ui->lblSenha1->text(),
                                  m_faixa->isHidden() ? QStringLiteral("0") : QStringLiteral("1"));
     if (tela == m_sUltimaTela)
         return;
@@ -327,96 +341,88 @@ void TfrmPainelSenha::RecolocarSenha1()
 {
     if (m_aparencia->ajustar()) {
         // The box moved: the big number and its line are fitted to where they are now.
-        MostrarTexto(ui->lblInfAdicional, m_aparencia->TextoRecebido(ui->lblInfAdicional));
-        MostrarTexto(ui->lblSenha1, m_aparencia->TextoRecebido(ui->lblSenha1));
+        MostrarTexto(m_ui->lblInfAdicional, m_aparencia->TextoRecebido(m_ui->lblInfAdicional));
+        MostrarTexto(m_ui->lblSenha1, m_aparencia->TextoRecebido(m_ui->lblSenha1));
     }
-    ui->lblSenha1->resize(
-        LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
+    m_ui->lblSenha1->resize(LarguraAutoAjuste(m_ui->lblSenha1->font(), m_ui->lblSenha1->text()),
+        m_ui->lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
-    const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
-    ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
-    ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
-    ui->lblInfAdicional->move(
-        ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
+    const PosicaoSenha pos
+        = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
+    m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
+    m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
+    m_ui->lblInfAdicional->move(
+        m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
 {
     // Converted once per label, in component order, as each label takes it.
-    QLabel* const ordem[] = { ui->lblSenha1, ui->lblSenha2, ui->lblSenha3, ui->lblSenha4,
-        ui->lblInfAdicional, ui->lblAnteriores, ui->lblTraco, ui->lblSenha5 };
+    QLabel* const ordem[] = { m_ui->lblSenha1, m_ui->lblSenha2, m_ui->lblSenha3, m_ui->lblSenha4,
+        m_ui->lblInfAdicional, m_ui->lblAnteriores, m_ui->lblTraco, m_ui->lblSenha5 };
     for (QLabel* l : ordem)
         PintarTexto(l, ToQColor(StringToColor(sCor)));
 }
 
-void TfrmPainelSenha::FormShow()
-{
-    tmrConsulta->start();
-}
-
-void TfrmPainelSenha::tmrConsultaTimer()
-{
-    m_ciclo->Tique();
-}
-
 void TfrmPainelSenha::MostrarRecusa()
 {
-    MostrarTexto(ui->lblInfAdicional, QString());
-    ui->imgSetaG->setVisible(false);
-    ui->imgSetaP->setVisible(false);
+    MostrarTexto(m_ui->lblInfAdicional, QString());
+    m_ui->imgSetaG->setVisible(false);
+    m_ui->imgSetaP->setVisible(false);
 }
 
-void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
+void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
 {
-    const std::exception_ptr erroSeq = resultado.erroSeq;
+    const std::exception_ptr erroSeq = linhas.empty() ? nullptr : linhas.front().erroSeq;
     std::optional<bool> anunciar; // decided by the turns of a rush, when they are on
     if (m_fila) {
         m_tmrVez->stop();
-        m_ultimasLinhas = resultado.linhas;
+        m_ultimasLinhas = linhas;
         const qint64 agora = Env::now().toMSecsSinceEpoch();
-        FilaChamadas::Vez vez = m_fila->Consulta(resultado.linhas, agora, AnuncioEmCurso());
-        resultado.linhas = std::move(vez.linhas);
+        FilaChamadas::Vez vez = m_fila->Consulta(linhas, agora, AnuncioEmCurso());
+        linhas = std::move(vez.linhas);
         anunciar = vez.anunciar;
         if (vez.msProximaVez >= 0)
-            m_tmrVez->start(int(std::clamp<qint64>(vez.msProximaVez - agora, 0, 60000)));
+            m_tmrVez->start(int(std::clamp<qint64>(vez.msProximaVez - agora, 0, kMaxEsperaVezMs)));
     }
     EntradaConsulta entrada;
-    entrada.linhas = std::move(resultado.linhas);
-    entrada.sAlerta = m_alerta->sAlerta;
-    entrada.iUltimaChamada = iUltimaChamada;
+    entrada.linhas = std::move(linhas);
+    entrada.sAlerta = m_alerta->som();
+    entrada.iUltimaChamada = m_iUltimaChamada;
     entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
     PlanoConsulta plano = DecidirConsulta(entrada);
     if (anunciar)
-        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(m_alerta->sAlerta)
+        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(m_alerta->som())
             && m_cadastro.iPNL_QTDEALERTA > 0;
 
-    MostrarTexto(ui->lblInfAdicional, QString());
-    ui->imgSetaG->setVisible(plano.setaGVisivel);
-    ui->imgSetaP->setVisible(plano.setaPVisivel);
+    MostrarTexto(m_ui->lblInfAdicional, QString());
+    m_ui->imgSetaG->setVisible(plano.setaGVisivel);
+    m_ui->imgSetaP->setVisible(plano.setaPVisivel);
 
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kSlots; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
         MostrarTexto(slot, plano.textos[size_t(k - 1)]);
-        if (slot == ui->lblSenha1)
-            ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
-                ui->lblSenha1->height());
+        if (slot == m_ui->lblSenha1)
+            m_ui->lblSenha1->resize(
+                LarguraAutoAjuste(m_ui->lblSenha1->font(), m_ui->lblSenha1->text()),
+                m_ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
-        MostrarTexto(ui->lblInfAdicional, plano.infAdicional);
+        MostrarTexto(m_ui->lblInfAdicional, plano.infAdicional);
         const PosicaoSenha pos
-            = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
-        ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
-        ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
-        ui->lblInfAdicional->move(
-            ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
+            = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
+        m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
+        m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
+        m_ui->lblInfAdicional->move(
+            m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
 
         // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
         // bits) ends the tick here, after slot 1 is shown, and only with a sound
-        if (!Empty(m_alerta->sAlerta) && erroSeq)
+        if (!Empty(m_alerta->som()) && erroSeq)
             std::rethrow_exception(erroSeq);
-        iUltimaChamada = plano.iUltimaChamada;
+        m_iUltimaChamada = plano.iUltimaChamada;
         m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
             plano.infAdicional, plano.iniciarAlerta, anunciar);
         if (plano.iniciarAlerta) {
@@ -427,7 +433,7 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
                 try {
                     m_alerta->Iniciar();
                 } catch (...) {
-                    SaudePainel().RegistrarProblemaAlerta();
+                    m_observador->ProblemaAlerta();
                     m_anuncio->AlertaFalhou(); // no sound to wait for
                     throw;
                 }
@@ -446,17 +452,17 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 
 void TfrmPainelSenha::MostrarTexto(QLabel* l, const QString& texto)
 {
-    if (l != ui->lblSenha1 || !m_aparencia->ajustar()) {
+    if (l != m_ui->lblSenha1 || !m_aparencia->ajustar()) {
         m_aparencia->MostrarTexto(l, texto);
         return;
     }
     LimitesSenha limites;
     limites.larguraJanela = width();
     limites.alturaArea = AreaControles().height();
-    limites.larguraSeta = ui->imgSetaG->width();
-    limites.topoCaixa = ui->lblSenha1->y();
-    limites.alturaCaixa = ui->lblSenha1->height();
-    limites.obstaculo = ui->lblAnteriores->geometry();
+    limites.larguraSeta = m_ui->imgSetaG->width();
+    limites.topoCaixa = m_ui->lblSenha1->y();
+    limites.alturaCaixa = m_ui->lblSenha1->height();
+    limites.obstaculo = m_ui->lblAnteriores->geometry();
     m_aparencia->MostrarTexto(l, texto, &limites);
 }
 
@@ -467,10 +473,10 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
     if (r.bEscala && !m_bTextosEmCache) {
         // Scaled up, the big texts are drawn once per change, not at every repaint.
         // The highlight's filter must run first: it is installed again after this one.
-        for (QLabel* l : { ui->lblSenha1, ui->lblInfAdicional, ui->lblSenha2, ui->lblSenha3,
-                 ui->lblSenha4, ui->lblSenha5, ui->lblAnteriores, ui->lblTraco })
+        for (QLabel* l : { m_ui->lblSenha1, m_ui->lblInfAdicional, m_ui->lblSenha2, m_ui->lblSenha3,
+                 m_ui->lblSenha4, m_ui->lblSenha5, m_ui->lblAnteriores, m_ui->lblTraco })
             m_cacheTextos->Observar(l);
-        for (QLabel* l : { ui->lblSenha1, ui->lblInfAdicional }) {
+        for (QLabel* l : { m_ui->lblSenha1, m_ui->lblInfAdicional }) {
             l->removeEventFilter(m_anuncio);
             l->installEventFilter(m_anuncio);
         }
@@ -486,29 +492,32 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
 
 bool TfrmPainelSenha::AnuncioEmCurso() const
 {
-    return Player->Tocando() || m_anuncio->falando();
+    return m_player->Tocando() || m_anuncio->falando();
 }
 
 void TfrmPainelSenha::VezDaFila()
 {
     if (!m_fila)
         return;
-    ResultadoConsulta r;
-    r.linhas = m_ultimasLinhas;
-    if (!m_bSemOperador) {
-        Guarded([this, &r] { MostrarConsulta(std::move(r)); });
-        return;
-    }
+    // A timer's slot: whatever the display raises is reported here, whatever it is.
     try {
-        MostrarConsulta(std::move(r));
-    } catch (const Exception& e) {
-        RegistrarEvento(QStringLiteral("Erro na exibição: ") + e.Message().simplified());
-    } catch (const std::exception& e) {
-        RegistrarEvento(QStringLiteral("Erro na exibição: ") + QString::fromUtf8(e.what()));
+        MostrarConsulta(m_ultimasLinhas);
+    } catch (...) {
+        if (m_bSemOperador)
+            RegistrarEvento(QStringLiteral("Erro na exibição: ")
+                + TextoExcecao(std::current_exception()).simplified());
+        else
+            HandleException(std::current_exception());
     }
 }
 
 // ---- end of the [Recursos] display features
+
+void TfrmPainelSenha::setPrazoConsulta(int iMs)
+{
+    m_ciclo->setPrazo(iMs);
+    m_vigia->setLimite(iMs + kFolgaVigiaMs);
+}
 
 void TfrmPainelSenha::setSemOperador(bool b)
 {
@@ -518,30 +527,9 @@ void TfrmPainelSenha::setSemOperador(bool b)
     m_gesto->setSemOperador(b);
 }
 
-void TfrmPainelSenha::PlayerNotify()
-{
-    const AlertaSonoro::Fim fim = m_alerta->Notificar();
-    m_anuncio->AvisoDoAlerta(fim.tocarDeNovo, fim.terminou);
-}
-
-void TfrmPainelSenha::imgSair1Click()
-{
-    m_gesto->CantoEsquerdo();
-}
-
-void TfrmPainelSenha::imgSair2Click()
-{
-    m_gesto->CantoDireito();
-}
-
-void TfrmPainelSenha::FormClose()
-{
-    m_gesto->Desarmar();
-}
-
 void TfrmPainelSenha::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    m_gesto->Desarmar();
     event->accept();
     if (m_loopModal)
         m_loopModal->quit();
@@ -552,23 +540,26 @@ void TfrmPainelSenha::MostrarModal()
     QEventLoop loop;
     m_loopModal = &loop;
     show();
-    FormShow();
+    m_ciclo->timer()->start();
     RegistrarEvento(QStringLiteral("Painel exibido"));
-    AvisarServicoPronto();
+    m_observador->Pronto();
     if (isVisible())
         loop.exec();
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro)
+void TfrmPainelSenha::ExibirForm(
+    OrigemConsulta& origem, const CadastroPainel& cadastro, ObservadorPainel* observador)
 {
     const QSize tela = TamanhoTela();
-    if (tela.width() < 1366 || tela.height() < 768)
+    if (tela.width() < kTamanhoProjeto.width() || tela.height() < kTamanhoProjeto.height())
         Mensagem(QStringLiteral("Atenção"),
-            QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."), true,
-            true, true);
+            QStringLiteral("Resolução do monitor deve ser maior ou igual à %1 X %2.")
+                .arg(kTamanhoProjeto.width())
+                .arg(kTamanhoProjeto.height()),
+            true, true, true);
 
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro));
+    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro, observador));
     janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there; a name that
@@ -576,9 +567,9 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     const QString fundo = LocalizarSemCaixa(
         CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
     if (!Empty(cadastro.sPNL_ALERTA))
-        janela->m_alerta->sAlerta = LocalizarSemCaixa(
-            CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA));
-    janela->ui->imgBackground->setPicture(CarregarFundo(fundo));
+        janela->m_alerta->setSom(LocalizarSemCaixa(
+            CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA)));
+    janela->m_ui->imgBackground->setPicture(CarregarFundo(fundo));
     janela->setRecursos(cadastro.recursos);
     if (cadastro.recursos.bVoz) {
         // The speech engine takes seconds to list its voices: it starts on a thread of

@@ -4,6 +4,7 @@
 // an OrigemConsulta and answered later: the window never waits on the database.
 #include "panel/CicloConsulta.h"
 #include "panel/EstadoConexao.h"
+#include "panel/ObservadorPainel.h"
 #include "panel/OrigemConsulta.h"
 
 #include <QHash>
@@ -29,6 +30,7 @@ class QScrollArea;
 class QTimer;
 class TFaixaStatus;
 class TMediaPlayer;
+class VigiaProgresso;
 class ZabrelOfficeImage;
 
 namespace Ui
@@ -42,32 +44,18 @@ class TfrmPainelSenha : public QWidget, private VistaConsulta
 public:
     // Without a poll source the panel only lays itself out (a poll raises).
     explicit TfrmPainelSenha(QWidget* parent = nullptr);
-    TfrmPainelSenha(
-        OrigemConsulta& origem, const CadastroPainel& cadastro, QWidget* parent = nullptr);
+    // `observador` (none: nobody) hears the health figures and the cycle's decisions.
+    TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
+        ObservadorPainel* observador = nullptr, QWidget* parent = nullptr);
     ~TfrmPainelSenha() override;
 
     // Creates the panel, runs the first poll (waiting for its answer, at most the
     // deadline, with the event loop running), shows it modally until staff close it,
     // then destroys it. Errors before the panel is shown propagate to the caller; a
     // stop request during the first poll raises EHalt.
-    static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro);
+    static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
+        ObservadorPainel* observador = nullptr);
 
-    // ---- event handlers
-    // One poll: asks the source and returns. An answer given at once is shown here,
-    // its errors propagating; a later one is shown when it comes, its errors going to
-    // the error report (or the log without an operator). A tick while a request is
-    // under way is skipped. The timer is switched on again once the answer is shown,
-    // however that ended, or once the deadline passed.
-    void tmrConsultaTimer();
-    void FormCreate();
-    void FormShow();
-    void PlayerNotify();
-    void imgSair1Click();
-    void imgSair2Click();
-    void FormClose();
-
-    // ---- components
-    QTimer* tmrConsulta = nullptr; // the poll cycle's timer
     // The window's controls (the form's own, in component order).
     QLabel* lblSenha1() const;
     QLabel* lblSenha2() const;
@@ -82,7 +70,8 @@ public:
     ZabrelOfficeImage* imgSair1() const;
     ZabrelOfficeImage* imgSair2() const;
     QLabel* lblSenha5() const;
-    TMediaPlayer* Player = nullptr; // the alert's player, never visible
+    // The alert's player, never visible.
+    TMediaPlayer* player() const { return m_player; }
 
     // The parent of every visible control (the scrolled content of the window).
     QWidget* conteudo() const;
@@ -94,7 +83,7 @@ public:
     const QString& sqlConsulta() const { return m_ciclo->sql(); }
     void setSqlConsulta(const QString& s) { m_ciclo->setSql(s); }
     const CadastroPainel& cadastro() const { return m_cadastro; }
-    int32_t ultimaChamada() const { return iUltimaChamada; }
+    int32_t ultimaChamada() const { return m_iUltimaChamada; }
     int32_t qtdeAlerta() const;
 
     // The new-call announcement: voice and highlight, both off until switched on.
@@ -117,8 +106,6 @@ public:
     // strip, alert problems go to the log. Set before the first poll.
     void setSemOperador(bool b);
     bool semOperador() const { return m_bSemOperador; }
-    // One poll of that mode (tmrConsultaTimer); never raises.
-    void ConsultarSemOperador() { tmrConsultaTimer(); }
     // The poll cycle: timer, requests, deadline, connection state.
     CicloConsulta* ciclo() const { return m_ciclo; }
     // The strip along the bottom edge (hidden while the poll answers).
@@ -128,17 +115,15 @@ public:
 
     // How long a poll may take before the link is taken for lost
     // ([Recursos] PrazoServidor).
-    void setPrazoConsulta(int iMs) { m_ciclo->setPrazo(iMs); }
+    void setPrazoConsulta(int iMs);
     int prazoConsulta() const { return m_ciclo->prazo(); }
     // A request is under way.
     bool consultaPendente() const { return m_ciclo->pendente(); }
 
 signals:
     // For whoever watches the panel's health: each poll as it ends (its length from
-    // the request to the answer or the deadline, and how it failed), and each change
-    // of the connection between answering and lost.
+    // the request to the answer or the deadline, and how it failed).
     void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
-    void ConexaoMudou(bool bPerdida);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,10 +131,12 @@ protected:
 
 private:
     // VistaConsulta: what the poll cycle shows.
-    void MostrarConsulta(ResultadoConsulta resultado) override;
+    void MostrarConsulta(std::vector<LinhaSenha> linhas) override;
     void MostrarRecusa() override;
     void MostrarFaixa(const QString& sTexto) override;
     void EsconderFaixa() override;
+    // The window's own set-up: full screen at the origin, the dashed line's length.
+    void PrepararJanela();
     void AjustarAreaRolagem();
     // Sets a slot's or the information line's text, fitted when the settings ask.
     void MostrarTexto(QLabel* l, const QString& texto);
@@ -167,7 +154,8 @@ private:
     // Shows the window and returns once it has been closed.
     void MostrarModal();
 
-    std::unique_ptr<Ui::TfrmPainelSenha> ui;
+    std::unique_ptr<Ui::TfrmPainelSenha> m_ui;
+    TMediaPlayer* m_player = nullptr;
     QScrollArea* m_rolagem = nullptr;
     QHash<QString, QRect> m_geometriaProjeto; // where each control sits at 1366 x 768
     QSize m_tamanhoPosicionado; // window size the controls are placed for
@@ -183,11 +171,20 @@ private:
     std::vector<LinhaSenha> m_ultimasLinhas; // the last poll's rows, for the next turn
     // ---- end of the [Recursos] display features
 
+    static constexpr int kSlots = kMaxLinhasConsulta; // the big number and the four before it
+    // The longest wait for a rush's next turn without a poll.
+    static constexpr int kMaxEsperaVezMs = 60000;
+    // How much longer than a poll's deadline the cycle may go without deciding.
+    static constexpr int kFolgaVigiaMs = 5000;
+
+    ObservadorNulo m_observadorNulo;
+    ObservadorPainel* m_observador = nullptr;
+    VigiaProgresso* m_vigia = nullptr;
     AlertaSonoro* m_alerta = nullptr;
     GestoSaida* m_gesto = nullptr;
     CicloConsulta* m_ciclo = nullptr;
     CadastroPainel m_cadastro;
-    int32_t iUltimaChamada = 0;
+    int32_t m_iUltimaChamada = 0;
 
     bool m_bSemOperador = false;
     bool m_bSenha1Preenchida = false;

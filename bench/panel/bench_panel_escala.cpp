@@ -59,8 +59,8 @@ int main(int argc, char** argv)
         TfrmPainelSenha w(origem, {});
         w.setRecursos(r);
         w.imgBackground()->setPicture(Fundo(QSize(1600, 900)));
-        w.tmrConsultaTimer();
-        w.tmrConsulta->stop();
+        w.ciclo()->Tique();
+        w.ciclo()->timer()->stop();
         w.show();
         app.processEvents();
 
@@ -105,12 +105,12 @@ int main(int argc, char** argv)
                     kNomes[i % kNomes.size()] + QString::number(i));
                 QElapsedTimer t;
                 t.start();
-                w.tmrConsultaTimer();
+                w.ciclo()->Tique();
                 novas.push_back(double(t.nsecsElapsed()) / 1e6);
                 t.restart();
-                w.tmrConsultaTimer(); // the same calls again: nothing to fit
+                w.ciclo()->Tique(); // the same calls again: nothing to fit
                 iguais.push_back(double(t.nsecsElapsed()) / 1e6);
-                w.tmrConsulta->stop();
+                w.ciclo()->timer()->stop();
             }
             out << QStringLiteral("poll with a new call, 3840x2160, Ajustar=1: median %1 ms; "
                                   "same calls again: median %2 ms\n")
@@ -163,8 +163,8 @@ int main(int argc, char** argv)
         }
         if (!pastaFotos.isEmpty()) {
             origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-            w.tmrConsultaTimer();
-            w.tmrConsulta->stop();
+            w.ciclo()->Tique();
+            w.ciclo()->timer()->stop();
             const QString arquivo = pastaFotos
                 + QStringLiteral("/panel-escala-%1x%2.png").arg(tela.width()).arg(tela.height());
             w.grab().save(arquivo, "PNG");

@@ -72,8 +72,8 @@ int main(int argc, char** argv)
         TfrmPainelSenha w(origem, CadastroDe(md));
         w.setSqlConsulta(MontarSQLConsulta(1, 1));
         w.imgBackground()->setPicture(CarregarFundo(jpeg));
-        w.tmrConsultaTimer();
-        w.tmrConsulta->stop();
+        w.ciclo()->Tique();
+        w.ciclo()->timer()->stop();
         w.show();
         app.processEvents();
 

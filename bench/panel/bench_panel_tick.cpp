@@ -152,9 +152,9 @@ int main(int argc, char** argv)
     // Warm both paths (connection, page cache) before measuring.
     for (int i = 0; i < 20; ++i) {
         nua.Executar(sql.toLocal8Bit());
-        w.tmrConsultaTimer();
+        w.ciclo()->Tique();
     }
-    w.tmrConsulta->stop();
+    w.ciclo()->timer()->stop();
 
     relogio.restart();
     int linhas = 0;
@@ -164,8 +164,8 @@ int main(int argc, char** argv)
 
     relogio.restart();
     for (int i = 0; i < n; ++i) {
-        w.tmrConsultaTimer();
-        w.tmrConsulta->stop();
+        w.ciclo()->Tique();
+        w.ciclo()->timer()->stop();
         app.processEvents(); // the display refresh the tick asked for
     }
     const double tickMs = double(relogio.nsecsElapsed()) / 1e6 / n;
@@ -180,8 +180,8 @@ int main(int argc, char** argv)
     m.setSqlConsulta(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {
-        m.tmrConsultaTimer();
-        m.tmrConsulta->stop();
+        m.ciclo()->Tique();
+        m.ciclo()->timer()->stop();
         if (i % 50 == 0)
             app.processEvents();
         if (i == 100)

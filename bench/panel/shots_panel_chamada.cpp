@@ -20,11 +20,11 @@ namespace
 
 ResultadoConsulta Chamadas(int32_t seq, const QString& nome)
 {
-    ResultadoConsulta r;
+    std::vector<LinhaSenha> linhas;
     const QStringList senhas = { "322", "321", "320", "319", "318" };
     for (const QString& s : senhas)
-        r.linhas.push_back({ s, r.linhas.empty() ? nome : QString(), seq-- });
-    return r;
+        linhas.push_back({ s, linhas.empty() ? nome : QString(), seq--, {} });
+    return ResultadoConsulta::Linhas(std::move(linhas));
 }
 
 } // namespace
@@ -59,8 +59,8 @@ int main(int argc, char** argv)
 
         // Accents above capitals and tails below the line.
         origem.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
-        w.tmrConsultaTimer();
-        w.tmrConsulta->stop();
+        w.ciclo()->Tique();
+        w.ciclo()->timer()->stop();
         app.processEvents();
         const QString nomes = pasta + QStringLiteral("/panel-nomes-") + medida + ".png";
         w.grab().save(nomes, "PNG");
@@ -69,8 +69,8 @@ int main(int argc, char** argv)
         // A new call in the inverted phase of its highlight.
         origem.resposta = Chamadas(6, QStringLiteral("JOÃO GUSTAVO"));
         origem.resposta.linhas[0].senha = QStringLiteral("323");
-        w.tmrConsultaTimer();
-        w.tmrConsulta->stop();
+        w.ciclo()->Tique();
+        w.ciclo()->timer()->stop();
         app.processEvents();
         const QString destaque = pasta + QStringLiteral("/panel-destaque-") + medida + ".png";
         w.grab().save(destaque, "PNG");

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     TfrmPainelSenha painel(origem, cadastro);
     painel.setSemOperador(true);
     painel.show();
-    painel.FormShow();
+    painel.ciclo()->timer()->start();
 
     ServidorStatus servidor(SaudePainel());
     QString erro;

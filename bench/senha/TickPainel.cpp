@@ -37,8 +37,8 @@ TickPainel::~TickPainel() = default;
 
 void TickPainel::Tick()
 {
-    d->janela->tmrConsultaTimer();
-    d->janela->tmrConsulta->stop();
+    d->janela->ciclo()->Tique();
+    d->janela->ciclo()->timer()->stop();
     QApplication::processEvents();
 }
 

@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.show();
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     Esperar(2000);
 
     if (chamadaTela > 0) {

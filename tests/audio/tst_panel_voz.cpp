@@ -178,9 +178,7 @@ private:
 
 ResultadoConsulta Chamada(int32_t seq, const QString& senha, const QString& nome)
 {
-    ResultadoConsulta r;
-    r.linhas.push_back({ senha, nome, seq });
-    return r;
+    return ResultadoConsulta::Linhas({ { senha, nome, seq, {} } });
 }
 
 const QString kNomeLongo = QStringLiteral("Maria Aparecida da Conceição dos Santos Oliveira");
@@ -201,8 +199,7 @@ class TstPanelVoz : public QObject
     void CriarPainel(bool voz);
     void Tique()
     {
-        m_painel->tmrConsultaTimer();
-        m_painel->tmrConsulta->stop(); // ticks by hand
+        UmaConsulta(*m_painel); // ticks by hand
     }
 
 private slots:

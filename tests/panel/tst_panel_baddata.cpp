@@ -108,13 +108,13 @@ void TstPanelBadData::chamadaEstranha()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.resize(1366, 768);
     w.show();
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
     QCOMPARE(w.lblSenha1()->text(), senha);
     QCOMPARE(w.lblInfAdicional()->text(), inf);
     QCOMPARE(w.lblSenha2()->text(), QStringLiteral("7"));
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
     QCOMPARE(w.size(), QSize(1366, 768));
 
     // The big number is sized to its text and centred with its arrow; the name keeps
@@ -135,7 +135,7 @@ void TstPanelBadData::chamadaEstranha()
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(w.lblSenha2()->text(), senha);
     QVERIFY(caixas.isEmpty());

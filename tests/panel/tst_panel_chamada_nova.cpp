@@ -121,11 +121,10 @@ void TstPanelChamadaNova::falaAposOAlerta()
 
     // The call already there at start is not spoken (its alert sounds as always).
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
-    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
     for (int i = 0; fake->isPlaying() && i < qtdeAlerta; ++i) {
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i + 1);
@@ -135,8 +134,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     origem.Mostrar(11, { "42", "41" }, nome);
     fake->clearCalls();
     avisos.clear();
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     const bool tocou = fake->playCount() > 0;
     QCOMPARE(tocou, comAlerta && qtdeAlerta > 0);
     // Silent while the alert sequence runs; the sentence once its last play ended.
@@ -148,8 +146,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     QCOMPARE(locutor->falas(), frase.isEmpty() ? QStringList() : QStringList { frase });
 
     // The same call on later polls is not spoken again.
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QCOMPARE(locutor->falas().size(), frase.isEmpty() ? 0 : 1);
 }
 
@@ -166,13 +163,11 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     auto* locutor = new FakeLocutor;
     w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
     origem.Mostrar(1, {});
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
 
-    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
     origem.Mostrar(5, { "50" }, QStringLiteral("ANA"));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 1);
@@ -185,19 +180,17 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     // alert starts over; its own sentence waits for that alert.
     origem.Mostrar(6, { "51", "50" }, QStringLiteral("BIA"));
     fake->clearCalls();
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QVERIFY(!locutor->falando());
     QCOMPARE(locutor->interrupcoes(), 1);
     QCOMPARE(fake->playCount(), 1);
 
     // A call arriving during the alert of another cuts the waiting sentence too.
     origem.Mostrar(7, { "52", "51", "50" }, QStringLiteral("CAIO"));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     // The cut playback's notification is not the end of the new sequence.
     QTRY_COMPARE(avisos.count(), 3);
-    QCOMPARE(w.Player->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(w.player()->NotifyValue(), TMPNotifyValues::nvAborted);
     QCOMPARE(locutor->falas().size(), 1);
     while (fake->isPlaying()) {
         const int antes = int(avisos.count());
@@ -236,8 +229,7 @@ void TstPanelChamadaNova::destaque()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     const QColor texto = w.lblSenha1()->palette().color(QPalette::WindowText);
     const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1());
     const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional());
@@ -245,8 +237,7 @@ void TstPanelChamadaNova::destaque()
     QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
 
     origem.Mostrar(11, { "42", "41" }, QStringLiteral("CONCEIÇÃO"));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     const QHash<QString, QRect> lugares = Geometrias(w);
     QCOMPARE(w.anuncio()->emDestaque(), ligado);
     // Inverted: the text's colour as a block behind both lines.
@@ -280,8 +271,7 @@ void TstPanelChamadaNova::destaque()
     QCOMPARE(Geometrias(w), lugares);
 
     // Later polls of the same call leave it normal.
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QVERIFY(!w.anuncio()->emDestaque());
     QCOMPARE(Geometrias(w), lugares);
 }

@@ -12,6 +12,7 @@
 #include "panel/FilaChamadas.h"
 #include "panel/untPainelSenha.h"
 #include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
@@ -102,13 +103,13 @@ void TstPanelDb::chamadasNaJanela()
 
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
 
     QCOMPARE(Slots(w), (QStringList { "  105", "", "103", "102", "101" }));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
     QVERIFY(!w.imgSetaG()->isHidden());
     QVERIFY(!w.imgSetaP()->isHidden());
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
     QVERIFY(caixas.isEmpty());
 
     // Sized to its text, blanks included, and centred with its arrow.
@@ -128,7 +129,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     Chamar(*fb, 1, "7", "ANA");
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(Slots(w), (QStringList { "7", "", "", "", "" }));
     QVERIFY(!w.imgSetaG()->isHidden());
     QVERIFY(w.imgSetaP()->isHidden());
@@ -136,7 +137,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     QCOMPARE(w.lblInfAdicional()->x(), 292);
 
     w.show();
-    w.FormShow();
+    w.ciclo()->timer()->start();
     Chamar(*fb, 2, "8", "BIA");
     QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(Slots(w), (QStringList { "8", "7", "", "", "" }));
@@ -151,7 +152,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     Chamar(*fb, 2, "42", "BIA");
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
@@ -161,7 +162,7 @@ void TstPanelDb::bancoCortadoERestaurado()
         caixas << e;
         if (e.kind == Boxes::Kind::Error) {
             ++erros;
-            timerLigadoNaCaixa |= w.tmrConsulta->isActive();
+            timerLigadoNaCaixa |= w.ciclo()->timer()->isActive();
             if (erros == 1)
                 slotsNaCaixa = Slots(w)
                     << w.lblInfAdicional()->text() << QString::number(w.imgSetaG()->isHidden())
@@ -170,7 +171,7 @@ void TstPanelDb::bancoCortadoERestaurado()
         return 1;
     });
     w.show();
-    w.FormShow();
+    w.ciclo()->timer()->start();
     fb->cutOtherAttachments();
     QTRY_VERIFY_WITH_TIMEOUT(erros >= 1, 10000);
 
@@ -179,7 +180,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     QCOMPARE(slotsNaCaixa, (QStringList { "42", "41", "", "", "", "", "1", "1" }));
     QVERIFY(!timerLigadoNaCaixa);
     QVERIFY(caixas.first().kind == Boxes::Kind::Plain || caixas.first().kind == Boxes::Kind::Error);
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
 
     // The database answers again: the next tick restores the display.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -210,7 +211,7 @@ void TstPanelDb::alertaToca()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
     QCOMPARE(w.ultimaChamada(), 5);
@@ -218,7 +219,7 @@ void TstPanelDb::alertaToca()
     QCOMPARE(fake->playCount(), 1);
     QCOMPARE(fake->currentFile(), som);
 
-    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
     for (int i = 1; i <= qtde; ++i) {
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i);
@@ -230,7 +231,7 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(fake->playCount(), qtde);
 }
 
@@ -248,10 +249,9 @@ void TstPanelDb::novaChamadaCortaASequencia()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop(); // ticks by hand here
+    UmaConsulta(w); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
-    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 1);
     QCOMPARE(fake->playCount(), 2);
@@ -259,8 +259,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
 
     Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     // The sound stopped at once and the new call's sequence began from the start.
     QCOMPARE(
         fake->log(), (QStringList { "close " + som, "open " + som, "play " + som + " start" }));
@@ -270,7 +269,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     // The stopped playback's own notification comes after the restart and counts as
     // one play of the new sequence without playing.
     QTRY_COMPARE(avisos.count(), 2);
-    QCOMPARE(w.Player->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(w.player()->NotifyValue(), TMPNotifyValues::nvAborted);
     QCOMPARE(w.qtdeAlerta(), 2);
     QCOMPARE(fake->playCount(), 1);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
@@ -304,7 +303,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     w.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -335,8 +334,8 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
         }
     });
     sonda.start();
-    w.imgSair1Click();
-    w.imgSair2Click(); // returns when the question is answered
+    emit w.imgSair1()->Click();
+    emit w.imgSair2()->Click(); // returns when the question is answered
     sonda.stop();
 
     QVERIFY(perguntaAberta);
@@ -362,8 +361,8 @@ void TstPanelDb::alertaSemArquivo()
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
-    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
+    QVERIFY(w.ciclo()->timer()->isActive());
     QCOMPARE(w.ultimaChamada(), 2);
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
@@ -412,7 +411,7 @@ void TstPanelDb::seqAlemDe32Bits()
     if (comSom)
         w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("41"));
     QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
@@ -432,7 +431,7 @@ void TstPanelDb::seqAlemDe32Bits()
         QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
         QCOMPARE(w.ultimaChamada(), 0);
         // two more ticks: still no box
-        QSignalSpy spy(w.tmrConsulta, &QTimer::timeout);
+        QSignalSpy spy(w.ciclo()->timer(), &QTimer::timeout);
         QTRY_VERIFY(spy.size() >= 2);
         QVERIFY(caixas.isEmpty());
     }
@@ -477,8 +476,8 @@ void TstPanelDb::exibirForm()
         TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        visto = { true, w->isVisible(), w->tmrConsulta->isActive(), !w->imgBackground()->isEmpty(),
-            w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
+        visto = { true, w->isVisible(), w->ciclo()->timer()->isActive(),
+            !w->imgBackground()->isEmpty(), w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
             w->lblTraco()->palette().color(QPalette::WindowText), w->size() };
         w->close();
     });
@@ -578,9 +577,9 @@ void TstPanelDb::linhasDaConsulta()
     Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
     const ResultadoConsulta r = LerConsulta(*md->ibdConexao, MontarSQLConsulta(1, 1), umaPorVez);
     QVERIFY(r.ok());
-    QCOMPARE(int(r.linhas.size()), 4);
+    QCOMPARE(int(r.linhas().size()), 4);
     QStringList vistas;
-    for (const LinhaSenha& l : r.linhas)
+    for (const LinhaSenha& l : r.linhas())
         vistas << QStringLiteral("%1/%2/%3").arg(l.senha, l.infAdicional).arg(l.seq);
     if (umaPorVez)
         QCOMPARE(vistas, (QStringList { "104/CAIO/4", "103/BIA/3", "102//2", "101/ANA/1" }));
@@ -600,8 +599,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setRecursos(md->recursos);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("100"));
 
     const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
@@ -610,8 +608,8 @@ void TstPanelDb::rajadaComNomesDoBanco()
     QStringList vistas;
     for (int vez = 0; vez < 12 && w.fila(); ++vez) {
         if (vez % 2 == 0) {
-            w.tmrConsultaTimer(); // polls go on during the turns
-            w.tmrConsulta->stop();
+            w.ciclo()->Tique(); // polls go on during the turns
+            w.ciclo()->timer()->stop();
         } else {
             w.VezDaFila();
         }

@@ -4,9 +4,11 @@
 // gesture works while the source hangs.
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
+#include "controls/ZabrelOfficeImage.h"
 #include "panel/FaixaStatus.h"
 #include "panel/OrigemConsulta.h"
 #include "panel/untPainelSenha.h"
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QElapsedTimer>
@@ -87,15 +89,15 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     TfrmPainelSenha w(origem, cadastro);
     w.setSemOperador(semOperador);
     w.setPrazoConsulta(kPrazoMs);
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
 
     origem.modo = OrigemSimulada::Modo::Nunca;
     QSignalSpy fim(&w, &TfrmPainelSenha::ConsultaTerminou);
     QElapsedTimer relogio;
     relogio.start();
-    w.tmrConsulta->setInterval(10); // the hang starts with the next tick
+    w.ciclo()->timer()->setInterval(10); // the hang starts with the next tick
     if (semOperador)
         QTRY_VERIFY_WITH_TIMEOUT(!w.faixaStatus()->isHidden(), kPrazoMs + 1000);
     else
@@ -117,13 +119,13 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     }
     // Polling goes on after the deadline.
     QTRY_VERIFY(origem.pedidos >= 3);
-    w.tmrConsulta->stop();
+    w.ciclo()->timer()->stop();
 
     // The source answers again: the display is current, the strip gone.
     origem.modo = OrigemSimulada::Modo::Agora;
     origem.Linhas(Chamadas(3, { "43", "42", "41" }));
     QTRY_VERIFY_WITH_TIMEOUT(!w.consultaPendente(), kPrazoMs + 1000);
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("43"));
     QVERIFY(w.faixaStatus()->isHidden());
 }
@@ -138,19 +140,18 @@ void TstPanelPrazo::respostaAtrasadaIgnorada()
     TfrmPainelSenha w(origem, cadastro);
     w.setSemOperador(true);
     w.setPrazoConsulta(200);
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
 
     origem.modo = OrigemSimulada::Modo::Nunca;
     origem.Linhas(Chamadas(2, { "99", "10" }));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QVERIFY(w.consultaPendente());
     QTRY_VERIFY(!w.faixaStatus()->isHidden());
-    w.tmrConsulta->stop();
+    w.ciclo()->timer()->stop();
     QVERIFY(origem.Responder()); // the late answer
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
     QVERIFY(!w.faixaStatus()->isHidden());
-    QVERIFY(!w.tmrConsulta->isActive());
+    QVERIFY(!w.ciclo()->timer()->isActive());
 }
 
 // Ticks that fall while a request is under way are skipped, not queued.
@@ -161,14 +162,14 @@ void TstPanelPrazo::umPedidoEmCurso()
     TfrmPainelSenha w(origem, CadastroPainel {});
     w.setPrazoConsulta(60000);
     for (int i = 0; i < 5; ++i)
-        w.tmrConsultaTimer();
+        w.ciclo()->Tique();
     QCOMPARE(origem.pedidos, 1);
     QCOMPARE(origem.maxEmCurso, 1);
-    QVERIFY(!w.tmrConsulta->isActive()); // off until the answer
+    QVERIFY(!w.ciclo()->timer()->isActive()); // off until the answer
     origem.Linhas(Chamadas(7, { "7" }));
     QVERIFY(origem.Responder());
-    QVERIFY(w.tmrConsulta->isActive());
-    w.tmrConsultaTimer();
+    QVERIFY(w.ciclo()->timer()->isActive());
+    w.ciclo()->Tique();
     QCOMPARE(origem.pedidos, 2);
 }
 
@@ -182,12 +183,12 @@ void TstPanelPrazo::respostaDepoisDoTique()
     origem.Linhas(Chamadas(5, { "55", "54" }));
     TfrmPainelSenha w(origem, CadastroPainel {});
     const QString projeto = w.lblSenha1()->text();
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QCOMPARE(w.lblSenha1()->text(), projeto); // nothing yet
-    QVERIFY(!w.tmrConsulta->isActive());
+    QVERIFY(!w.ciclo()->timer()->isActive());
     QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("55"));
     QCOMPARE(w.lblSenha2()->text(), QStringLiteral("54"));
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
     QVERIFY(m_caixas.isEmpty());
 }
 
@@ -201,10 +202,10 @@ void TstPanelPrazo::saidaDuranteTravamento()
     w.setPrazoConsulta(60000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QVERIFY(w.consultaPendente());
-    w.imgSair1Click();
-    w.imgSair2Click();
+    emit w.imgSair1()->Click();
+    emit w.imgSair2()->Click();
     QCOMPARE(m_caixas.size(), 1);
     QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Confirmar);
     QVERIFY(!w.isVisible());
@@ -229,19 +230,19 @@ void TstPanelPrazo::falhaPorTipo()
         origem.Linhas(Chamadas(1, { "1" }));
         TfrmPainelSenha w(origem, CadastroPainel {});
         w.setSemOperador(semOperador);
-        w.tmrConsultaTimer();
+        w.ciclo()->Tique();
         origem.Falhar(FalhaConsulta(tipo), 335544726, QStringLiteral("Error reading data"));
         if (semOperador) {
-            w.tmrConsultaTimer();
+            w.ciclo()->Tique();
             QVERIFY(!w.faixaStatus()->isHidden());
             QVERIFY(m_caixas.isEmpty());
         } else {
-            QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
+            QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
             QCOMPARE(m_caixas.size(), 1);
             QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
         }
         QCOMPARE(w.lblSenha1()->text(), QStringLiteral("1"));
-        QVERIFY(w.tmrConsulta->isActive());
+        QVERIFY(w.ciclo()->timer()->isActive());
     }
 }
 

@@ -117,8 +117,8 @@ void TstPanelRecursos::semChavesComoSempre()
     TfrmPainelSenha a(origem, {});
     TfrmPainelSenha b(origem, {});
     b.setRecursos(Recursos {});
-    a.tmrConsultaTimer();
-    b.tmrConsultaTimer();
+    a.ciclo()->Tique();
+    b.ciclo()->Tique();
     for (QWidget* c : a.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QWidget* d = b.conteudo()->findChild<QWidget*>(c->objectName());
         QCOMPARE(d->geometry(), c->geometry());
@@ -153,14 +153,13 @@ void TstPanelRecursos::escalaNaTela()
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     TfrmPainelSenha projeto(origem, {});
     projeto.setRecursos(r);
-    projeto.tmrConsultaTimer();
+    projeto.ciclo()->Tique();
     const QRect tintaProjeto = Tinta(projeto.lblSenha1(), &projeto);
 
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     TfrmPainelSenha w(origem, {});
     w.setRecursos(r);
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const double f = FatorEscala(tela);
@@ -232,8 +231,7 @@ void TstPanelRecursos::textosCabem()
     r.bEscala = true;
     r.bAjustar = true;
     w.setRecursos(r);
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
 
     const QString linha = w.lblInfAdicional()->text();
     QCOMPARE(QString(linha).replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -277,17 +275,16 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
     Recursos r;
     r.bAjustar = true;
     w.setRecursos(r);
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     const int depoisDaPrimeira = w.aparencia()->ajustesCalculados();
     QVERIFY(depoisDaPrimeira > 0);
     for (int i = 0; i < 5; ++i) {
-        w.tmrConsultaTimer();
+        w.ciclo()->Tique();
         w.grab();
     }
     QCOMPARE(w.aparencia()->ajustesCalculados(), depoisDaPrimeira);
     origem.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QVERIFY(w.aparencia()->ajustesCalculados() > depoisDaPrimeira);
     QVERIFY(w.aparencia()->ajustesCalculados() <= depoisDaPrimeira + 6);
 }
@@ -315,10 +312,9 @@ void TstPanelRecursos::rajadaDeCinco()
     QVERIFY(fake);
 
     origem.Mostrar(10, { "310", "309", "308", "307", "306" });
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
-    QSignalSpy fim(w.Player, &TMediaPlayer::Notify);
+    QSignalSpy fim(w.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(fim.count(), 1);
     fake->clearCalls();
@@ -327,8 +323,8 @@ void TstPanelRecursos::rajadaDeCinco()
     QStringList grandes, linhas;
     for (int vez = 0; vez < 10; ++vez) {
         if (vez % 2 == 0) {
-            w.tmrConsultaTimer(); // polls go on during the turns
-            w.tmrConsulta->stop();
+            w.ciclo()->Tique(); // polls go on during the turns
+            w.ciclo()->timer()->stop();
         } else {
             w.VezDaFila();
         }
@@ -340,7 +336,7 @@ void TstPanelRecursos::rajadaDeCinco()
         }
         // Its chime ends, then its sentence.
         if (fake->isPlaying()) {
-            QSignalSpy fim(w.Player, &TMediaPlayer::Notify);
+            QSignalSpy fim(w.player(), &TMediaPlayer::Notify);
             QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
             QTRY_COMPARE(fim.count(), 1);
         }
@@ -357,7 +353,7 @@ void TstPanelRecursos::rajadaDeCinco()
     QCOMPARE(w.fila()->Pendentes(), 0);
     // Later polls: nothing more.
     relogio.agora = relogio.agora.addSecs(10);
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     w.VezDaFila();
     QCOMPARE(fake->playCount(), 5);
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("315"));
@@ -383,8 +379,8 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     origem.Mostrar(10, { "41" });
     TfrmPainelSenha w(origem, {});
     w.setSemOperador(semOperador);
-    w.tmrConsultaTimer();
-    w.tmrConsulta->setInterval(50);
+    w.ciclo()->Tique();
+    w.ciclo()->timer()->setInterval(50);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 

@@ -1,6 +1,7 @@
 // What the panel tells the health registry that the status endpoint reports: how each
 // poll went, the state, the strip's text, new calls and alert sound problems. A
 // stand-in poll source, the fake audio back end, no database.
+#include "app/ObservadorServico.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "common/Saude.h"
@@ -32,25 +33,20 @@ public:
     }
     ResultadoConsulta Gerar()
     {
-        ResultadoConsulta r;
         switch (tipo) {
         case ::Resposta::Chamadas:
-            r.linhas.push_back({ QString::number(seq), QStringLiteral("ANA"), seq });
-            break;
+            return ResultadoConsulta::Linhas(
+                { { QString::number(seq), QStringLiteral("ANA"), seq, {} } });
         case ::Resposta::LinkPerdido:
-            r.falha = FalhaConsulta::LinkPerdido;
-            r.codigoErro = 335544726;
-            r.mensagemErro = QStringLiteral("Error reading data from the connection");
-            break;
+            return ResultadoConsulta::Falha(FalhaConsulta::LinkPerdido, 335544726,
+                QStringLiteral("Error reading data from the connection"));
         case ::Resposta::ErroBanco:
-            r.falha = FalhaConsulta::ErroBanco;
-            r.codigoErro = 335544569;
-            r.mensagemErro = QStringLiteral("Dynamic SQL Error");
-            break;
+            return ResultadoConsulta::Falha(
+                FalhaConsulta::ErroBanco, 335544569, QStringLiteral("Dynamic SQL Error"));
         case ::Resposta::Excecao:
-            throw Exception(QStringLiteral("biblioteca do cliente ausente"));
+            break;
         }
-        return r;
+        throw Exception(QStringLiteral("biblioteca do cliente ausente"));
     }
 };
 
@@ -72,13 +68,10 @@ class TstPanelSaude : public QObject
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     OrigemPorTipo m_origem;
+    ObservadorServico m_observador; // the program's: the figures reach the registry
     std::unique_ptr<TfrmPainelSenha> m_painel;
 
-    void Consultar()
-    {
-        m_painel->ConsultarSemOperador();
-        m_painel->tmrConsulta->stop();
-    }
+    void Consultar() { UmaConsulta(*m_painel); }
 
 private slots:
     void init();
@@ -101,7 +94,7 @@ void TstPanelSaude::init()
     cadastro.iPNL_CODIGO = 1;
     cadastro.iPNL_QTDEALERTA = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro);
+    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro, &m_observador);
     m_painel->setSemOperador(true);
     Consultar(); // the calls of the start
 }

@@ -2,6 +2,7 @@
 // never opens a box, the last calls stay with the status strip under them, and the
 // display comes back by itself; alert problems are logged, not shown; every tick
 // feeds the service manager's watchdog.
+#include "app/ObservadorServico.h"
 #include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
@@ -14,6 +15,7 @@
 #include "panel/untPainelSenha.h"
 #include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/GerenteServico.h"
@@ -126,8 +128,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ConsultarSemOperador();
-    w.tmrConsulta->stop(); // ticks by hand, with the clock in hand
+    UmaConsulta(w); // ticks by hand, with the clock in hand
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
@@ -143,7 +144,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
         md->ibdConexao->Close();
     for (int s = 1; s <= 20; ++s) {
         agora += 1000;
-        w.ConsultarSemOperador();
+        w.ciclo()->Tique();
         QVERIFY(caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
         QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
@@ -151,8 +152,8 @@ void TstPanelSemOperador::bancoForaSemCaixas()
         QVERIFY(!w.imgSetaG()->isHidden());
         QVERIFY(!w.faixaStatus()->isHidden());
         QCOMPARE(w.faixaStatus()->text(), TextoFaixaSemConexao(s));
-        QVERIFY(w.tmrConsulta->isActive());
-        w.tmrConsulta->stop();
+        QVERIFY(w.ciclo()->timer()->isActive());
+        w.ciclo()->timer()->stop();
     }
     // The big number did not move for the strip: same size, same column.
     QCOMPARE(w.lblSenha1()->width(), senha1.width());
@@ -162,7 +163,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     md->ibdConexao->DatabaseName = nome;
     Chamar(*fb, 3, "43", "CAIO");
     agora += 1000;
-    w.ConsultarSemOperador();
+    w.ciclo()->Tique();
     QVERIFY(w.faixaStatus()->isHidden());
     QCOMPARE(Slots(w), (QStringList { "43", "42", "41", "", "" }));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("CAIO"));
@@ -195,15 +196,13 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ConsultarSemOperador();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     md->ibdConexao->Close();
     md->ibdConexao->DatabaseName += QStringLiteral(".fora");
     agora += 1000;
-    w.ConsultarSemOperador();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QCOMPARE(Slots(w), (QStringList { "105", "104", "103", "102", "101" }));
 
     TFaixaStatus* faixa = w.faixaStatus();
@@ -241,14 +240,13 @@ void TstPanelSemOperador::alertaSemArquivo()
     w.setSemOperador(true);
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ConsultarSemOperador(); // the first tick of the start: nothing escapes it
-    w.tmrConsulta->stop();
+    w.ciclo()->Tique(); // the first tick of the start: nothing escapes it
+    w.ciclo()->timer()->stop();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
     QCOMPARE(w.ultimaChamada(), 1);
 
     Chamar(*fb, 2, "11", "BIA");
-    w.ConsultarSemOperador();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.ultimaChamada(), 2);
     QVERIFY(caixas.isEmpty());
@@ -274,7 +272,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     w.setSemOperador(true);
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    QSignalSpy avisos(w.Player, &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
     const QString linha = QStringLiteral("Alerta sonoro ") + som
         + QString::fromUtf8(": o dispositivo de áudio não tocou o som");
     // call, and how its playback ends
@@ -285,8 +283,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     for (MediaBackend::Result fim : fins) {
         ++seq;
         Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
-        w.ConsultarSemOperador();
-        w.tmrConsulta->stop();
+        UmaConsulta(w);
         QCOMPARE(w.lblSenha1()->text(), QString::number(10 + seq));
         FakeMediaBackend* fake = FakeMediaBackend::last();
         QVERIFY(fake && fake->isPlaying());
@@ -317,7 +314,8 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     GerenteServico gerente;
     QVERIFY(gerente.ok);
     Chamar(*fb, 1, "10", "ANA");
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
+    ObservadorServico observador;
+    TfrmPainelSenha w(*origem, CadastroDe(*md), &observador);
     w.setSemOperador(semOperador);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     if (bancoFora)
@@ -325,7 +323,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.FormShow(); // the timer runs
+    w.ciclo()->timer()->start(); // the timer runs
     QList<QByteArray> esperados { QByteArray("STATUS=")
             + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
         "WATCHDOG=1", "WATCHDOG=1" };

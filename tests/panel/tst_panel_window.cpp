@@ -42,21 +42,18 @@ public:
 
 ResultadoConsulta Linhas(const QStringList& senhas)
 {
-    ResultadoConsulta r;
+    std::vector<LinhaSenha> linhas;
     int32_t seq = 100;
     for (const QString& s : senhas)
-        r.linhas.push_back({ s, QString(), seq-- });
-    return r;
+        linhas.push_back({ s, QString(), seq--, {} });
+    return ResultadoConsulta::Linhas(std::move(linhas));
 }
 
 ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
 {
-    ResultadoConsulta r;
-    r.falha = FalhaConsulta::ErroBanco;
-    r.codigoErro = codigo;
-    r.mensagemErro = mensagem;
-    r.bErroDeChave = ErroDeChave(codigo); // as the real source tells
-    return r;
+    // key-ness as the real source tells
+    return ResultadoConsulta::Falha(
+        FalhaConsulta::ErroBanco, codigo, mensagem, ErroDeChave(codigo));
 }
 
 QStringList Textos(const TfrmPainelSenha& w)
@@ -132,10 +129,10 @@ void TstPanelWindow::componentes()
     ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
     TfrmPainelSenha w;
     QCOMPARE(w.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
-    QCOMPARE(w.tmrConsulta->objectName(), QStringLiteral("tmrConsulta"));
-    QCOMPARE(w.tmrConsulta->interval(), 1000);
-    QVERIFY(!w.tmrConsulta->isActive());
-    QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")), static_cast<QObject*>(w.Player));
+    QCOMPARE(w.ciclo()->timer()->objectName(), QStringLiteral("tmrConsulta"));
+    QCOMPARE(w.ciclo()->timer()->interval(), 1000);
+    QVERIFY(!w.ciclo()->timer()->isActive());
+    QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")), static_cast<QObject*>(w.player()));
     QCOMPARE(w.lblAnteriores()->text(), QStringLiteral("Anteriores"));
     QVERIFY(!w.bSairArmado());
     QCOMPARE(w.ultimaChamada(), 0);
@@ -406,13 +403,13 @@ void TstPanelWindow::consultaPelaOrigem()
     cadastro.iPNL_CODIGO = 2;
     TfrmPainelSenha w(origem, cadastro);
     w.setSqlConsulta(MontarSQLConsulta(4, 2));
-    w.tmrConsultaTimer();
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
+    w.ciclo()->Tique();
     QCOMPARE(origem.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
     QTEST(!w.imgSetaG()->isHidden(), "setaG");
     QTEST(!w.imgSetaP()->isHidden(), "setaP");
     QTEST(Textos(w), "textos");
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
 }
 
 void TstPanelWindow::consultaRecusada_data()
@@ -434,7 +431,7 @@ void TstPanelWindow::consultaRecusada()
     TfrmPainelSenha* painel = nullptr;
     ContextoAtual().respostaCaixa = [&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         if (e.kind == Boxes::Kind::Error && painel)
-            painel->tmrConsulta->setInterval(3600 * 1000); // no further tick in this test
+            painel->ciclo()->timer()->setInterval(3600 * 1000); // no further tick in this test
         const QString& texto = e.text;
         caixas << (e.kind == Boxes::Kind::Plain          ? "Plain:"
                           : e.kind == Boxes::Kind::Error ? "Error:"
@@ -447,13 +444,13 @@ void TstPanelWindow::consultaRecusada()
     origem.respostas = { Linhas({ "9", "8" }), Falha(codigo, QStringLiteral("Table unknown")) };
     TfrmPainelSenha w(origem, CadastroPainel {});
     painel = &w;
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QVERIFY(caixas.isEmpty());
 
     // As the timer runs it: the error report shows what ended the tick.
-    w.tmrConsulta->setInterval(1);
+    w.ciclo()->timer()->setInterval(1);
     QTRY_VERIFY(!caixas.isEmpty() && caixas.last().startsWith(QStringLiteral("Error:")));
-    w.tmrConsulta->stop();
+    w.ciclo()->timer()->stop();
     QTEST(caixas, "caixas");
     // The arrows went with the rows; the numbers stay as they were.
     QVERIFY(w.imgSetaG()->isHidden());
@@ -463,8 +460,8 @@ void TstPanelWindow::consultaRecusada()
     // Called directly (the first poll), the error reaches the caller.
     origem.respostas = { Falha(codigo, QStringLiteral("Table unknown")) };
     caixas.clear();
-    QVERIFY_THROWS_EXCEPTION(Exception, w.tmrConsultaTimer());
-    QVERIFY(w.tmrConsulta->isActive()); // switched on again however the tick ended
+    QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
+    QVERIFY(w.ciclo()->timer()->isActive()); // switched on again however the tick ended
 }
 
 QTEST_MAIN(TstPanelWindow)

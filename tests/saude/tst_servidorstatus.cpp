@@ -1,6 +1,7 @@
 // The status endpoint in this process, over real sockets: what it answers, what it
 // refuses and how, while a panel with a stand-in poll source keeps showing new calls
 // on the GUI thread.
+#include "app/ObservadorServico.h"
 #include "common/Contexto.h"
 #include "common/ExposicaoSaude.h"
 #include "common/Registro.h"
@@ -53,6 +54,7 @@ class TstServidorStatus : public QObject
     Q_OBJECT
     std::optional<ContextoInstalado> m_contexto;
     OrigemSimulada m_origem;
+    ObservadorServico m_observador;
     std::unique_ptr<TfrmPainelSenha> m_painel;
     std::unique_ptr<ServidorStatus> m_servidor;
     quint16 m_porta = 0;
@@ -84,11 +86,11 @@ void TstServidorStatus::initTestCase()
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro);
+    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro, &m_observador);
     m_painel->setSemOperador(true);
-    m_painel->tmrConsulta->setInterval(50); // many polls while each case runs
+    m_painel->ciclo()->timer()->setInterval(50); // many polls while each case runs
     m_painel->show();
-    m_painel->FormShow();
+    m_painel->ciclo()->timer()->start();
 
     SaudePainel().DefinirIdentidade({ QStringLiteral("1.0"), 1, 1, 1, QStringLiteral("localhost"),
         QStringLiteral("/tmp/Zabrel.fdb") });

@@ -108,10 +108,10 @@ void TestStartupTransacoes::pollHoldsNothingBack()
                     .arg(i)
                     .arg(100 + i));
         const ResultadoConsulta r = LerConsulta(*md->ibdConexao, sql);
-        QVERIFY2(r.ok(), qPrintable(r.mensagemErro));
-        QVERIFY(!r.linhas.empty());
+        QVERIFY2(r.ok(), qPrintable(r.falha() ? r.falha()->texto : QString()));
+        QVERIFY(!r.linhas().empty());
         // Read committed: each tick sees the call committed just before it.
-        QCOMPARE(r.linhas.front().senha, QString::number(100 + i));
+        QCOMPARE(r.linhas().front().senha, QString::number(100 + i));
     }
 
     const auto fim = Cabecalho(fb);

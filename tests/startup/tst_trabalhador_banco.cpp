@@ -83,7 +83,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     TfrmPainelSenha w(origem, cadastro);
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
 
     relay.Silenciar();
@@ -108,7 +108,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
         (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= 2000 + 300, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(m_caixas.isEmpty());
-    w.tmrConsulta->stop();
+    w.ciclo()->timer()->stop();
     QVERIFY(cliente.Encerrar(2000));
 }
 
@@ -146,9 +146,9 @@ void TstTrabalhadorBanco::silencioNoInicio()
     TfrmPainelSenha w(origem, cadastro);
     w.setSemOperador(true);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("77"));
-    w.tmrConsulta->stop();
+    w.ciclo()->timer()->stop();
 }
 
 // Shutting down while a call hangs on a silent link ends within the given time: the
@@ -202,7 +202,7 @@ void TstTrabalhadorBanco::linhasPeloTrabalhador()
     QTRY_VERIFY(resposta.has_value());
     QVERIFY(resposta->ok());
     QStringList vistas;
-    for (const LinhaSenha& l : resposta->linhas)
+    for (const LinhaSenha& l : resposta->linhas())
         vistas << QStringLiteral("%1/%2/%3").arg(l.senha, l.infAdicional).arg(l.seq);
     if (cadaLinha)
         QCOMPARE(vistas, (QStringList { "103/NOME/3", "102/NOME/2", "101/NOME/1" }));

@@ -2,8 +2,11 @@
 // The context a panel window test runs in: the screen size it says, and a box that
 // no case expects warned of (so the log names it) and answered with `resposta`.
 #include "common/Contexto.h"
+#include "panel/CicloConsulta.h"
+#include "panel/untPainelSenha.h"
 
 #include <QSize>
+#include <QTimer>
 
 inline void PrepararContextoPainel(QSize tela, Boxes::Answer resposta)
 {
@@ -13,4 +16,11 @@ inline void PrepararContextoPainel(QSize tela, Boxes::Answer resposta)
         qWarning("unexpected box: %s", qPrintable(e.text));
         return resposta;
     };
+}
+
+// One poll by hand, its timer left off (the tick switches it on again).
+inline void UmaConsulta(TfrmPainelSenha& w)
+{
+    w.ciclo()->Tique();
+    w.ciclo()->timer()->stop();
 }

@@ -1,21 +1,19 @@
 #include "support/OrigemSimulada.h"
 
+#include "common/Exceptions.h"
+
 #include <QTimer>
 #include <algorithm>
 
 void OrigemSimulada::Falhar(FalhaConsulta tipo, int32_t codigo, const QString& mensagem)
 {
-    resposta = ResultadoConsulta {};
-    resposta.falha = tipo;
-    resposta.codigoErro = codigo;
-    resposta.mensagemErro = mensagem;
+    resposta = ResultadoConsulta::Falha(tipo, codigo, mensagem);
     gerar = nullptr;
 }
 
 void OrigemSimulada::Linhas(std::vector<LinhaSenha> linhas)
 {
-    resposta = ResultadoConsulta {};
-    resposta.linhas = std::move(linhas);
+    resposta = ResultadoConsulta::Linhas(std::move(linhas));
     gerar = nullptr;
 }
 
@@ -23,7 +21,7 @@ void OrigemSimulada::Mostrar(int32_t seq, const QStringList& senhas, const QStri
 {
     std::vector<LinhaSenha> linhas;
     for (const QString& s : senhas)
-        linhas.push_back({ s, linhas.empty() ? nome : QString(), seq-- });
+        linhas.push_back({ s, linhas.empty() ? nome : QString(), seq--, {} });
     Linhas(std::move(linhas));
 }
 
@@ -31,10 +29,10 @@ void OrigemSimulada::ChamadaNovaACadaPedido(int32_t seq, const QString& nome)
 {
     gerar = [seq, nome](const QString&) mutable {
         ++seq;
-        ResultadoConsulta r;
-        for (int k = 0; k < 5; ++k)
-            r.linhas.push_back({ QString::number(seq - k), nome, seq - k });
-        return r;
+        std::vector<LinhaSenha> linhas;
+        for (int k = 0; k < kMaxLinhasConsulta; ++k)
+            linhas.push_back({ QString::number(seq - k), nome, seq - k, {} });
+        return ResultadoConsulta::Linhas(std::move(linhas));
     };
 }
 
@@ -44,33 +42,35 @@ ResultadoConsulta OrigemSimulada::Gerar(const QString& sSQL)
     try {
         return gerar ? gerar(sSQL) : resposta;
     } catch (...) {
-        ResultadoConsulta r;
-        r.erro = std::current_exception();
-        return r;
+        return ResultadoConsulta::Excecao(std::current_exception());
     }
 }
 
-void OrigemSimulada::Pedir(const QString& sSQL, Resposta r)
+OrigemConsulta::Pedido OrigemSimulada::Pedir(const QString& sSQL, Resposta r)
 {
     ++pedidos;
+    if (falharPedido)
+        throw Exception(QStringLiteral("pedido recusado pela origem"));
+    const Pedido pedido = ++m_iUltimo;
     ultimoSQL = sSQL;
     ++m_emCurso;
     maxEmCurso = std::max(maxEmCurso, m_emCurso);
     if (modo == Modo::Agora) {
         --m_emCurso;
         r(Gerar(sSQL));
-        return;
+        return pedido;
     }
-    m_retidas.push_back({ Gerar(sSQL), std::move(r), false });
+    m_retidas.push_back({ pedido, Gerar(sSQL), std::move(r), false });
     if (modo == Modo::Depois && iAtrasoMs > 0)
         QTimer::singleShot(iAtrasoMs, &m_contexto, [this] { Responder(); });
+    return pedido;
 }
 
-void OrigemSimulada::Cancelar()
+void OrigemSimulada::Cancelar(Pedido pedido)
 {
     ++cancelamentos;
     for (Retida& r : m_retidas)
-        if (!r.cancelada) {
+        if (r.pedido == pedido && !r.cancelada) {
             r.cancelada = true;
             --m_emCurso;
         }

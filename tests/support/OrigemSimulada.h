@@ -23,7 +23,7 @@ public:
     Modo modo = Modo::Agora;
     int iAtrasoMs = 0;
     // What each request gets: gerar(sql) when set, else `resposta`. What gerar raises
-    // comes back in the answer's `erro`.
+    // comes back as the answer's failure.
     std::function<ResultadoConsulta(const QString&)> gerar;
     ResultadoConsulta resposta;
 
@@ -38,12 +38,15 @@ public:
     // seq + 1, seq + 2, ..., each carrying `nome`.
     void ChamadaNovaACadaPedido(int32_t seq = 100, const QString& nome = {});
 
-    void Pedir(const QString& sSQL, Resposta resposta) override;
-    void Cancelar() override;
+    Pedido Pedir(const QString& sSQL, Resposta resposta) override;
+    void Cancelar(Pedido pedido) override;
 
     // Hands the oldest held answer over (also one whose request was given up). False
     // when none is held.
     bool Responder();
+
+    // Pedir raises, as a source that cannot send (no worker, no memory).
+    bool falharPedido = false;
 
     int pedidos = 0; // requests made
     int cancelamentos = 0; // Cancelar calls
@@ -53,6 +56,7 @@ public:
 
 private:
     struct Retida {
+        Pedido pedido = 0;
         ResultadoConsulta resultado;
         Resposta resposta;
         bool cancelada = false;
@@ -60,5 +64,6 @@ private:
     ResultadoConsulta Gerar(const QString& sSQL);
     std::deque<Retida> m_retidas;
     int m_emCurso = 0;
+    Pedido m_iUltimo = 0;
     QObject m_contexto; // delayed answers die with the stand-in
 };

@@ -1,0 +1,42 @@
+#include "app/ObservadorServico.h"
+
+#include "common/Saude.h"
+#include "platform/AvisoServico.h"
+
+void ObservadorServico::ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha)
+{
+    SaudePainel().RegistrarConsulta(iMsDuracao, falha);
+    SaudePainel().DefinirEstado(
+        falha == FalhaConsulta::Nenhuma ? EstadoPainel::Exibindo : EstadoPainel::ConexaoPerdida);
+}
+
+void ObservadorServico::Decidiu(DecisaoCiclo, bool bChamadasAtuais)
+{
+    // Sent only when it changes.
+    AvisarServicoConsulta(bChamadasAtuais);
+}
+
+void ObservadorServico::Vivo()
+{
+    AvisarServicoVivo();
+}
+
+void ObservadorServico::Pronto()
+{
+    AvisarServicoPronto();
+}
+
+void ObservadorServico::FaixaMudou(const QString& sTexto, bool bVisivel)
+{
+    SaudePainel().DefinirFaixa(sTexto, bVisivel);
+}
+
+void ObservadorServico::ProblemaAlerta()
+{
+    SaudePainel().RegistrarProblemaAlerta();
+}
+
+void ObservadorServico::ChamadaExibida()
+{
+    SaudePainel().RegistrarChamadaExibida();
+}

@@ -1,0 +1,251 @@
+// The poll cycle, the watchdog it feeds and the exit gesture, each without a window:
+// a recording display, the stand-in source, a clock the test moves.
+#include "common/Contexto.h"
+#include "dialogs/ZabrelForm.h"
+#include "dialogs/untConfirmar.h"
+#include "panel/CicloConsulta.h"
+#include "panel/GestoSaida.h"
+#include "panel/VigiaProgresso.h"
+#include "support/ContextoPainel.h"
+#include "support/OrigemSimulada.h"
+#include "support/VistaGravada.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <optional>
+
+using namespace ModalResult;
+
+class TstCicloConsulta : public QObject
+{
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    QList<Boxes::Event> m_caixas;
+    int m_respostaCaixa = 1;
+
+private slots:
+    void init();
+    void cleanup();
+    void pedidoQueFalhaNaoParaOCiclo_data();
+    void pedidoQueFalhaNaoParaOCiclo();
+    void prazoCancelaSoOProprioPedido();
+    void vigia_data();
+    void vigia();
+    void cicloParadoDeixaDeAlimentarOVigia();
+    void gestoSaida_data();
+    void gestoSaida();
+};
+
+void TstCicloConsulta::init()
+{
+    m_contexto.emplace();
+    m_caixas.clear();
+    m_respostaCaixa = 1;
+    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        m_caixas << e;
+        return Boxes::Answer(m_respostaCaixa);
+    };
+}
+
+void TstCicloConsulta::cleanup()
+{
+    m_contexto.reset();
+}
+
+void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo_data()
+{
+    QTest::addColumn<bool>("semOperador");
+    QTest::newRow("with operator") << false;
+    QTest::newRow("without operator") << true;
+}
+
+// A source whose request itself raises (no worker, no memory): each tick is a failed
+// poll, reported as such, and the cycle goes on polling; once the source works again
+// the calls show.
+void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo()
+{
+    QFETCH(bool, semOperador);
+    OrigemSimulada origem;
+    origem.falharPedido = true;
+    VistaGravada vista;
+    CicloConsulta ciclo(&origem, vista);
+    ciclo.setSemOperador(semOperador);
+    QSignalSpy decisoes(&ciclo, &CicloConsulta::Decidiu);
+    ciclo.timer()->setInterval(10);
+    ciclo.timer()->start();
+
+    QTRY_VERIFY(origem.pedidos >= 3);
+    QVERIFY(!ciclo.pendente());
+    QVERIFY(ciclo.timer()->isActive());
+    if (semOperador) {
+        QVERIFY(m_caixas.isEmpty());
+        QVERIFY(vista.pedidos.last().startsWith(QStringLiteral("faixa ")));
+    } else {
+        // the error report's box, one per tick
+        QVERIFY(m_caixas.size() >= 2);
+        QVERIFY(m_caixas.last().text.contains(QStringLiteral("pedido recusado pela origem")));
+    }
+    QVERIFY(decisoes.size() >= 3);
+
+    origem.falharPedido = false;
+    origem.Mostrar(7, { QStringLiteral("7") });
+    QTRY_VERIFY(vista.pedidos.contains(QStringLiteral("consulta 7")));
+    QCOMPARE(decisoes.last().at(0).value<DecisaoCiclo>(), DecisaoCiclo::Exibida);
+    QVERIFY(decisoes.last().at(1).toBool());
+}
+
+// A deadline gives up its own request only: a held answer of that request that comes
+// late is ignored, and the next poll runs.
+void TstCicloConsulta::prazoCancelaSoOProprioPedido()
+{
+    OrigemSimulada origem;
+    origem.modo = OrigemSimulada::Modo::Nunca;
+    origem.Mostrar(5, { QStringLiteral("5") });
+    VistaGravada vista;
+    CicloConsulta ciclo(&origem, vista);
+    ciclo.setSemOperador(true);
+    ciclo.setPrazo(20);
+    QSignalSpy decisoes(&ciclo, &CicloConsulta::Decidiu);
+    ciclo.Tique();
+    QVERIFY(ciclo.pendente());
+    QTRY_VERIFY(!ciclo.pendente());
+    QCOMPARE(decisoes.last().at(0).value<DecisaoCiclo>(), DecisaoCiclo::PrazoPassou);
+    QCOMPARE(origem.cancelamentos, 1);
+    QCOMPARE(origem.emCurso(), 0);
+    QVERIFY(origem.Responder()); // the late answer
+    QVERIFY(!vista.pedidos.contains(QStringLiteral("consulta 5")));
+
+    origem.modo = OrigemSimulada::Modo::Agora;
+    ciclo.Tique();
+    QCOMPARE(vista.pedidos.last(), QStringLiteral("consulta 5"));
+}
+
+void TstCicloConsulta::vigia_data()
+{
+    // Each step: "d" a decision, "o" a box waiting for the operator, "+N" the clock
+    // moves N ms, "v" one check. `alimentado`: how often the service manager was told
+    // the panel lives.
+    QTest::addColumn<QStringList>("passos");
+    QTest::addColumn<int>("alimentado");
+    QTest::addColumn<bool>("parado");
+    QTest::newRow("nothing decided yet") << QStringList { "+5000", "v" } << 0 << false;
+    QTest::newRow("decisions keep coming")
+        << QStringList { "d", "+1000", "v", "d", "+1000", "v", "d", "+1000", "v" } << 4 << false;
+    QTest::newRow("within the limit") << QStringList { "d", "+3000", "v" } << 2 << false;
+    QTest::newRow("past the limit") << QStringList { "d", "+3001", "v", "+1000", "v" } << 1 << true;
+    QTest::newRow("a box waits for the operator")
+        << QStringList { "d", "o", "+60000", "v", "+60000", "v" } << 3 << false;
+    QTest::newRow("decides again after a stop")
+        << QStringList { "d", "+4000", "v", "d", "+1000", "v" } << 2 << false;
+}
+
+// The watchdog is fed only while the cycle keeps deciding.
+void TstCicloConsulta::vigia()
+{
+    QFETCH(QStringList, passos);
+    QFETCH(int, alimentado);
+    QFETCH(bool, parado);
+    qint64 agora = 1000;
+    int vezes = 0;
+    VigiaProgresso vigia([&vezes] { ++vezes; }, [&agora] { return agora; }, 3000);
+    for (const QString& p : passos) {
+        if (p == QLatin1String("d"))
+            vigia.Progrediu();
+        else if (p == QLatin1String("o"))
+            vigia.AguardandoOperador(true);
+        else if (p == QLatin1String("v"))
+            vigia.Verificar();
+        else
+            agora += p.mid(1).toLongLong();
+    }
+    QCOMPARE(vezes, alimentado);
+    QCOMPARE(vigia.parado(), parado);
+}
+
+// Wired as the panel wires it: while the cycle polls the watchdog is fed; a cycle that
+// cannot go on (its source is gone) stops deciding, and the feeding stops.
+void TstCicloConsulta::cicloParadoDeixaDeAlimentarOVigia()
+{
+    OrigemSimulada origem;
+    origem.Mostrar(1, { QStringLiteral("1") });
+    VistaGravada vista;
+    CicloConsulta ciclo(&origem, vista);
+    ciclo.setSemOperador(true);
+    qint64 agora = 0;
+    int vezes = 0;
+    VigiaProgresso vigia([&vezes] { ++vezes; }, [&agora] { return agora; }, 2000);
+    connect(&ciclo, &CicloConsulta::Decidiu, &vigia, [&vigia] { vigia.Progrediu(); });
+    ciclo.timer()->setInterval(10);
+    ciclo.timer()->start();
+    QTRY_VERIFY(origem.pedidos >= 2);
+    vigia.Verificar();
+    QVERIFY(vezes >= 2);
+
+    ciclo.setOrigem(nullptr); // each tick now raises before it asks anything
+    const int pedidos = origem.pedidos;
+    QTest::qWait(50); // ticks that decide nothing
+    QCOMPARE(origem.pedidos, pedidos);
+    agora += 2001;
+    const int antes = vezes;
+    vigia.Verificar();
+    vigia.Verificar();
+    QCOMPARE(vezes, antes);
+    QVERIFY(vigia.parado());
+}
+
+void TstCicloConsulta::gestoSaida_data()
+{
+    // Clicks: "E" the top-left corner, "D" the top-right one, "F" the window closed.
+    QTest::addColumn<QString>("cliques");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<bool>("semOperador");
+    QTest::addColumn<int>("perguntas");
+    QTest::addColumn<bool>("fechou");
+    QTest::addColumn<bool>("armado");
+    // Confirmed, the gesture stays armed until the window it closes disarms it.
+    QTest::newRow("left then right, yes") << "ED" << mrYes << false << 1 << true << true;
+    QTest::newRow("left then right, no") << "ED" << mrNo << false << 1 << false << false;
+    QTest::newRow("right alone") << "D" << mrYes << false << 0 << false << false;
+    QTest::newRow("left alone arms") << "E" << mrYes << false << 0 << false << true;
+    QTest::newRow("left twice, then right") << "EED" << mrYes << false << 1 << true << true;
+    QTest::newRow("refused, right again") << "EDD" << mrNo << false << 1 << false << false;
+    QTest::newRow("closing disarms") << "EFD" << mrYes << false << 0 << false << false;
+    QTest::newRow("without operator, yes") << "ED" << mrYes << true << 1 << true << true;
+    QTest::newRow("without operator, nobody answers")
+        << "ED" << mrCancel << true << 1 << false << false;
+}
+
+// The hidden exit: its question, what closes the panel, and what disarms it.
+void TstCicloConsulta::gestoSaida()
+{
+    QFETCH(QString, cliques);
+    QFETCH(int, resposta);
+    QFETCH(bool, semOperador);
+    QFETCH(int, perguntas);
+    QFETCH(bool, fechou);
+    QFETCH(bool, armado);
+    m_respostaCaixa = resposta;
+    GestoSaida gesto;
+    gesto.setSemOperador(semOperador);
+    QSignalSpy confirmada(&gesto, &GestoSaida::Confirmada);
+    for (const QChar c : cliques) {
+        if (c == QLatin1Char('E'))
+            gesto.CantoEsquerdo();
+        else if (c == QLatin1Char('D'))
+            gesto.CantoDireito();
+        else
+            gesto.Desarmar();
+    }
+    QCOMPARE(m_caixas.size(), perguntas);
+    for (const Boxes::Event& e : m_caixas) {
+        QCOMPARE(e.kind, Boxes::Kind::Confirmar);
+        QCOMPARE(e.text, QStringLiteral("Deseja fechar o painel de senha?"));
+        QCOMPARE(e.segundosLimite, semOperador ? kSegundosConfirmacaoSemOperador : 0);
+    }
+    QCOMPARE(confirmada.size(), fechou ? 1 : 0);
+    QCOMPARE(gesto.armado(), armado);
+}
+
+QTEST_MAIN(TstCicloConsulta)
+#include "tst_ciclo_consulta.moc"
