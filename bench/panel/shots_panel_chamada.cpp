@@ -67,8 +67,9 @@ int main(int argc, char** argv)
         out << "wrote " << nomes << "\n";
 
         // A new call in the inverted phase of its highlight.
-        origem.resposta = Chamadas(6, QStringLiteral("JOÃO GUSTAVO"));
-        origem.resposta.linhas[0].senha = QStringLiteral("323");
+        std::vector<LinhaSenha> linhas = Chamadas(6, QStringLiteral("JOÃO GUSTAVO")).linhas();
+        linhas[0].senha = QStringLiteral("323");
+        origem.resposta = ResultadoConsulta::Linhas(std::move(linhas));
         w.ciclo()->Tique();
         w.ciclo()->timer()->stop();
         app.processEvents();
