@@ -36,17 +36,23 @@ limpar() {
       <<<"DROP USER $login; COMMIT;" >/dev/null 2>&1
   fi
   # nothing of the root may be mounted any more before it goes
-  if ! grep -q " $raiz" /proc/mounts; then rm -rf "$tmp"; else echo "left $tmp (still mounted)" >&2; fi
+  if grep -q " $raiz" /proc/mounts; then
+    echo "left $tmp (still mounted)" >&2
+  elif [[ -n "${VPS_PACOTE_MANTER:-}" ]]; then
+    echo "kept $tmp" >&2
+  else
+    rm -rf "$tmp"
+  fi
 }
 trap limpar EXIT
 dentro() { chroot "$raiz" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 # The files a kiosk set-up may touch: path, owner, mode and content.
 retrato() {
-  (cd "$raiz" && find etc home opt var/lib/vornpainelsenha usr/lib/systemd/user \
+  (cd "$raiz" && mkdir -p var/lib && find etc home opt var/lib/vornpainelsenha usr/lib/systemd/user \
       \( -path 'etc/*-' -o -path 'etc/subuid*' -o -path 'etc/subgid*' -o -path 'etc/ld.so.cache' \) -prune \
       -o -printf '%p %u:%g %m %l\n' 2>/dev/null | sort
    find etc home opt var/lib/vornpainelsenha \( -path 'etc/*-' -o -path 'etc/subuid*' -o -path 'etc/subgid*' \) \
-      -prune -o -type f -print0 2>/dev/null | sort -z | xargs -0 md5sum)
+      -prune -o -type f -print0 2>/dev/null | sort -z | xargs -0 md5sum) || true
 }
 
 step "package from this build (tools/pacote.sh, lintian included)"
@@ -63,7 +69,10 @@ step "clean root (mmdebstrap minbase bookworm)"
 cache_hook='mkdir -p "$1/var/cache/apt/archives" && { cp -l /var/cache/apt/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true; }'
 fontes=/etc/apt/sources.list.d/debian.sources
 [[ -f "$fontes" ]] || fontes="http://deb.debian.org/debian"
+# No manuals or translations of messages in the root: less to unpack, nothing tested.
 mmdebstrap --quiet --variant=minbase --skip=essential/unlink,cleanup/apt \
+  --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
+  --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"' \
   --setup-hook="$cache_hook" bookworm "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
   || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
 for m in proc sys dev tmp/.X11-unix; do
