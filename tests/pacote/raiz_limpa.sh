@@ -50,7 +50,7 @@ dentro() { chroot "$raiz" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LAN
 retrato() {
   (cd "$raiz" && mkdir -p var/lib && find etc home opt var/lib/vornpainelsenha usr/lib/systemd/user \
       \( -path 'etc/*-' -o -path 'etc/subuid*' -o -path 'etc/subgid*' -o -path 'etc/ld.so.cache' \) -prune \
-      -o -printf '%p %u:%g %m %l\n' 2>/dev/null | sort
+      -o -printf '%p %U:%G %m %l\n' 2>/dev/null | sort
    find etc home opt var/lib/vornpainelsenha \( -path 'etc/*-' -o -path 'etc/subuid*' -o -path 'etc/subgid*' \) \
       -prune -o -type f -print0 2>/dev/null | sort -z | xargs -0 md5sum) || true
 }
@@ -124,7 +124,8 @@ out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "kios
 retrato >"$tmp/quiosque2"
 diff "$tmp/quiosque1" "$tmp/quiosque2" >&2 || fail "the second run changed files"
 ini="$raiz/opt/vornpainelsenha/ZabrelWin/Zabrel.Ini"
-[[ "$(stat -c '%U:%G %a' "$ini")" == "root:painel 640" ]] || fail "Zabrel.Ini is $(stat -c '%U:%G %a' "$ini")"
+dono=$(dentro stat -c '%U:%G %a' /opt/vornpainelsenha/ZabrelWin/Zabrel.Ini)
+[[ "$dono" == "root:painel 640" ]] || fail "Zabrel.Ini is $dono"
 grep -q "^Usuario=$login" "$ini" || fail "Zabrel.Ini holds another login: $(grep Usuario "$ini")"
 grep -q "$FB_PASSWORD" "$ini" && fail "the administrator's password was written to Zabrel.Ini"
 # The read-only login may not record a call.
