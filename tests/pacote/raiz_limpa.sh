@@ -162,11 +162,15 @@ espera '^TELA 4321|' 30 || { cat "$tmp/painel.err" >&2; fail "the call did not s
 kill "$painel_pid"; wait "$painel_pid" 2>/dev/null || true; painel_pid=""
 
 step "kiosk undo"
+# The login stays in the database: a new set-up needs its password (as a technician
+# keeps it).
+tr -d '\r' <"$ini" | sed -n 's/^Senha=//p' >"$raiz/root/senha-painel"
 dentro vornpainelsenha-quiosque --desfazer >"$tmp/desfazer.log" 2>&1 || { cat "$tmp/desfazer.log" >&2; fail "undo"; }
 diff "$tmp/antes" <(retrato) >&2 || fail "the undo left files behind"
 
 step "upgrade keeps Zabrel.Ini and the shop's picture"
-printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" >/dev/null 2>&1 || fail "kiosk after undo"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --senha-arquivo /root/senha-painel 2>&1) \
+  || fail "kiosk after undo: $out"
 foto=opt/vornpainelsenha/ZabrelWin/PainelSenha/Imagem/loja.jpg
 cp "$raiz/opt/vornpainelsenha/ZabrelWin/PainelSenha/Imagem/fundo.jpg" "$raiz/$foto"
 echo extra >>"$raiz/$foto"
