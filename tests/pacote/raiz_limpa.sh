@@ -75,6 +75,7 @@ mmdebstrap --quiet --variant=minbase --skip=essential/unlink,cleanup/apt \
   --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"' \
   --setup-hook="$cache_hook" bookworm "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
   || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+[[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
 for m in proc sys dev tmp/.X11-unix; do
   mkdir -p "$raiz/$m"
   case $m in proc) mount -t proc proc "$raiz/proc";; *) mount --bind "/$m" "$raiz/$m";; esac
