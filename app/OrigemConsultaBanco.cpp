@@ -1,6 +1,5 @@
 #include "app/OrigemConsultaBanco.h"
 
-#include "app/ClienteBanco.h"
 #include "app/untMD.h"
 #include "database/ErrosBanco.h"
 #include "database/IBX.h"
@@ -27,7 +26,7 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLi
             r.bErroDeChave = ErroDeChave(r.codigoErro);
             return r;
         }
-        while (!query.Eof() && r.linhas.size() < 5) {
+        while (!query.Eof() && r.linhas.size() < kMaxLinhasConsulta) {
             LinhaSenha l;
             l.senha = query.FieldAsString(QStringLiteral("SEN_SENHA"));
             if (r.linhas.empty()) {
@@ -62,8 +61,9 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLi
 void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 {
     auto resultado = std::make_shared<ResultadoConsulta>();
-    m_cliente.Executar([resultado, sSQL, bCadaLinha = m_bCadaLinha](
-                           ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL, bCadaLinha); },
+    m_pedido = m_cliente.Executar(
+        [resultado, sSQL, bCadaLinha = m_bCadaLinha](
+            ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL, bCadaLinha); },
         [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
             if (erro)
                 resultado->erro = erro;
@@ -73,7 +73,7 @@ void OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 
 void OrigemConsultaBanco::Cancelar()
 {
-    m_cliente.Cancelar();
+    m_cliente.Cancelar(m_pedido);
 }
 
 CadastroPainel CadastroDe(const TMD& md)

@@ -1,17 +1,18 @@
 #pragma once
 // The panel's poll source over the database worker, the poll as the worker runs it,
 // and the registration the start-up loaded.
+#include "app/ClienteBanco.h"
 #include "panel/OrigemConsulta.h"
 
-class ClienteBanco;
 class TIBDatabase;
 class TMD;
 
 // Runs the poll query on db's default transaction (the main, read-committed one) and
-// reads at most five rows. Engine errors come back as failures of their kind; any
+// reads at most kMaxLinhasConsulta rows. Engine errors come back as failures of their kind; any
 // other error travels in `erro`. Never throws. Runs on the thread that uses db.
 // bCadaLinha: every row's name and sequence are read (calls shown one at a time each
 // need their own); otherwise only the newest row's.
+inline constexpr size_t kMaxLinhasConsulta = 5;
 ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLinha = false);
 
 class OrigemConsultaBanco : public OrigemConsulta
@@ -28,6 +29,7 @@ public:
 private:
     ClienteBanco& m_cliente;
     bool m_bCadaLinha;
+    ClienteBanco::Pedido m_pedido = ClienteBanco::kNenhum; // the latest one asked for
 };
 
 CadastroPainel CadastroDe(const TMD& md);
