@@ -147,7 +147,7 @@ int RunVornPainelSenha(int argc, char** argv)
         // The panel gets its rows through the worker and its registration from the
         // data module.
         OrigemConsultaBanco origem(*cliente, md->recursos.bUmaPorVez);
-        TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md));
+        TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md), RegistrarJanelaStatus);
     } catch (const EHalt&) {
         delete md;
         return terminar(0, cliente);

@@ -259,7 +259,7 @@ void TMD::DataModuleCreate()
     }
 
     sPathDB = CompletarPathDB(sPathDB);
-    IniciarStatusPainel(recursos.sStatus,
+    IniciarStatusPainel(recursos,
         { QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
             sPathDB + QStringLiteral("Zabrel.fdb") });
     if (ibdConexao->Connected())
