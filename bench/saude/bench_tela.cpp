@@ -134,6 +134,10 @@ int main(int argc, char** argv)
                 "p50 %.1f ms, max %.1f ms on the GUI thread\n",
         n, segundos, n ? double(bytes) / n / 1024 : 0.0, pinturas.size(), Percentil(pinturas, 0.5),
         pinturas.empty() ? 0 : *std::max_element(pinturas.begin(), pinturas.end()));
+    std::printf("each paint (ms):");
+    for (double ms : pinturas)
+        std::printf(" %.1f", ms);
+    std::printf("\n");
     sonda.Parar();
     medida.Limpar(&painel);
     return 0;
