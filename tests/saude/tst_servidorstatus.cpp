@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -105,6 +106,7 @@ private slots:
     void chave_data();
     void chave();
     void tela();
+    void telaSemChaveSoLocal();
 };
 
 void TstServidorStatus::initTestCase()
@@ -563,6 +565,40 @@ void TstServidorStatus::tela()
     captura.Limpar(m_painel.get());
     m_origem.ChamadaNovaACadaPedido(5000);
     m_painel->tmrConsulta->start();
+}
+
+void TstServidorStatus::telaSemChaveSoLocal()
+{
+    // Without a key the picture goes to this PC only, whatever the endpoint listens on.
+    QHostAddress externo;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            externo = a;
+    }
+    if (externo.isNull())
+        QSKIP("no address of this machine beyond the loopback");
+    CapturaTela captura;
+    captura.Definir(m_painel.get(), [this] { return m_painel->grab().toImage(); });
+    ServidorStatus s(SaudePainel(), { QByteArray(), &captura });
+    QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::AnyIPv4), 0 }));
+    auto buscar = [p = s.Porta()](const QHostAddress& destino, const QByteArray& caminho) {
+        return EmOutraLinha([p, destino, caminho] {
+            QTcpSocket t;
+            t.connectToHost(destino, p);
+            RespostaHttp r;
+            if (!t.waitForConnected(5000))
+                return r;
+            t.write(ClienteHttp::Get(caminho));
+            QElapsedTimer relogio;
+            relogio.start();
+            ClienteHttp::LerResposta(t, r, relogio, 10000);
+            return r;
+        });
+    };
+    QCOMPARE(buscar(QHostAddress(QHostAddress::LocalHost), "/tela.jpg").status, 200);
+    QCOMPARE(buscar(externo, "/tela.jpg").status, 403);
+    QCOMPARE(buscar(externo, "/metrics").status, 200); // the rest as before
+    captura.Limpar(m_painel.get());
 }
 
 QTEST_MAIN(TstServidorStatus)
