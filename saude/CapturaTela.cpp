@@ -2,21 +2,29 @@
 
 #include <QBuffer>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 
-namespace
-{
-// What a request waits for; shared, since the GUI thread may answer after the
-// request has given up.
-struct Espera {
+// What a request waits for; shared, since the GUI thread may answer after the request
+// has given up.
+struct CapturaTela::Espera {
     std::mutex trava;
     std::condition_variable pronta;
     bool bPronta = false;
     QImage imagem;
+
+    void Entregar(QImage i)
+    {
+        std::lock_guard t(trava);
+        if (bPronta)
+            return;
+        imagem = std::move(i);
+        bPronta = true;
+        pronta.notify_all();
+    }
 };
-} // namespace
 
 void CapturaTela::Definir(QObject* contexto, Captura capturar)
 {
@@ -46,20 +54,33 @@ QImage CapturaTela::Pedir(int msPrazo)
         if (m_contexto->thread() == QThread::currentThread())
             return m_capturar();
         QMetaObject::invokeMethod(
-            m_contexto,
-            [espera, capturar = m_capturar] {
-                QImage imagem = capturar();
-                std::lock_guard t(espera->trava);
-                espera->imagem = std::move(imagem);
-                espera->bPronta = true;
-                espera->pronta.notify_all();
-            },
+            m_contexto, [espera, capturar = m_capturar] { espera->Entregar(capturar()); },
             Qt::QueuedConnection);
+        m_esperas.push_back(espera);
     }
-    std::unique_lock t(espera->trava);
-    espera->pronta.wait_for(
-        t, std::chrono::milliseconds(msPrazo), [&espera] { return espera->bPronta; });
-    return espera->imagem;
+    QImage imagem;
+    {
+        std::unique_lock t(espera->trava);
+        espera->pronta.wait_for(
+            t, std::chrono::milliseconds(msPrazo), [&espera] { return espera->bPronta; });
+        imagem = espera->imagem;
+    }
+    std::lock_guard trava(m_trava);
+    m_esperas.erase(std::remove(m_esperas.begin(), m_esperas.end(), espera), m_esperas.end());
+    return imagem;
+}
+
+void CapturaTela::Liberar()
+{
+    std::lock_guard trava(m_trava);
+    for (const std::shared_ptr<Espera>& e : m_esperas)
+        e->Entregar(QImage());
+}
+
+int CapturaTela::Esperando() const
+{
+    std::lock_guard trava(m_trava);
+    return int(m_esperas.size());
 }
 
 CapturaTela& CapturaTelaPainel()

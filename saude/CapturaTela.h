@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 // The widest picture served, in pixels.
 inline constexpr int kLarguraMaxTela = 1280;
@@ -24,9 +26,15 @@ public:
     // The window as painted now; a null image when there is none or its thread did not
     // paint it within `msPrazo` (a stuck display never holds up the caller for longer).
     QImage Pedir(int msPrazo);
+    // Every request waiting now gets a null image at once (the endpoint is closing).
+    void Liberar();
+    // Requests waiting now.
+    int Esperando() const;
 
 private:
-    std::mutex m_trava;
+    struct Espera;
+    mutable std::mutex m_trava;
+    std::vector<std::shared_ptr<Espera>> m_esperas; // requests waiting now
     QObject* m_contexto = nullptr;
     Captura m_capturar;
 };

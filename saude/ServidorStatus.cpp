@@ -234,6 +234,9 @@ ServidorStatus::~ServidorStatus()
     if (!m_linha)
         return;
     m_linha->quit();
+    // A request waiting for the picture (the display may be gone) ends at once.
+    if (m_opcoes.tela)
+        m_opcoes.tela->Liberar();
     m_linha->wait();
 }
 
