@@ -121,7 +121,7 @@ int executar(TApplication& app, TMD& md)
         // The panel gets its rows through the worker and its registration from the
         // data module.
         OrigemConsultaBanco origem(*md.clienteBanco(), md.recursos.bUmaPorVez);
-        TfrmPainelSenha::ExibirForm(origem, CadastroDe(md));
+        TfrmPainelSenha::ExibirForm(origem, CadastroDe(md), RegistrarJanelaStatus);
     } catch (const EHalt&) {
         return 0;
     } catch (...) {

@@ -273,7 +273,7 @@ void TMD::Travar()
 void TMD::AbrirBanco(const ConfiguracaoIni& ini)
 {
     const QString sPathDB = CompletarPathDB(ini.sPathDB);
-    IniciarStatusPainel(recursos.sStatus,
+    IniciarStatusPainel(recursos,
         { QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, ini.sServidor,
             sPathDB + QStringLiteral("Zabrel.fdb") });
     if (ibdConexao->Connected())

@@ -131,6 +131,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 
     FormCreate();
     PosicionarControles(size());
+    installEventFilter(this);
 }
 
 TfrmPainelSenha::~TfrmPainelSenha() = default;
@@ -275,6 +276,7 @@ void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
         m_faixa->Dimensionar(height());
     if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
         PosicionarControles(AreaControles());
+    InformarTela();
 }
 
 QSize TfrmPainelSenha::AreaControles() const
@@ -296,6 +298,7 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
         RecolocarSenha1();
     }
     TracarTela();
+    InformarTela();
 }
 
 void TfrmPainelSenha::EsconderFaixa()
@@ -306,6 +309,7 @@ void TfrmPainelSenha::EsconderFaixa()
     SaudePainel().DefinirFaixa(QString(), false);
     PosicionarControles(AreaControles());
     RecolocarSenha1();
+    InformarTela();
 }
 
 void TfrmPainelSenha::TracarTela()
@@ -321,6 +325,35 @@ void TfrmPainelSenha::TracarTela()
     const QByteArray linha = tela.toUtf8();
     std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
     std::fflush(stderr);
+}
+
+void TfrmPainelSenha::InformarTela()
+{
+    SaudePainel().AtualizarTela(InformeAtual());
+}
+
+InformeTela TfrmPainelSenha::InformeAtual() const
+{
+    InformeTela t;
+    if (m_seqExibida) {
+        t.seqExibida = m_seqExibida;
+        t.numeroExibido = ui->lblSenha1->text();
+    }
+    t.seqLida = m_seqLida;
+    t.msPrazoAtraso = PrazoAtrasoMs(bool(m_fila));
+    t.faixaVisivel = m_faixa && !m_faixa->isHidden();
+    t.largura = width();
+    t.altura = height();
+    t.escala = m_aparencia ? m_aparencia->fator() : 1.0;
+    return t;
+}
+
+bool TfrmPainelSenha::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The window's repaint pass starts with this request: what it draws is on screen.
+    if (objeto == this && evento->type() == QEvent::UpdateRequest)
+        SaudePainel().AnotarPintura();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TfrmPainelSenha::RecolocarSenha1()
@@ -370,6 +403,14 @@ void TfrmPainelSenha::MostrarRecusa()
 void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
 {
     const std::exception_ptr erroSeq = resultado.erroSeq;
+    // The health report learns what this poll put on screen, however it ends.
+    struct Informar {
+        TfrmPainelSenha* janela;
+        ~Informar() { janela->InformarTela(); }
+    } informar { this };
+    m_seqLida = resultado.linhas.empty() || Empty(resultado.linhas.front().senha)
+        ? std::nullopt
+        : std::optional<qint64>(resultado.linhas.front().seq);
     std::optional<bool> anunciar; // decided by the turns of a rush, when they are on
     if (m_fila) {
         m_tmrVez->stop();
@@ -398,6 +439,10 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
     for (int k = 1; k <= 5; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
         MostrarTexto(slot, plano.textos[size_t(k - 1)]);
+        if (k == 1)
+            m_seqExibida = plano.senha1Preenchida
+                ? std::optional<qint64>(entrada.linhas.front().seq)
+                : std::nullopt;
         if (slot == ui->lblSenha1)
             ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
                 ui->lblSenha1->height());
@@ -482,6 +527,7 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
         m_fila.reset();
     PosicionarControles(AreaControles());
     RecolocarSenha1();
+    InformarTela();
 }
 
 bool TfrmPainelSenha::AnuncioEmCurso() const
@@ -560,7 +606,8 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro)
+void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
+    const std::function<void(QWidget*)>& aoCriar)
 {
     const QSize tela = TamanhoTela();
     if (tela.width() < 1366 || tela.height() < 768)
@@ -589,6 +636,8 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     }
 
     janela->setSemOperador(cadastro.recursos.bSemOperador);
+    if (aoCriar)
+        aoCriar(janela.get());
     janela->m_ciclo->TiqueEsperando();
     janela->MostrarModal();
 }
