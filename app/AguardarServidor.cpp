@@ -60,6 +60,15 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
     const QString& sBanco, bool bSemOperador)
 {
     std::unique_ptr<TfrmAguardandoServidor> tela;
+    // The health report says whether the waiting display is up, however this ends.
+    struct EsperaNoRelatorio {
+        bool bVisivel = false;
+        ~EsperaNoRelatorio()
+        {
+            if (bVisivel)
+                SaudePainel().DefinirEsperaVisivel(false);
+        }
+    } relatorio;
     QElapsedTimer espera;
     QString ultimoMotivo;
     for (int tentativa = 1;; ++tentativa) {
@@ -99,6 +108,8 @@ void AbrirBancoAguardando(const std::function<void()>& abrir, const QString& sSe
                 tela->Preparar(sServidor, sBanco);
                 tela->show();
                 SaudePainel().DefinirEstado(EstadoPainel::AguardandoServidor);
+                SaudePainel().DefinirEsperaVisivel(true);
+                relatorio.bVisivel = true;
                 RegistrarEvento(QStringLiteral("Aguardando o servidor do banco de dados ") + sBanco
                     + QStringLiteral(": ") + motivoLinha);
                 AvisarServicoEstado(QStringLiteral("Aguardando o servidor do banco de dados"));

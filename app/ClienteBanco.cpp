@@ -1,20 +1,15 @@
 #include "app/ClienteBanco.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <algorithm>
-
-namespace
-{
-constexpr int kTerminou = 1;
-constexpr int kPrazo = 2;
-} // namespace
 
 ClienteBanco::ClienteBanco(QObject* parent)
     : QObject(parent)
     , m_caixa(std::make_shared<Caixa>())
 {
     m_caixa->alvo = this;
-    m_recolha.setInterval(1000);
+    m_recolha.setInterval(kIntervaloRecolhaMs);
     connect(&m_recolha, &QTimer::timeout, this, &ClienteBanco::Recolher);
 }
 
@@ -35,95 +30,130 @@ void ClienteBanco::Configurar(ParametrosConexao parametros, int iPrazoSegundos)
 
 ClienteBanco::~ClienteBanco()
 {
-    if (!m_encerrado)
-        Encerrar(1000);
+    if (!m_bEncerrado)
+        Encerrar(kEsperaDestrutorMs);
 }
 
 void ClienteBanco::NovoTrabalhador()
 {
     m_atual = std::make_unique<TrabalhadorBanco>(m_parametros);
-    m_atualRetido = false;
+    m_pedidoRetido = kNenhum;
     ++m_iCriados;
 }
 
-void ClienteBanco::Executar(TrabalhadorBanco::Tarefa tarefa, Fim fim)
+ClienteBanco::Pedido ClienteBanco::Executar(TrabalhadorBanco::Tarefa tarefa, Fim fim)
 {
     if (!m_atual)
         throw Exception(QStringLiteral("Conexão com o banco de dados não configurada"));
     Recolher();
-    if (m_atualRetido && m_atual->Ocupado() && m_abandonados.size() < kMaxAbandonados) {
+    if (m_pedidoRetido != kNenhum && m_atual->Ocupado() && m_abandonados.size() < kMaxAbandonados) {
         // Abort did not release its call: it ends by itself once the call returns.
         m_atual->Encerrar();
         m_abandonados.push_back(std::move(m_atual));
         m_recolha.start();
         NovoTrabalhador();
     }
-    const uint64_t pedido = ++m_iUltimoPedido;
-    m_pendentes.emplace(pedido, std::move(fim));
-    m_iPedidoAtual = pedido;
+    const Pedido pedido = ++m_ultimoPedido;
+    auto estado = std::make_shared<EstadoPedido>();
+    estado->trabalhador = m_atual.get();
+    m_pendentes.emplace(pedido, Pendente { std::move(fim), estado });
     std::shared_ptr<Caixa> caixa = m_caixa;
-    m_atual->Enviar([tarefa = std::move(tarefa), caixa, pedido](ConexaoBanco& conexao) {
+    m_atual->Enviar([tarefa = std::move(tarefa), caixa, estado, pedido](ConexaoBanco& conexao) {
+        bool bRodar = false;
+        {
+            std::lock_guard trava(estado->mutex);
+            bRodar = !estado->bDesistido;
+            estado->bEmCurso = bRodar;
+        }
         std::exception_ptr erro;
-        try {
-            tarefa(conexao);
-        } catch (...) {
-            erro = std::current_exception();
+        if (bRodar) {
+            try {
+                tarefa(conexao);
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            std::lock_guard trava(estado->mutex);
+            estado->bEmCurso = false;
         }
         std::lock_guard trava(caixa->mutex);
         if (ClienteBanco* alvo = caixa->alvo)
             QMetaObject::invokeMethod(
                 alvo, [alvo, pedido, erro] { alvo->Concluiu(pedido, erro); }, Qt::QueuedConnection);
     });
+    return pedido;
 }
 
-void ClienteBanco::Concluiu(uint64_t iPedido, std::exception_ptr erro)
+void ClienteBanco::Concluiu(Pedido pedido, std::exception_ptr erro)
 {
-    if (iPedido == m_iPedidoAtual) {
-        m_iPedidoAtual = 0;
-        m_atualRetido = false;
-    }
+    if (pedido == m_pedidoRetido)
+        m_pedidoRetido = kNenhum;
     emit TarefaConcluida();
-    const auto it = m_pendentes.find(iPedido);
+    const auto it = m_pendentes.find(pedido);
     if (it == m_pendentes.end())
         return; // given up: the answer is too late
-    Fim fim = std::move(it->second);
+    Fim fim = std::move(it->second.fim);
     m_pendentes.erase(it);
     if (fim)
         fim(erro);
 }
 
-void ClienteBanco::Cancelar()
+void ClienteBanco::Cancelar(Pedido pedido)
 {
-    if (m_iPedidoAtual == 0)
+    const auto it = m_pendentes.find(pedido);
+    if (it == m_pendentes.end())
         return;
-    m_pendentes.erase(m_iPedidoAtual);
-    m_iPedidoAtual = 0;
-    m_atualRetido = true;
-    m_atual->Abortar();
+    const std::shared_ptr<EstadoPedido> estado = std::move(it->second.estado);
+    m_pendentes.erase(it);
+    // Under the request's lock: its task cannot end and the worker start another
+    // request's call, which the abort would then release instead.
+    std::lock_guard trava(estado->mutex);
+    estado->bDesistido = true;
+    if (!estado->bEmCurso)
+        return; // still queued: it will not run
+    estado->trabalhador->Abortar();
+    if (estado->trabalhador == m_atual.get())
+        m_pedidoRetido = pedido;
 }
 
 void ClienteBanco::ExecutarEsperando(const std::function<void(ConexaoBanco&)>& tarefa)
 {
-    QEventLoop loop;
-    bool terminou = false;
-    std::exception_ptr erro;
-    Executar(tarefa, [&](std::exception_ptr e) {
-        erro = e;
-        terminou = true;
-        loop.exit(kTerminou);
+    // What the request's end writes to: shared, so that an end that came late could
+    // not reach this frame's locals (it is given up below anyway).
+    struct Espera {
+        bool bTerminou = false;
+        std::exception_ptr erro;
+        QPointer<QEventLoop> loop;
+    };
+    auto espera = std::make_shared<Espera>();
+    const Pedido pedido = Executar(tarefa, [espera](std::exception_ptr e) {
+        espera->bTerminou = true;
+        espera->erro = e;
+        if (espera->loop)
+            espera->loop->quit();
     });
-    QTimer prazo;
-    prazo.setSingleShot(true);
-    connect(&prazo, &QTimer::timeout, &loop, [&loop] { loop.exit(kPrazo); });
-    prazo.start(m_iPrazoSegundos * 1000);
-    const int r = terminou ? kTerminou : loop.exec();
-    if (terminou || r == kTerminou) {
-        if (erro)
-            std::rethrow_exception(erro);
+    bool bPrazo = false;
+    if (!espera->bTerminou) {
+        QEventLoop loop;
+        espera->loop = &loop;
+        QTimer prazo;
+        prazo.setSingleShot(true);
+        connect(&prazo, &QTimer::timeout, &loop, [&loop, &bPrazo] {
+            bPrazo = true;
+            loop.quit();
+        });
+        prazo.start(m_iPrazoSegundos * 1000);
+        // Left when the request ends, at the deadline, or when the application is
+        // asked to quit (QCoreApplication::exit ends every loop, whatever its code).
+        loop.exec();
+        espera->loop = nullptr;
+    }
+    if (espera->bTerminou) {
+        if (espera->erro)
+            std::rethrow_exception(espera->erro);
         return;
     }
-    Cancelar();
-    if (r == kPrazo)
+    Cancelar(pedido);
+    if (bPrazo)
         throw EPrazoBanco(m_iPrazoSegundos);
     throw EHalt {}; // the application was asked to quit
 }
@@ -143,7 +173,7 @@ void ClienteBanco::Recolher()
 
 bool ClienteBanco::Encerrar(int iMs)
 {
-    m_encerrado = true;
+    m_bEncerrado = true;
     {
         std::lock_guard trava(m_caixa->mutex);
         m_caixa->alvo = nullptr;
@@ -153,10 +183,11 @@ bool ClienteBanco::Encerrar(int iMs)
     std::vector<std::unique_ptr<TrabalhadorBanco>> todos = std::move(m_abandonados);
     m_abandonados.clear();
     if (m_atual) {
-        if (m_atualRetido)
+        if (m_pedidoRetido != kNenhum)
             m_atual->Abortar();
         todos.push_back(std::move(m_atual));
     }
+    m_pedidoRetido = kNenhum;
     for (auto& t : todos)
         t->Encerrar();
     // The detach of a healthy connection takes milliseconds; a call on a silent link

@@ -20,11 +20,13 @@
 #include "platform/AvisoServico.h"
 #include "platform/Paths.h"
 #include "platform/QuitOnSignal.h"
+#include "platform/SoundServerBackend.h"
 
 #include <QDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -80,22 +82,62 @@ bool anyWindowLeft()
     return false;
 }
 
-// The database worker is shut down after the lock is released. A worker whose call
-// abort cannot release (blocked in connect()) would keep the process alive, or crash
-// in the client library's exit handlers: the process then ends without them.
-int terminar(int exitCode, ClienteBanco* cliente)
+// The wait for the database worker at exit: a healthy detach takes milliseconds, a
+// call on a silent link is released by abort half way through.
+constexpr int kEsperaFimTrabalhadorMs = 1200;
+
+// The one end of the program, on every path: the data module goes first (its
+// destruction releases the lock), then the status endpoint and the service manager
+// are told, then the database worker is shut down. A worker whose call abort cannot
+// release (blocked in connect()) would keep the process alive, or crash in the client
+// library's exit handlers: the process then ends without them.
+int terminar(int exitCode, std::unique_ptr<TMD> md, std::unique_ptr<ClienteBanco> cliente)
 {
+    md.reset();
     EncerrarStatusPainel();
     AvisarServicoParando();
-    const bool bLimpo = !cliente || cliente->Encerrar(1200);
+    const bool bLimpo = cliente->Encerrar(kEsperaFimTrabalhadorMs);
     RegistrarEvento(QStringLiteral("Fim (código de saída %1)").arg(exitCode));
     if (!bLimpo) {
         FecharArquivoRegistro();
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }
-    delete cliente;
     return exitCode;
+}
+
+// Runs the start-up and the panel; the exit code of an orderly end (a halt: 0) or of
+// an error (1, or 0 when its report was answered with a halt).
+int executar(TApplication& app, TMD& md, ObservadorPainel& observador)
+{
+    try {
+        md.DataModuleCreate();
+        InstallQuitOnSignal(&app);
+        // Only now, once the panel is sure to run: the check starts the sound system's
+        // own thread, which a refusal then never has to take down at exit.
+        if (!HasAudioOutput())
+            RegistrarEvento(QStringLiteral("Nenhum dispositivo de som encontrado: o alerta "
+                                           "sonoro e a voz não serão ouvidos"));
+        // The panel gets its rows through the worker and its registration from the
+        // data module.
+        OrigemConsultaBanco origem(*md.clienteBanco(), md.recursos.bUmaPorVez);
+        TfrmPainelSenha::ExibirForm(origem, CadastroDe(md), &observador, RegistrarJanelaStatus);
+    } catch (const EHalt&) {
+        return 0;
+    } catch (...) {
+        RegistrarEvento(QStringLiteral("Erro no início: ")
+            + TextoExcecao(std::current_exception()).simplified());
+        try {
+            HandleException(std::current_exception());
+        } catch (const EHalt&) {
+            return 0;
+        }
+        return 1;
+    }
+    // The panel has been closed and freed: the loop would have nothing to run.
+    if (anyWindowLeft())
+        app.exec();
+    return 0;
 }
 
 } // namespace
@@ -113,13 +155,10 @@ int RunVornPainelSenha(int argc, char** argv)
     AbrirArquivoRegistro(PanelLogFile());
     AvisarServicoEstado(QStringLiteral("Iniciando"));
     RegistrarEvento(QStringLiteral("Início: %1, %2 (processo %3, pasta %4)")
-                        .arg(TextoVersao(QStringLiteral("VornPainelSenha")), Env::exeFilePath())
+                        .arg(TextoVersao(kNomePrograma), Env::exeFilePath())
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
 
-    // The module is created without its handler and the handler called here, so
-    // that a halt or an error inside the sequence still destroys the module and its
-    // destruction handler releases a lock already taken.
     // The service manager's watchdog is fed by the panel's poll cycle while it keeps
     // deciding (VigiaProgresso), through this observer.
     ObservadorServico observador;
@@ -130,41 +169,16 @@ int RunVornPainelSenha(int argc, char** argv)
     // Every database call of the running program goes to the worker; the stop
     // signals are taken back after each, as an attach may put the client library's
     // own handlers on them.
-    auto* cliente = new ClienteBanco;
+    auto cliente = std::make_unique<ClienteBanco>();
     QObject::connect(
-        cliente, &ClienteBanco::TarefaConcluida, &app, [&app] { InstallQuitOnSignal(&app); });
+        cliente.get(), &ClienteBanco::TarefaConcluida, &app, [&app] { InstallQuitOnSignal(&app); });
     InstallQuitOnSignal(&app);
 
-    TMD* md = nullptr;
-    int exitCode = 0;
-    try {
-        md = new TMD(false);
-        md->setClienteBanco(cliente);
-        md->DataModuleCreate();
-        InstallQuitOnSignal(&app);
-        // The panel gets its rows through the worker and its registration from the
-        // data module.
-        OrigemConsultaBanco origem(*cliente, md->recursos.bUmaPorVez);
-        TfrmPainelSenha::ExibirForm(origem, CadastroDe(*md), &observador);
-    } catch (const EHalt&) {
-        delete md;
-        return terminar(0, cliente);
-    } catch (...) {
-        exitCode = 1;
-        RegistrarEvento(QStringLiteral("Erro no início: ")
-            + TextoExcecao(std::current_exception()).simplified());
-        try {
-            HandleException(std::current_exception());
-        } catch (const EHalt&) {
-            exitCode = 0;
-        }
-        delete md;
-        return terminar(exitCode, cliente);
-    }
-
-    // The panel has been closed and freed: the loop would have nothing to run.
-    if (anyWindowLeft())
-        app.exec();
-    delete md;
-    return terminar(exitCode, cliente);
+    // The start-up runs on a module made beforehand, so that a halt or an error inside
+    // it still reaches terminar, whose destruction of the module releases a lock
+    // already taken.
+    auto md = std::make_unique<TMD>();
+    md->setClienteBanco(cliente.get());
+    const int exitCode = executar(app, *md, observador);
+    return terminar(exitCode, std::move(md), std::move(cliente));
 }

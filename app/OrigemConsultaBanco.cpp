@@ -1,6 +1,5 @@
 #include "app/OrigemConsultaBanco.h"
 
-#include "app/ClienteBanco.h"
 #include "app/untMD.h"
 #include "database/ErrosBanco.h"
 #include "database/IBX.h"
@@ -59,28 +58,18 @@ ResultadoConsulta LerConsulta(TIBDatabase& db, const QString& sSQL, bool bCadaLi
 
 OrigemConsulta::Pedido OrigemConsultaBanco::Pedir(const QString& sSQL, Resposta resposta)
 {
-    const Pedido pedido = ++m_iUltimo;
     auto resultado = std::make_shared<ResultadoConsulta>();
-    m_cliente.Executar([resultado, sSQL, bCadaLinha = m_bCadaLinha](
-                           ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL, bCadaLinha); },
-        [emCurso = m_emCurso, pedido, resultado, resposta = std::move(resposta)](
-            std::exception_ptr erro) {
-            if (*emCurso == pedido)
-                *emCurso = 0;
+    return m_cliente.Executar(
+        [resultado, sSQL, bCadaLinha = m_bCadaLinha](
+            ConexaoBanco& c) { *resultado = LerConsulta(c.db, sSQL, bCadaLinha); },
+        [resultado, resposta = std::move(resposta)](std::exception_ptr erro) {
             resposta(erro ? ResultadoConsulta::Excecao(erro) : std::move(*resultado));
         });
-    *m_emCurso = pedido;
-    return pedido;
 }
 
 void OrigemConsultaBanco::Cancelar(Pedido pedido)
 {
-    // The client gives up the call it sent last; only this source's own request
-    // under way is given up through it.
-    if (pedido == 0 || pedido != *m_emCurso)
-        return;
-    *m_emCurso = 0;
-    m_cliente.Cancelar();
+    m_cliente.Cancelar(pedido);
 }
 
 CadastroPainel CadastroDe(const TMD& md)

@@ -1,11 +1,9 @@
 #pragma once
 // The panel's poll source over the database worker, the poll as the worker runs it,
 // and the registration the start-up loaded.
+#include "app/ClienteBanco.h"
 #include "panel/OrigemConsulta.h"
 
-#include <memory>
-
-class ClienteBanco;
 class TIBDatabase;
 class TMD;
 
@@ -30,9 +28,6 @@ public:
 private:
     ClienteBanco& m_cliente;
     bool m_bCadaLinha;
-    Pedido m_iUltimo = 0;
-    // Sent and neither answered nor given up; shared with the answer's callback.
-    std::shared_ptr<Pedido> m_emCurso = std::make_shared<Pedido>(0);
 };
 
 CadastroPainel CadastroDe(const TMD& md);

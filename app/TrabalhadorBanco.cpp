@@ -5,6 +5,13 @@
 
 #include <chrono>
 
+namespace
+{
+// The client library's connect timeout may run out a little before the whole second:
+// a failure this close to it is the timeout.
+constexpr int kFolgaPrazoConexaoMs = 250;
+} // namespace
+
 EPrazoBanco::EPrazoBanco(int iSegundos)
     : Exception(TextoServidorNaoRespondeu(iSegundos))
 {
@@ -33,7 +40,7 @@ void ConexaoBanco::Abrir()
             std::chrono::steady_clock::now() - inicio)
                             .count();
         // the client library says "connection rejected" when its connect timeout runs out
-        if (m_iPrazoSegundos > 0 && ms >= m_iPrazoSegundos * 1000 - 250)
+        if (m_iPrazoSegundos > 0 && ms >= m_iPrazoSegundos * 1000 - kFolgaPrazoConexaoMs)
             throw EPrazoBanco(m_iPrazoSegundos);
         throw;
     }

@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     if (PedeVersao(argc, argv)) {
-        std::puts(TextoVersao(QStringLiteral("VornPainelSenha")).toUtf8().constData());
+        std::puts(TextoVersao(kNomePrograma).toUtf8().constData());
         return 0;
     }
     if (const int saida = EsperarTela(); saida >= 0)

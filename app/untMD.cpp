@@ -17,6 +17,7 @@
 #include "common/Recursos.h"
 #include "common/Registro.h"
 #include "common/SystemError.h"
+#include "common/Versao.h"
 #include "common/ZabrelIni.h"
 #include "common/untFuncoes.h"
 #include "database/ErrosBanco.h"
@@ -25,7 +26,6 @@
 #include "gui/Boxes.h"
 #include "panel/DecisaoConsulta.h"
 #include "platform/Paths.h"
-#include "platform/SoundServerBackend.h"
 #include "platform/untTravamento.h"
 
 #include <QCoreApplication>
@@ -41,7 +41,7 @@ QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura)
     return p;
 }
 
-TMD::TMD(bool runStartup, QObject* parent)
+TMD::TMD(QObject* parent)
     : QObject(parent)
 {
     ibdConexao = new TIBDatabase(this);
@@ -56,17 +56,6 @@ TMD::TMD(bool runStartup, QObject* parent)
     ibtAux = new TIBTransaction(this);
     ibtAux->setObjectName(QStringLiteral("ibtAux"));
     ibtAux->setDefaultDatabase(ibdConexao);
-
-    if (runStartup) {
-        try {
-            DataModuleCreate();
-        } catch (...) {
-            // The destructor does not run for a constructor that throws: release the
-            // lock and close the connection here, so a halt leaves nothing behind.
-            Finalizar();
-            throw;
-        }
-    }
 }
 
 TMD::~TMD()
@@ -162,11 +151,11 @@ uint8_t TMD::Consultar(
 
 uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t ComponenteTransacao)
 {
-    if (Transacao > 3) {
+    if (Transacao > ModoTransacao::IniciarEConfirmar) {
         Boxes::Warning(QStringLiteral("Parâmetro TRANSACAO inválido."));
-        return 3;
+        return ResultadoMD::ModoInvalido;
     }
-    if (Transacao == 1 || Transacao == 3)
+    if (Transacao == ModoTransacao::Iniciar || Transacao == ModoTransacao::IniciarEConfirmar)
         IniciarTransacao(SeletorTransacao::Principal);
     const std::unique_ptr<TIBQuery> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
     uint8_t result = ResultadoMD::Ok;
@@ -175,7 +164,8 @@ uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t Compone
     } catch (const EIBInterBaseError& e) {
         result = TratarErro(e.IBErrorCode(), e.Message());
     }
-    if (result == ResultadoMD::Ok && (Transacao == 2 || Transacao == 3))
+    if (result == ResultadoMD::Ok
+        && (Transacao == ModoTransacao::Confirmar || Transacao == ModoTransacao::IniciarEConfirmar))
         ConfirmarTransacao(SeletorTransacao::Principal);
     return result;
 }
@@ -192,10 +182,24 @@ uint8_t TMD::TratarErro(int32_t ErrCodigo, const QString& ErrMensagem)
 
 using namespace Inicio;
 
+// The start-up as its steps, in order; each throws EHalt (refused, the reason logged
+// and shown) or the error that stops it.
 void TMD::DataModuleCreate()
 {
-    const QString sArquivoIni = PanelSettingsFile();
-    bool bConfigurar = false;
+    const ConfiguracaoIni ini = LerArquivosIni();
+    ConfigurarTerminal(ini);
+    Travar();
+    AbrirBanco(ini);
+    if (!CarregarConfig())
+        throw EHalt {};
+    PassarSomenteLeitura();
+    VerificarPlano();
+}
+
+TMD::ConfiguracaoIni TMD::LerArquivosIni()
+{
+    ConfiguracaoIni ini;
+    ini.sArquivoIni = PanelSettingsFile();
 
     if (!IgnorarVerificacaoPasta(Env::arguments())
         && !PastaExecutavelValida(Env::exeDir(), QDir::separator())) {
@@ -205,51 +209,58 @@ void TMD::DataModuleCreate()
     }
 
     // copied from Windows it may be ZABREL.INI or zabrel.ini
-    const QString sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
+    ini.sZabrelIni = LocalizarSemCaixa(Env::exeDir() + QStringLiteral("Zabrel.Ini"));
     const QString sSecao = QStringLiteral("Configuracoes");
     // A missing file warns in its boxes below; an unreadable one (no right to read
     // it) would give the defaults without a word: both are written down first.
-    const int iErroZabrelIni = FileReadError(sZabrelIni);
-    if (iErroZabrelIni != 0)
-        RegistrarEvento(TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni)
+    ini.iErroZabrelIni = FileReadError(ini.sZabrelIni);
+    if (ini.iErroZabrelIni != 0)
+        RegistrarEvento(TextoArquivoIlegivel(ini.sZabrelIni, ini.iErroZabrelIni)
             + QStringLiteral("; valem os valores padrão (loja 1, servidor e pasta vazios)"));
     const QString sLoja
-        = LeIniStr(sZabrelIni, sSecao, QStringLiteral("LojaPadrao"), QStringLiteral("1"));
+        = LeIniStr(ini.sZabrelIni, sSecao, QStringLiteral("LojaPadrao"), QStringLiteral("1"));
     try {
         iLojaPadrao = StrToInt(sLoja);
     } catch (const EConvertError&) {
         RegistrarEvento(QStringLiteral("Chave LojaPadrao da seção [%1] de %2 não é um número "
                                        "inteiro: '%3'")
-                            .arg(sSecao, sZabrelIni, sLoja));
+                            .arg(sSecao, ini.sZabrelIni, sLoja));
         throw;
     }
-    const QString sServidor = LeIniStr(sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
-    QString sPathDB = LeIniStr(sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
+    ini.sServidor = LeIniStr(ini.sZabrelIni, sSecao, QStringLiteral("Servidor"), QString());
+    ini.sPathDB = LeIniStr(ini.sZabrelIni, sSecao, QStringLiteral("PathDB"), QString());
 
-    if (!QFileInfo::exists(sArquivoIni)) {
-        bConfigurar = true;
+    if (!QFileInfo::exists(ini.sArquivoIni)) {
+        ini.bConfigurar = true;
         VerificarCriarDir(PanelSettingsDir());
     } else {
-        if (const int iErro = FileReadError(sArquivoIni); iErro != 0)
-            RegistrarEvento(TextoArquivoIlegivel(sArquivoIni, iErro));
+        if (const int iErro = FileReadError(ini.sArquivoIni); iErro != 0)
+            RegistrarEvento(TextoArquivoIlegivel(ini.sArquivoIni, iErro));
         iPNL_CODIGO = ToInt16(
-            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
-        iTerminal = ToInt16(
-            StrToIntDef(LeIniStr(sArquivoIni, sSecao, QStringLiteral("Terminal"), QString()), 0));
+            StrToIntDef(LeIniStr(ini.sArquivoIni, sSecao, QStringLiteral("Painel"), QString()), 0));
+        iTerminal = ToInt16(StrToIntDef(
+            LeIniStr(ini.sArquivoIni, sSecao, QStringLiteral("Terminal"), QString()), 0));
         if (iPNL_CODIGO < 1 || iTerminal < 1)
-            bConfigurar = true;
+            ini.bConfigurar = true;
     }
+    return ini;
+}
 
-    if (bConfigurar && !TfrmConfigTerminal::ExibirForm(sArquivoIni, iPNL_CODIGO, iTerminal)) {
+void TMD::ConfigurarTerminal(const ConfiguracaoIni& ini)
+{
+    if (ini.bConfigurar
+        && !TfrmConfigTerminal::ExibirForm(ini.sArquivoIni, iPNL_CODIGO, iTerminal)) {
         RegistrarEvento(QStringLiteral("Configuração do terminal fechada sem salvar"));
         throw EHalt {};
     }
-    recursos = LerRecursos(sArquivoIni);
-    for (const QString& aviso : AvisosRecursos(sArquivoIni))
+    recursos = LerRecursos(ini.sArquivoIni);
+    for (const QString& aviso : AvisosRecursos(ini.sArquivoIni))
         RegistrarEvento(aviso);
+}
 
-    sSistema = QStringLiteral("VornPainelSenha");
-
+void TMD::Travar()
+{
+    sSistema = kNomePrograma;
     if (!TravarJanela(iTerminal, sSistema, ArqTravamento, QString())) {
         RegistrarEvento(QStringLiteral("Início recusado: ")
             + MsgTerminalEmUso(iTerminal).simplified() + QStringLiteral(" Motivo: ")
@@ -257,39 +268,38 @@ void TMD::DataModuleCreate()
         Mensagem(kTituloAtencao, MsgTerminalEmUso(iTerminal), false, true, true);
         throw EHalt {};
     }
+}
 
-    sPathDB = CompletarPathDB(sPathDB);
-    IniciarStatusPainel(recursos.sStatus,
-        { QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, sServidor,
+void TMD::AbrirBanco(const ConfiguracaoIni& ini)
+{
+    const QString sPathDB = CompletarPathDB(ini.sPathDB);
+    IniciarStatusPainel(recursos,
+        { QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, ini.sServidor,
             sPathDB + QStringLiteral("Zabrel.fdb") });
     if (ibdConexao->Connected())
         ibdConexao->Close();
-    const CredenciaisBanco credenciais = LerCredenciaisBanco(sZabrelIni);
+    const CredenciaisBanco credenciais = LerCredenciaisBanco(ini.sZabrelIni);
     OcultarNoRegistro(credenciais.senha);
-    ibdConexao->DatabaseName = NomeBancoDados(sServidor, sPathDB);
+    ibdConexao->DatabaseName = NomeBancoDados(ini.sServidor, sPathDB);
     RegistrarEvento(TextoConfiguracao(
         iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName, credenciais, recursos));
-    if (!HasAudioOutput())
-        RegistrarEvento(QStringLiteral("Nenhum dispositivo de som encontrado: o alerta sonoro e a "
-                                       "voz não serão ouvidos"));
     ibdConexao->setCodePage(credenciais.codePage);
     ibdConexao->Params.clear();
     ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
     ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
-    const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
     // Without its settings file the name is a guess: waiting cannot help, so no
     // failure is waited out then. A database file that does not exist is not waited
     // out either (ClassificarFalhaAbertura).
-    const bool bNomeIncerto = iErroZabrelIni != 0;
+    const bool bNomeIncerto = ini.iErroZabrelIni != 0;
     auto abrirBanco = [&](const std::function<void()>& abrir) {
         try {
-            AbrirBancoAguardando(
-                abrir, sServidor, ibdConexao->DatabaseName, recursos.bSemOperador && !bNomeIncerto);
+            AbrirBancoAguardando(abrir, ini.sServidor, ibdConexao->DatabaseName,
+                recursos.bSemOperador && !bNomeIncerto);
         } catch (const EIBError& e) {
             // The same box, with a sentence in Portuguese before the engine's text.
             QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
             if (bNomeIncerto)
-                texto = TextoArquivoIlegivel(sZabrelIni, iErroZabrelIni) + QLatin1Char('.')
+                texto = TextoArquivoIlegivel(ini.sZabrelIni, ini.iErroZabrelIni) + QLatin1Char('.')
                     + QLatin1Char('\n') + texto;
             RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
                                 .arg(ibdConexao->DatabaseName, texto.simplified()));
@@ -298,13 +308,8 @@ void TMD::DataModuleCreate()
     };
     if (!m_cliente) {
         abrirBanco([this] { ibdConexao->Open(); });
-        if (!CarregarConfig())
-            throw EHalt {};
-        SomenteLeitura();
-        VerificarPlanoConsulta(*ibdConexao, sqlConsulta);
         return;
     }
-
     // The worker's connection, with this module's settings; the GUI thread waits for
     // none of its calls, each of which has the deadline.
     ParametrosConexao p;
@@ -313,11 +318,26 @@ void TMD::DataModuleCreate()
     p.codePage = credenciais.codePage;
     m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
     abrirBanco([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); });
-    if (!CarregarConfig())
-        throw EHalt {};
+}
+
+void TMD::PassarSomenteLeitura()
+{
+    if (!m_cliente) {
+        SomenteLeitura();
+        return;
+    }
     m_cliente->ExecutarEsperando(
         [](ConexaoBanco& c) { TransacoesSomenteLeitura(c.principal, c.aux); });
     m_cliente->setSomenteLeitura();
+}
+
+void TMD::VerificarPlano()
+{
+    const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
+    if (!m_cliente) {
+        VerificarPlanoConsulta(*ibdConexao, sqlConsulta);
+        return;
+    }
     try {
         m_cliente->ExecutarEsperando(
             [sqlConsulta](ConexaoBanco& c) { VerificarPlanoConsulta(c.db, sqlConsulta); });

@@ -30,6 +30,15 @@ inline constexpr uint8_t Auxiliar = 1;
 inline constexpr uint8_t DaConexao = 3;
 } // namespace SeletorTransacao
 
+// What ExecutarSQL does with the main transaction around the statement.
+namespace ModoTransacao
+{
+inline constexpr uint8_t Nada = 0;
+inline constexpr uint8_t Iniciar = 1;
+inline constexpr uint8_t Confirmar = 2;
+inline constexpr uint8_t IniciarEConfirmar = 3;
+} // namespace ModoTransacao
+
 // The result codes of Consultar, ExecutarSQL and TratarErro.
 namespace ResultadoMD
 {
@@ -37,15 +46,15 @@ inline constexpr uint8_t Ok = 1;
 inline constexpr uint8_t ChaveUnica = 2; // unique key violated
 inline constexpr uint8_t ChaveEstrangeira = 3; // foreign key violated
 inline constexpr uint8_t Erro = 4; // any other engine error (box shown)
+inline constexpr uint8_t ModoInvalido = 5; // ExecutarSQL's Transacao out of range (box shown)
 } // namespace ResultadoMD
 
 class TMD : public QObject
 {
     Q_OBJECT
 public:
-    // Creates the database members. With runStartup the creation handler runs the
-    // start-up sequence (it may throw EHalt or an Exception); tests pass false.
-    explicit TMD(bool runStartup = true, QObject* parent = nullptr);
+    // Creates the database members; the start-up sequence is DataModuleCreate.
+    explicit TMD(QObject* parent = nullptr);
     ~TMD() override; // DataModuleDestroy, then commit active transactions, close
 
     // ---- database members
@@ -84,6 +93,10 @@ public:
     ClienteBanco* clienteBanco() const { return m_cliente; }
 
     // ---- start-up
+    // The start-up sequence: LerArquivosIni, ConfigurarTerminal, Travar, AbrirBanco,
+    // CarregarConfig, PassarSomenteLeitura, VerificarPlano. It fills the start-up
+    // values and holds the lock (released when the module is destroyed). Throws EHalt
+    // for an orderly refusal (already logged and shown) or the error that stopped it.
     void DataModuleCreate();
     void DataModuleDestroy();
     bool CarregarConfig();
@@ -94,6 +107,29 @@ public:
     int DataSetsVivos() const { return m_dataSetsVivos; }
 
 private:
+    // What the settings files say, beyond the start-up values.
+    struct ConfiguracaoIni {
+        QString sArquivoIni; // the panel's own
+        QString sZabrelIni;
+        int iErroZabrelIni = 0; // why it could not be read; 0: it could
+        QString sServidor;
+        QString sPathDB;
+        bool bConfigurar = false; // the terminal's configuration must be asked for
+    };
+    // The launch folder, the shared settings (store, server, database folder) and the
+    // panel's own (panel, terminal).
+    ConfiguracaoIni LerArquivosIni();
+    // The configuration dialog when the panel's settings lack it; [Recursos].
+    void ConfigurarTerminal(const ConfiguracaoIni& ini);
+    // The terminal's lock: one panel per terminal.
+    void Travar();
+    // The status endpoint, the credentials, the attach (waiting for the server when
+    // unattended).
+    void AbrirBanco(const ConfiguracaoIni& ini);
+    // The registration loaded: only reads from here on.
+    void PassarSomenteLeitura();
+    // The poll's plan uses the index (a missing index is logged).
+    void VerificarPlano();
     // After the registration load: ends the auxiliary transaction and makes the main
     // one read-only read-committed.
     void SomenteLeitura();

@@ -49,6 +49,8 @@ if(NOT WIN32)
   install(CODE "
     set(VPS_ZABRELWIN \"\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}\")
     string(REPLACE \"%\" \"%%\" VPS_ZABRELWIN \"\${VPS_ZABRELWIN}\")
+    # the lock file goes to the working folder; the Debian package names another one
+    set(VPS_PASTA_TRABALHO \"\${VPS_ZABRELWIN}\")
     set(_out \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}/vornpainelsenha.service\")
     message(STATUS \"Installing: \${_out}\")
     configure_file(\"${CMAKE_SOURCE_DIR}/tools/kiosk/vornpainelsenha.service.in\" \"\${_out}\" @ONLY)

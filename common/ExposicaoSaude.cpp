@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QLocale>
 #include <cmath>
 
@@ -61,6 +62,67 @@ private:
 QByteArray Rotulo(const char* nome, const QString& valor)
 {
     return QByteArray(nome) + "=\"" + EscaparRotulo(valor).toUtf8() + '"';
+}
+
+QByteArray Booleano(bool b)
+{
+    return b ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+}
+
+// What the screen holds: present once the window has reported it.
+void TelaMetricas(Texto& t, const FotoSaude& foto)
+{
+    const InformeTela& tela = foto.tela;
+    t.Familia("vornpainel_espera_visivel", "gauge",
+        "1 enquanto a tela de espera pelo servidor está à vista.");
+    t.Amostra("vornpainel_espera_visivel", {}, Booleano(foto.esperaVisivel));
+    if (!foto.telaConhecida)
+        return;
+    if (tela.seqExibida) {
+        t.Familia("vornpainel_chamada_exibida_seq", "gauge",
+            "SEN_SEQ da chamada exibida em destaque (a senha grande).");
+        t.Amostra("vornpainel_chamada_exibida_seq", {}, QByteArray::number(*tela.seqExibida));
+        t.Familia("vornpainel_chamada_exibida_info", "gauge",
+            "Sempre 1; o rótulo numero é a senha grande como a tela a mostra.");
+        t.Amostra("vornpainel_chamada_exibida_info", Rotulo("numero", tela.numeroExibido), "1");
+    }
+    t.Familia("vornpainel_chamada_exibida_timestamp_seconds", "gauge",
+        "Quando a senha grande atual entrou na tela (segundos desde 1970, UTC); 0: nenhuma.");
+    t.Amostra("vornpainel_chamada_exibida_timestamp_seconds", {}, Numero(foto.exibidaEpoca));
+    if (tela.seqLida) {
+        t.Familia(
+            "vornpainel_chamada_lida_seq", "gauge", "O maior SEN_SEQ lido pela última consulta.");
+        t.Amostra("vornpainel_chamada_lida_seq", {}, QByteArray::number(*tela.seqLida));
+    }
+    t.Familia("vornpainel_chamada_atrasada", "gauge",
+        "1 quando a consulta leu uma chamada mais nova que a exibida há mais tempo do que "
+        "as regras do painel permitem.");
+    t.Amostra("vornpainel_chamada_atrasada", {}, Booleano(foto.chamadaAtrasada));
+    t.Familia("vornpainel_faixa_visivel", "gauge", "1 enquanto a faixa de status está à vista.");
+    t.Amostra("vornpainel_faixa_visivel", {}, Booleano(tela.faixaVisivel));
+    t.Familia("vornpainel_janela_largura_pixels", "gauge", "Largura da janela do painel.");
+    t.Amostra("vornpainel_janela_largura_pixels", {}, QByteArray::number(tela.largura));
+    t.Familia("vornpainel_janela_altura_pixels", "gauge", "Altura da janela do painel.");
+    t.Amostra("vornpainel_janela_altura_pixels", {}, QByteArray::number(tela.altura));
+    t.Familia("vornpainel_escala_layout", "gauge",
+        "Fator de escala do layout (1 sem [Recursos] Escala).");
+    t.Amostra("vornpainel_escala_layout", {}, Numero(tela.escala));
+    t.Familia("vornpainel_pintura_timestamp_seconds", "gauge",
+        "Quando a janela foi pintada pela última vez (segundos desde 1970, UTC); 0: nunca.");
+    t.Amostra("vornpainel_pintura_timestamp_seconds", {}, Numero(foto.pinturaEpoca));
+}
+
+QJsonValue Epoca(double segundos)
+{
+    return segundos > 0
+        ? QJsonValue(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(segundos * 1000)), Qt::UTC)
+                         .toString(Qt::ISODateWithMs))
+        : QJsonValue();
+}
+
+QJsonValue Opcional(const std::optional<qint64>& v)
+{
+    return v ? QJsonValue(double(*v)) : QJsonValue();
 }
 
 } // namespace
@@ -145,6 +207,8 @@ QByteArray TextoMetricas(const FotoSaude& foto)
     t.Familia("vornpainel_tempo_ativo_seconds", "gauge", "Segundos desde o início do programa.");
     t.Amostra("vornpainel_tempo_ativo_seconds", {}, Numero(foto.segundosAtivo));
 
+    TelaMetricas(t, foto);
+
     if (foto.memoriaResidenteBytes) {
         t.Familia("vornpainel_memoria_residente_bytes", "gauge", "Memória residente do processo.");
         t.Amostra("vornpainel_memoria_residente_bytes", {},
@@ -195,5 +259,24 @@ QByteArray JsonSaude(const FotoSaude& foto)
         foto.travamentoGuiSegundos ? QJsonValue(*foto.travamentoGuiSegundos) : QJsonValue());
     o.insert(QStringLiteral("faixa"), foto.textoFaixa);
     o.insert(QStringLiteral("faixa_visivel"), foto.faixaVisivel);
+    o.insert(QStringLiteral("espera_visivel"), foto.esperaVisivel);
+    if (foto.telaConhecida) {
+        const InformeTela& tela = foto.tela;
+        QJsonObject t;
+        t.insert(QStringLiteral("seq_exibida"), Opcional(tela.seqExibida));
+        t.insert(QStringLiteral("numero_exibido"),
+            tela.seqExibida ? QJsonValue(tela.numeroExibido) : QJsonValue());
+        t.insert(QStringLiteral("exibida_desde"), Epoca(foto.exibidaEpoca));
+        t.insert(QStringLiteral("seq_lida"), Opcional(tela.seqLida));
+        t.insert(QStringLiteral("chamada_atrasada"), foto.chamadaAtrasada);
+        t.insert(QStringLiteral("faixa_visivel"), tela.faixaVisivel);
+        t.insert(QStringLiteral("largura"), tela.largura);
+        t.insert(QStringLiteral("altura"), tela.altura);
+        t.insert(QStringLiteral("escala"), tela.escala);
+        t.insert(QStringLiteral("ultima_pintura"), Epoca(foto.pinturaEpoca));
+        o.insert(QStringLiteral("tela"), t);
+    } else {
+        o.insert(QStringLiteral("tela"), QJsonValue());
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }

@@ -16,6 +16,7 @@ const QString kAjustar = QStringLiteral("Ajustar");
 const QString kUmaPorVez = QStringLiteral("UmaPorVez");
 const QString kSegundosPorChamada = QStringLiteral("SegundosPorChamada");
 const QString kPrazoServidor = QStringLiteral("PrazoServidor");
+const QString kStatusTela = QStringLiteral("StatusTela");
 
 QString simNao(bool b)
 {
@@ -52,6 +53,9 @@ Recursos LerRecursos(const QString& arquivoIni)
         = Segundos(IniFile::read(arquivoIni, kSecao, kPrazoServidor, QString()), 3, 120)
               .value_or(r.iPrazoServidorSegundos);
     r.sStatus = IniFile::read(arquivoIni, kSecao, QStringLiteral("Status"), QString()).trimmed();
+    r.sStatusChave
+        = IniFile::read(arquivoIni, kSecao, QStringLiteral("StatusChave"), QString()).trimmed();
+    r.bStatusTela = Ligado(arquivoIni, kStatusTela);
     r.bEscala = Ligado(arquivoIni, kEscala);
     r.bAjustar = Ligado(arquivoIni, kAjustar);
     r.bUmaPorVez = Ligado(arquivoIni, kUmaPorVez);
@@ -69,7 +73,8 @@ QStringList AvisosRecursos(const QString& arquivoIni)
         avisos << QStringLiteral("Valor inválido em [Recursos] %1=%2 (%3): usado %4")
                       .arg(chave, valor, arquivoIni, usado);
     };
-    for (const QString& chave : { kSemOperador, kVoz, kDestaque, kEscala, kAjustar, kUmaPorVez }) {
+    for (const QString& chave :
+        { kSemOperador, kVoz, kDestaque, kEscala, kAjustar, kUmaPorVez, kStatusTela }) {
         const QString v = IniFile::read(arquivoIni, kSecao, chave, QString());
         if (!v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("1"))
             aviso(chave, v, QStringLiteral("0 (desligado)"));

@@ -17,6 +17,10 @@ struct Recursos {
     // Status=ADDRESS:PORT (or a bare port): where the status endpoint listens; empty:
     // nothing listens. Checked where the endpoint starts.
     QString sStatus;
+    // StatusChave: the key every request to the endpoint must carry as
+    // "Authorization: Bearer <key>"; empty: none. Checked where the endpoint starts.
+    QString sStatusChave;
+    bool bStatusTela = false; // StatusTela=1: the endpoint serves a picture of the screen
     bool bEscala = false; // Escala=1: the whole layout grows or shrinks with the screen
     bool bAjustar = false; // Ajustar=1: every text takes a font at which it fits its box
     bool bUmaPorVez = false; // UmaPorVez=1: each call of a rush is shown big in turn

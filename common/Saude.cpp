@@ -121,6 +121,38 @@ void Saude::AnotarTravamentoGui(qint64 iMs)
     m_travamentoMedido = true;
 }
 
+void Saude::AtualizarTela(const InformeTela& tela)
+{
+    const qint64 agora = AgoraMonotonico();
+    const qint64 epoca = m_epoca();
+    std::lock_guard trava(m_trava);
+    if (!m_dados.telaConhecida || tela.seqExibida != m_dados.tela.seqExibida
+        || tela.numeroExibido != m_dados.tela.numeroExibido) {
+        m_msExibidaMudou = agora;
+        m_dados.exibidaEpoca = tela.seqExibida ? double(epoca) / 1000.0 : 0;
+    }
+    const bool atras = tela.seqLida && (!tela.seqExibida || *tela.seqLida > *tela.seqExibida);
+    if (!atras)
+        m_msAtrasoDesde = -1;
+    else if (m_msAtrasoDesde < 0)
+        m_msAtrasoDesde = agora;
+    m_dados.tela = tela;
+    m_dados.telaConhecida = true;
+}
+
+void Saude::AnotarPintura()
+{
+    const qint64 epoca = m_epoca();
+    std::lock_guard trava(m_trava);
+    m_dados.pinturaEpoca = double(epoca) / 1000.0;
+}
+
+void Saude::DefinirEsperaVisivel(bool bVisivel)
+{
+    std::lock_guard trava(m_trava);
+    m_dados.esperaVisivel = bVisivel;
+}
+
 FotoSaude Saude::Foto() const
 {
     const qint64 agora = AgoraMonotonico();
@@ -139,6 +171,10 @@ FotoSaude Saude::Foto() const
         }
         foto.travamentoGuiSegundos = double(maximo) / 1000.0;
     }
+    // Behind since a newer call was read, or since the call shown last changed (a rush
+    // shown in turns moves on): stale once that outlasts the view's own allowance.
+    foto.chamadaAtrasada = m_msAtrasoDesde >= 0
+        && agora - std::max(m_msAtrasoDesde, m_msExibidaMudou) > m_dados.tela.msPrazoAtraso;
     return foto;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The panel's health as the status endpoint reports it: a few counters and times that
 // the panel and the start-up write as things happen (any thread) and that the endpoint
-// reads as one snapshot from its own thread. Only numbers, states and the strip's
-// text: never a call's text, a name or a password.
+// reads as one snapshot from its own thread. Numbers, states, the strip's text and
+// the number of the call on screen: never a name or a password.
+#include "common/InformeTela.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -72,6 +74,16 @@ struct FotoSaude {
     std::optional<double> travamentoGuiSegundos;
     QString textoFaixa; // the last text shown on the status strip
     bool faixaVisivel = false;
+
+    // ---- what the screen holds, as the view reports it (telaConhecida: it has)
+    bool telaConhecida = false;
+    InformeTela tela;
+    // When the call shown big went up (Unix seconds); 0: none yet.
+    double exibidaEpoca = 0;
+    // The poll read a newer call than the one shown, for longer than tela.msPrazoAtraso.
+    bool chamadaAtrasada = false;
+    bool esperaVisivel = false; // the waiting display (server not there yet) is up
+    double pinturaEpoca = 0; // when the window last painted (Unix seconds); 0: never
 };
 
 class Saude
@@ -94,6 +106,12 @@ public:
     void DefinirFaixa(const QString& sTexto, bool bVisivel);
     // A measured wait of the GUI thread: the snapshot keeps the longest of the last minute.
     void AnotarTravamentoGui(qint64 iMs);
+    // What the panel's window holds now (each time it changes).
+    void AtualizarTela(const InformeTela& tela);
+    // The window painted.
+    void AnotarPintura();
+    // The waiting display came up or went away.
+    void DefinirEsperaVisivel(bool bVisivel);
 
     FotoSaude Foto() const;
 
@@ -113,6 +131,8 @@ private:
     };
     std::array<Fatia, 6> m_travamentos {};
     bool m_travamentoMedido = false;
+    qint64 m_msExibidaMudou = -1; // when the call shown last changed
+    qint64 m_msAtrasoDesde = -1; // since when a newer call is read than shown; -1: not
 };
 
 // The process's own registry.

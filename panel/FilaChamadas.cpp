@@ -110,3 +110,9 @@ FilaChamadas::Vez FilaChamadas::Consulta(
     }
     return vez;
 }
+
+qint64 PrazoAtrasoMs(bool bUmaPorVez)
+{
+    constexpr qint64 kFolgaMs = 5000;
+    return kFolgaMs + (bUmaPorVez ? qint64(FilaChamadas::kMaxSegundosPorVez) * 1000 : 0);
+}

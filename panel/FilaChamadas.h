@@ -51,3 +51,9 @@ private:
     std::optional<int32_t> m_atual; // the call in its turn
     qint64 m_msInicio = 0; // when its turn began
 };
+
+// How long the big number may show an older call than the newest one read before it
+// counts as stale. Without turns a poll's answer goes on screen at once (a few seconds
+// of slack for a busy display); with them each turn may last up to
+// kMaxSegundosPorVez, counted from the last change of the call shown.
+qint64 PrazoAtrasoMs(bool bUmaPorVez);

@@ -145,6 +145,7 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
 
     PrepararJanela();
     PosicionarControles(size());
+    installEventFilter(this);
 }
 
 TfrmPainelSenha::~TfrmPainelSenha() = default;
@@ -289,6 +290,7 @@ void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
         m_faixa->Dimensionar(height());
     if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
         PosicionarControles(AreaControles());
+    InformarTela();
 }
 
 QSize TfrmPainelSenha::AreaControles() const
@@ -310,6 +312,7 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
         RecolocarSenha1();
     }
     TracarTela();
+    InformarTela();
 }
 
 void TfrmPainelSenha::EsconderFaixa()
@@ -320,6 +323,7 @@ void TfrmPainelSenha::EsconderFaixa()
     m_observador->FaixaMudou(QString(), false);
     PosicionarControles(AreaControles());
     RecolocarSenha1();
+    InformarTela();
 }
 
 void TfrmPainelSenha::TracarTela()
@@ -335,6 +339,35 @@ void TfrmPainelSenha::TracarTela()
     const QByteArray linha = tela.toUtf8();
     std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
     std::fflush(stderr);
+}
+
+void TfrmPainelSenha::InformarTela()
+{
+    SaudePainel().AtualizarTela(InformeAtual());
+}
+
+InformeTela TfrmPainelSenha::InformeAtual() const
+{
+    InformeTela t;
+    if (m_seqExibida) {
+        t.seqExibida = m_seqExibida;
+        t.numeroExibido = ui->lblSenha1->text();
+    }
+    t.seqLida = m_seqLida;
+    t.msPrazoAtraso = PrazoAtrasoMs(bool(m_fila));
+    t.faixaVisivel = m_faixa && !m_faixa->isHidden();
+    t.largura = width();
+    t.altura = height();
+    t.escala = m_aparencia ? m_aparencia->fator() : 1.0;
+    return t;
+}
+
+bool TfrmPainelSenha::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The window's repaint pass starts with this request: what it draws is on screen.
+    if (objeto == this && evento->type() == QEvent::UpdateRequest)
+        SaudePainel().AnotarPintura();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TfrmPainelSenha::RecolocarSenha1()
@@ -375,6 +408,14 @@ void TfrmPainelSenha::MostrarRecusa()
 void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
 {
     const std::exception_ptr erroSeq = linhas.empty() ? nullptr : linhas.front().erroSeq;
+    // The health report learns what this poll put on screen, however it ends.
+    struct Informar {
+        TfrmPainelSenha* janela;
+        ~Informar() { janela->InformarTela(); }
+    } informar { this };
+    m_seqLida = linhas.empty() || Empty(linhas.front().senha)
+        ? std::nullopt
+        : std::optional<qint64>(linhas.front().seq);
     std::optional<bool> anunciar; // decided by the turns of a rush, when they are on
     if (m_fila) {
         m_tmrVez->stop();
@@ -403,6 +444,10 @@ void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
     for (int k = 1; k <= kSlots; ++k) {
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
         MostrarTexto(slot, plano.textos[size_t(k - 1)]);
+        if (k == 1)
+            m_seqExibida = plano.senha1Preenchida
+                ? std::optional<qint64>(entrada.linhas.front().seq)
+                : std::nullopt;
         if (slot == m_ui->lblSenha1)
             m_ui->lblSenha1->resize(
                 LarguraAutoAjuste(m_ui->lblSenha1->font(), m_ui->lblSenha1->text()),
@@ -488,6 +533,7 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
         m_fila.reset();
     PosicionarControles(AreaControles());
     RecolocarSenha1();
+    InformarTela();
 }
 
 bool TfrmPainelSenha::AnuncioEmCurso() const
@@ -548,8 +594,8 @@ void TfrmPainelSenha::MostrarModal()
     m_loopModal = nullptr;
 }
 
-void TfrmPainelSenha::ExibirForm(
-    OrigemConsulta& origem, const CadastroPainel& cadastro, ObservadorPainel* observador)
+void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
+    ObservadorPainel* observador, const std::function<void(QWidget*)>& aoCriar)
 {
     const QSize tela = TamanhoTela();
     if (tela.width() < kTamanhoProjeto.width() || tela.height() < kTamanhoProjeto.height())
@@ -580,6 +626,8 @@ void TfrmPainelSenha::ExibirForm(
     }
 
     janela->setSemOperador(cadastro.recursos.bSemOperador);
+    if (aoCriar)
+        aoCriar(janela.get());
     janela->m_ciclo->TiqueEsperando();
     janela->MostrarModal();
 }

@@ -2,6 +2,7 @@
 // The full-screen ticket panel: the big newest number, the four previous ones, the
 // one-second poll, the call alert and the hidden two-corner exit. The poll is asked of
 // an OrigemConsulta and answered later: the window never waits on the database.
+#include "common/InformeTela.h"
 #include "panel/CicloConsulta.h"
 #include "panel/EstadoConexao.h"
 #include "panel/ObservadorPainel.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +40,7 @@ namespace Ui
 class TfrmPainelSenha;
 }
 
-class TfrmPainelSenha : public QWidget, private VistaConsulta
+class TfrmPainelSenha : public QWidget, private VistaConsulta, public FonteInformeTela
 {
     Q_OBJECT
 public:
@@ -53,8 +55,9 @@ public:
     // deadline, with the event loop running), shows it modally until staff close it,
     // then destroys it. Errors before the panel is shown propagate to the caller; a
     // stop request during the first poll raises EHalt.
+    // `aoCriar`, when given, sees the window once it exists (for whoever watches it).
     static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
-        ObservadorPainel* observador = nullptr);
+        ObservadorPainel* observador = nullptr, const std::function<void(QWidget*)>& aoCriar = {});
 
     // The window's controls (the form's own, in component order).
     QLabel* lblSenha1() const;
@@ -120,6 +123,10 @@ public:
     // A request is under way.
     bool consultaPendente() const { return m_ciclo->pendente(); }
 
+    // What the window holds now: the big slot's call as its label shows it, the newest
+    // call the last poll read, the strip, the size and the layout's scale.
+    InformeTela InformeAtual() const override;
+
 signals:
     // For whoever watches the panel's health: each poll as it ends (its length from
     // the request to the answer or the deadline, and how it failed).
@@ -151,6 +158,14 @@ private:
     // written to standard error as "TELA <number>|<strip 0/1>", so that scripts
     // driving the program see what is on screen and when.
     void TracarTela();
+    // ---- the health report's view of the screen: hands InformeAtual() to the health
+    // registry at each change, and notes each paint of the window. The one place that
+    // feeds it; it moves to whoever observes the view.
+    void InformarTela();
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    std::optional<qint64> m_seqExibida; // the call in the big slot
+    std::optional<qint64> m_seqLida; // the newest call of the last poll, when it has a number
+    // ---- end of the health report's view
     // Shows the window and returns once it has been closed.
     void MostrarModal();
 

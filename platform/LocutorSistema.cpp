@@ -3,12 +3,15 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QPointer>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QVoice>
+#include <algorithm>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -102,24 +105,78 @@ std::unique_ptr<Locutor> CriarLocutorDoSistema()
     return std::make_unique<LocutorSistema>();
 }
 
+namespace
+{
+
+// A speaker being made on a thread of its own, and what it made.
+struct Preparo {
+    QThread* thread = nullptr;
+    std::mutex mutex;
+    std::unique_ptr<Locutor> feito;
+};
+
+// Threads making a speaker that were not joined yet; GUI thread only.
+std::vector<std::shared_ptr<Preparo>>& EmPreparo()
+{
+    static std::vector<std::shared_ptr<Preparo>> v;
+    return v;
+}
+
+void Juntar(const std::shared_ptr<Preparo>& p)
+{
+    p->thread->wait();
+    delete p->thread;
+    p->thread = nullptr;
+    std::erase(EmPreparo(), p);
+}
+
+// Run by the application's destructor: a speaker still being made is waited for, so
+// no thread of it outlives the application; what it made is dropped here too.
+void JuntarTodos()
+{
+    while (!EmPreparo().empty()) {
+        const std::shared_ptr<Preparo> p = EmPreparo().back();
+        Juntar(p);
+        std::lock_guard trava(p->mutex);
+        p->feito.reset();
+    }
+}
+
+} // namespace
+
 void CriarLocutorSemEsperar(QObject* contexto, std::function<void(std::unique_ptr<Locutor>)> pronto)
 {
+    static const bool bRotina = [] {
+        qAddPostRoutine(JuntarTodos);
+        return true;
+    }();
+    Q_UNUSED(bRotina);
     QThread* destino = contexto->thread();
-    QPointer<QObject> alvo(contexto);
-    QThread* t = QThread::create([destino, alvo, pronto = std::move(pronto)]() mutable {
+    auto preparo = std::make_shared<Preparo>();
+    preparo->thread = QThread::create([destino, preparo] {
         std::unique_ptr<Locutor> locutor = CriarLocutorDoSistema();
         // Made here, used on the GUI thread: it and its engine go there now.
         locutor->moveToThread(destino);
-        auto* entregue = locutor.release();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [alvo, entregue, pronto = std::move(pronto)] {
-                std::unique_ptr<Locutor> l(entregue);
-                if (alvo)
-                    pronto(std::move(l));
-            },
-            Qt::QueuedConnection);
+        std::lock_guard trava(preparo->mutex);
+        preparo->feito = std::move(locutor);
     });
-    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
-    t->start(QThread::LowPriority);
+    EmPreparo().push_back(preparo);
+    // Delivered on contexto's thread, and only while contexto exists; otherwise the
+    // thread is joined when the application ends.
+    QObject::connect(
+        preparo->thread, &QThread::finished, contexto,
+        [preparo, pronto = std::move(pronto)] {
+            if (!preparo->thread)
+                return;
+            Juntar(preparo);
+            std::unique_ptr<Locutor> l;
+            {
+                std::lock_guard trava(preparo->mutex);
+                l = std::move(preparo->feito);
+            }
+            if (l)
+                pronto(std::move(l));
+        },
+        Qt::QueuedConnection);
+    preparo->thread->start(QThread::LowPriority);
 }

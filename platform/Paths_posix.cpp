@@ -1,3 +1,4 @@
+#include "common/Versao.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -16,10 +17,10 @@ QString PanelSettingsDir()
 
 QString PanelSettingsFile()
 {
-    return PanelSettingsDir() + QStringLiteral("VornPainelSenha.Ini");
+    return PanelSettingsDir() + kNomePrograma + QStringLiteral(".Ini");
 }
 
 QString PanelLogFile()
 {
-    return PanelSettingsDir() + QStringLiteral("VornPainelSenha.log");
+    return PanelSettingsDir() + kNomePrograma + QStringLiteral(".log");
 }

@@ -1,3 +1,4 @@
+#include "common/Versao.h"
 #include "platform/Paths.h"
 
 QString PanelSettingsDir()
@@ -7,10 +8,10 @@ QString PanelSettingsDir()
 
 QString PanelSettingsFile()
 {
-    return QStringLiteral("C:\\PDVZabrel\\VornPainelSenha.Ini");
+    return QStringLiteral("C:\\PDVZabrel\\") + kNomePrograma + QStringLiteral(".Ini");
 }
 
 QString PanelLogFile()
 {
-    return QStringLiteral("C:\\PDVZabrel\\VornPainelSenha.log");
+    return QStringLiteral("C:\\PDVZabrel\\") + kNomePrograma + QStringLiteral(".log");
 }

@@ -3,9 +3,12 @@
 #include "common/ExposicaoSaude.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
+#include "saude/CapturaTela.h"
+#include "saude/ChaveStatus.h"
 #include "saude/ResidentMemory.h"
 
 #include <QAbstractHttpServer>
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaMethod>
@@ -120,8 +123,9 @@ private:
 class EndpointSaude : public QAbstractHttpServer
 {
 public:
-    explicit EndpointSaude(Saude& saude)
+    EndpointSaude(Saude& saude, const OpcoesStatus& opcoes)
         : m_saude(saude)
+        , m_opcoes(opcoes)
     {
     }
 
@@ -142,6 +146,15 @@ protected:
     bool handleRequest(const QHttpServerRequest& pedido, QTcpSocket* socket) override
     {
         QHttpServerResponder r = makeResponder(pedido, socket);
+        if (!m_opcoes.chave.isEmpty()
+            && !AutorizacaoConfere(
+                pedido.value(QByteArrayLiteral("authorization")), m_opcoes.chave)) {
+            r.write(QByteArrayLiteral("Chave ausente ou errada.\n"),
+                { { "Content-Type", "text/plain; charset=utf-8" },
+                    { "WWW-Authenticate", "Bearer" } },
+                QHttpServerResponder::StatusCode::Unauthorized);
+            return true;
+        }
         if (pedido.method() != QHttpServerRequest::Method::Get) {
             r.write(QByteArrayLiteral("Somente GET.\n"),
                 { { "Content-Type", "text/plain; charset=utf-8" }, { "Allow", "GET" } },
@@ -153,6 +166,8 @@ protected:
             r.write(TextoMetricas(Foto()), { { "Content-Type", kTipoMetricas } });
         } else if (caminho == QLatin1String("/saude")) {
             r.write(JsonSaude(Foto()), { { "Content-Type", "application/json" } });
+        } else if (caminho == QLatin1String("/tela.jpg") && m_opcoes.tela) {
+            ResponderTela(r, socket);
         } else {
             r.write(QByteArrayLiteral("Caminhos: /metrics e /saude.\n"),
                 { { "Content-Type", "text/plain; charset=utf-8" } },
@@ -167,6 +182,34 @@ protected:
     }
 
 private:
+    void ResponderTela(QHttpServerResponder& r, QTcpSocket* socket)
+    {
+        // Without a key only this PC may see the screen: names are on it.
+        if (m_opcoes.chave.isEmpty() && !socket->peerAddress().isLoopback()) {
+            r.write(QByteArrayLiteral("A imagem da tela exige [Recursos] StatusChave.\n"),
+                { { "Content-Type", "text/plain; charset=utf-8" } },
+                QHttpServerResponder::StatusCode::Forbidden);
+            return;
+        }
+        if (m_jpeg.isEmpty() || m_idadeJpeg.elapsed() >= qint64(kSegundosEntreTelas) * 1000) {
+            // The display paints it; the scaling and encoding happen here.
+            const QImage tela = m_opcoes.tela->Pedir(kPrazoTelaMs);
+            if (!tela.isNull()) {
+                m_jpeg = JpegTela(tela);
+                m_idadeJpeg.start();
+            }
+        }
+        if (m_jpeg.isEmpty()) {
+            r.write(QByteArrayLiteral("A tela não respondeu.\n"),
+                { { "Content-Type", "text/plain; charset=utf-8" } },
+                QHttpServerResponder::StatusCode::ServiceUnavailable);
+            return;
+        }
+        r.write(m_jpeg,
+            { { "Content-Type", "image/jpeg" }, { "Cache-Control", "no-store" },
+                { "Age", QByteArray::number(m_idadeJpeg.elapsed() / 1000) } });
+    }
+
     FotoSaude Foto() const
     {
         FotoSaude f = m_saude.Foto();
@@ -175,10 +218,14 @@ private:
     }
 
     Saude& m_saude;
+    OpcoesStatus m_opcoes;
+    QByteArray m_jpeg; // the last picture served
+    QElapsedTimer m_idadeJpeg;
 };
 
-ServidorStatus::ServidorStatus(Saude& saude)
+ServidorStatus::ServidorStatus(Saude& saude, OpcoesStatus opcoes)
     : m_saude(saude)
+    , m_opcoes(std::move(opcoes))
 {
 }
 
@@ -187,6 +234,9 @@ ServidorStatus::~ServidorStatus()
     if (!m_linha)
         return;
     m_linha->quit();
+    // A request waiting for the picture (the display may be gone) ends at once.
+    if (m_opcoes.tela)
+        m_opcoes.tela->Liberar();
     m_linha->wait();
 }
 
@@ -196,7 +246,7 @@ bool ServidorStatus::Iniciar(const EnderecoStatus& endereco, QString* sErro)
         return m_porta != 0;
     m_linha = std::make_unique<QThread>();
     m_linha->setObjectName(QStringLiteral("status"));
-    m_endpoint = new EndpointSaude(m_saude);
+    m_endpoint = new EndpointSaude(m_saude, m_opcoes);
     m_endpoint->moveToThread(m_linha.get());
     QObject::connect(m_linha.get(), &QThread::finished, m_endpoint, &QObject::deleteLater);
     m_linha->start();
@@ -220,19 +270,34 @@ bool ServidorStatus::Iniciar(const EnderecoStatus& endereco, QString* sErro)
     return true;
 }
 
-std::unique_ptr<ServidorStatus> IniciarStatusConfigurado(const QString& sConfig, Saude& saude)
+std::unique_ptr<ServidorStatus> IniciarStatusConfigurado(
+    const ConfigStatus& config, Saude& saude, CapturaTela* tela)
 {
-    if (sConfig.trimmed().isEmpty())
+    if (config.sEndereco.trimmed().isEmpty())
         return nullptr;
     const QString semEndpoint = QStringLiteral("; o painel segue sem o endereço de status");
-    const std::optional<EnderecoStatus> e = LerEnderecoStatus(sConfig);
+    const std::optional<EnderecoStatus> e = LerEnderecoStatus(config.sEndereco);
     if (!e) {
-        RegistrarEvento(
-            QStringLiteral("Status: endereço inválido em [Recursos] Status (\"%1\")").arg(sConfig)
+        RegistrarEvento(QStringLiteral("Status: endereço inválido em [Recursos] Status (\"%1\")")
+                            .arg(config.sEndereco)
             + semEndpoint);
         return nullptr;
     }
-    auto servidor = std::make_unique<ServidorStatus>(saude);
+    const bool comChave = !config.sChave.isEmpty();
+    if (comChave) {
+        OcultarNoRegistro(config.sChave);
+        if (!ChaveAceitavel(config.sChave)) {
+            RegistrarEvento(QStringLiteral("Status: chave recusada em [Recursos] StatusChave (são "
+                                           "precisos %1 caracteres ou mais, sem espaços)")
+                                .arg(kMinCaracteresChave)
+                + semEndpoint);
+            return nullptr;
+        }
+    }
+    OpcoesStatus opcoes;
+    opcoes.chave = config.sChave.toUtf8();
+    opcoes.tela = config.bTela ? tela : nullptr;
+    auto servidor = std::make_unique<ServidorStatus>(saude, opcoes);
     QString erro;
     if (!servidor->Iniciar(*e, &erro)) {
         RegistrarEvento(
@@ -240,7 +305,16 @@ std::unique_ptr<ServidorStatus> IniciarStatusConfigurado(const QString& sConfig,
             + semEndpoint);
         return nullptr;
     }
-    RegistrarEvento(
-        QStringLiteral("Status: ouvindo em http://%1/metrics e /saude").arg(TextoEndereco(*e)));
+    QString linha
+        = QStringLiteral("Status: ouvindo em http://%1/metrics e /saude").arg(TextoEndereco(*e));
+    if (opcoes.tela)
+        linha += QStringLiteral(" e /tela.jpg");
+    if (comChave)
+        linha += QStringLiteral("; chave definida");
+    RegistrarEvento(linha);
+    if (opcoes.tela && !comChave && !e->endereco.isLoopback())
+        RegistrarEvento(QStringLiteral("Status: StatusTela=1 sem StatusChave: a imagem da tela só "
+                                       "é servida a este PC (127.0.0.1), não a %1")
+                            .arg(TextoEndereco(*e)));
     return servidor;
 }

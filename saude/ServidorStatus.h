@@ -1,8 +1,11 @@
 #pragma once
 // The optional status endpoint: answers GET /metrics (text exposition format) and
 // GET /saude (JSON) from the health registry, in a thread of its own so that no
-// client, however many or slow, holds up the display. It reads the registry and
-// nothing else.
+// client, however many or slow, holds up the display. It reads the registry and,
+// when asked to, the picture of the screen (GET /tela.jpg).
+//
+// With a key, every request must carry "Authorization: Bearer <key>" (401 otherwise),
+// checked before anything else. Without one, the picture goes to loopback peers only.
 //
 // What it refuses, cheaply: any method but GET (405), any other path (404); a request
 // larger than kMaxBytesPedido or one it cannot parse (closed without reading on); a
@@ -13,6 +16,7 @@
 #include <QString>
 #include <memory>
 
+class CapturaTela;
 class QThread;
 class Saude;
 class EndpointSaude;
@@ -20,11 +24,21 @@ class EndpointSaude;
 inline constexpr int kMaxBytesPedido = 8 * 1024;
 inline constexpr int kPrazoPedidoMs = 5000;
 inline constexpr int kMaxConexoes = 32;
+// A fresh picture of the screen at most this often; requests in between get the last
+// one, with its age in seconds in the header Age.
+inline constexpr int kSegundosEntreTelas = 5;
+// How long a request waits for the display to paint the picture.
+inline constexpr int kPrazoTelaMs = 2000;
+
+struct OpcoesStatus {
+    QByteArray chave; // empty: requests need no key
+    CapturaTela* tela = nullptr; // null: /tela.jpg answers 404
+};
 
 class ServidorStatus
 {
 public:
-    explicit ServidorStatus(Saude& saude);
+    explicit ServidorStatus(Saude& saude, OpcoesStatus opcoes = {});
     ~ServidorStatus(); // closes every connection and ends the thread
     ServidorStatus(const ServidorStatus&) = delete;
     ServidorStatus& operator=(const ServidorStatus&) = delete;
@@ -37,13 +51,22 @@ public:
 
 private:
     Saude& m_saude;
+    OpcoesStatus m_opcoes;
     std::unique_ptr<QThread> m_linha;
     EndpointSaude* m_endpoint = nullptr; // lives in m_linha
     quint16 m_porta = 0;
 };
 
-// The panel's endpoint as its settings ask: `sConfig` is the value of [Recursos]
-// Status (empty: none, nothing listens). Every outcome is one line in the event log;
-// an address that is invalid or cannot be bound leaves the panel without the
-// endpoint, and nothing else changes.
-std::unique_ptr<ServidorStatus> IniciarStatusConfigurado(const QString& sConfig, Saude& saude);
+// What [Recursos] asks of the endpoint.
+struct ConfigStatus {
+    QString sEndereco; // Status: empty, nothing listens
+    QString sChave; // StatusChave: empty, none
+    bool bTela = false; // StatusTela=1
+};
+
+// The panel's endpoint as its settings ask. Every outcome is a line in the event log
+// (the key only ever said to be set); an address that is invalid or cannot be bound,
+// or a key too short, leaves the panel without the endpoint, and nothing else
+// changes. `tela` serves the picture when the settings ask for it.
+std::unique_ptr<ServidorStatus> IniciarStatusConfigurado(
+    const ConfigStatus& config, Saude& saude, CapturaTela* tela = nullptr);

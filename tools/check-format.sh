@@ -12,11 +12,9 @@ if [[ "${1:-}" == "--fix" ]]; then
   "$fmt" -i "${files[@]}"
   exit 0
 fi
-bad=0
-for f in "${files[@]}"; do
-  if ! "$fmt" --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f (bash tools/check-format.sh --fix)"
-    bad=1
-  fi
-done
-exit "$bad"
+# One run over every file: its warnings name the files that differ.
+if out=$("$fmt" --dry-run --Werror "${files[@]}" 2>&1); then
+  exit 0
+fi
+grep -oE '^[^:]+\.(cpp|h)' <<<"$out" | sort -u | sed 's/$/: not formatted (bash tools\/check-format.sh --fix)/'
+exit 1

@@ -22,6 +22,7 @@ PKGS=(
   g++-mingw-w64-x86-64 wine64
   clang libclang-rt-14-dev clang-format
   qt6-httpserver-dev qt6-websockets-dev prometheus socat
+  dpkg-dev lintian mmdebstrap
 )
 
 missing=()

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
                     .arg(i + 1)
                     .arg(chamadas[i][0], chamadas[i][1]));
 
-    TMD md(false);
+    TMD md;
     md.ibdConexao->DatabaseName = fb.databaseName();
     md.ibdConexao->Params = fb.params();
     md.iLojaPadrao = 1;

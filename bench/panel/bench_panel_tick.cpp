@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     out << "setup: " << fb.scalar(QStringLiteral("SELECT COUNT(*) FROM SENHA")) << " rows in "
         << relogio.elapsed() << " ms\n";
 
-    TMD md(false);
+    TMD md;
     md.ibdConexao->DatabaseName = fb.databaseName();
     md.ibdConexao->Params = fb.params();
     md.iLojaPadrao = 7;

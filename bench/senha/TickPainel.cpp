@@ -14,7 +14,7 @@ namespace Bench
 {
 
 struct TickPainel::Impl {
-    TMD md { false };
+    TMD md;
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
     std::unique_ptr<TfrmPainelSenha> janela;
 };

@@ -2,7 +2,10 @@
 # Soak run: the installed panel, unattended ([Recursos] SemOperador=1), under its own
 # Xvfb against the real local database server, for a long time with no input at all.
 # Meanwhile a call is recorded every 1–3 s (random), the panel's attachment is cut every
-# ~45 s (MON$ATTACHMENTS) and the database server is restarted every ~5 min.
+# ~45 s (MON$ATTACHMENTS), the link goes silent every ~2 min (the panel reaches the
+# server through a relay of ours that stops forwarding for longer than the panel's
+# deadline, [Recursos] PrazoServidor, then forwards again) and the database server is
+# restarted every ~5 min.
 #
 # Every call must reach the screen, or be superseded: a newer call was recorded before
 # the panel's next display could show it. What the panel shows is read from its own
@@ -10,11 +13,13 @@
 # strip), stamped with the time it arrived. Resident memory, open descriptors and
 # threads of the panel are sampled after a warm-up and at the end, both times at rest.
 #
-# Usage: soak.sh [--duration T] [--cut-every T] [--restart-every T] [--down T]
-#                [--warmup T] [--seed N] [--keep]
-#   T in seconds, or with a unit: 90s, 5m, 1h. Defaults: 30m, 45s, 5m, 5s, 30s.
+# Usage: soak.sh [--duration T] [--cut-every T] [--silence-every T] [--restart-every T]
+#                [--down T] [--warmup T] [--seed N] [--keep]
+#   T in seconds, or with a unit: 90s, 5m, 1h. Defaults: 30m, 45s, 2m, 5m, 5s, 30s.
 #   The same settings through the environment: VPS_SOAK_DURATION, VPS_SOAK_CUT_EVERY,
-#   VPS_SOAK_RESTART_EVERY, VPS_SOAK_DOWN, VPS_SOAK_WARMUP, VPS_SOAK_SEED, VPS_SOAK_KEEP.
+#   VPS_SOAK_SILENCE_EVERY, VPS_SOAK_RESTART_EVERY, VPS_SOAK_DOWN, VPS_SOAK_WARMUP,
+#   VPS_SOAK_SEED, VPS_SOAK_KEEP. VPS_SOAK_PRAZO: the panel's PrazoServidor (5); a
+#   silence lasts that plus 4 s.
 #   VPS_SOAK_MAX_GROWTH_KB: the anonymous memory growth that fails the run (1024).
 #   VPS_SOURCE_DIR / VPS_BINARY_DIR (default: this checkout and its build/).
 #
@@ -41,6 +46,9 @@ seconds_of() { # 90 | 90s | 5m | 1h -> seconds
 }
 DURATION=$(seconds_of "${VPS_SOAK_DURATION:-30m}")
 CUT_EVERY=$(seconds_of "${VPS_SOAK_CUT_EVERY:-45}")
+SILENCE_EVERY=$(seconds_of "${VPS_SOAK_SILENCE_EVERY:-2m}")
+PRAZO=$(seconds_of "${VPS_SOAK_PRAZO:-5}")
+SILENCE=$((PRAZO + 4))
 RESTART_EVERY=$(seconds_of "${VPS_SOAK_RESTART_EVERY:-5m}")
 DOWN=$(seconds_of "${VPS_SOAK_DOWN:-5}")
 WARMUP=$(seconds_of "${VPS_SOAK_WARMUP:-30}")
@@ -50,6 +58,7 @@ while (($#)); do
   case "$1" in
     --duration) DURATION=$(seconds_of "$2"); shift 2 ;;
     --cut-every) CUT_EVERY=$(seconds_of "$2"); shift 2 ;;
+    --silence-every) SILENCE_EVERY=$(seconds_of "$2"); shift 2 ;;
     --restart-every) RESTART_EVERY=$(seconds_of "$2"); shift 2 ;;
     --down) DOWN=$(seconds_of "$2"); shift 2 ;;
     --warmup) WARMUP=$(seconds_of "$2"); shift 2 ;;
@@ -73,7 +82,9 @@ say() { echo "[$(date -u +%H:%M:%S)] $*"; }
 
 need Xvfb xdotool isql-fb cmake ss
 chamar="$BIN/tools/chamar/vps_chamar"
-[[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail_early "build VornPainelSenha and vps_chamar in $BIN first"
+rele="$BIN/bench/soak/rele_silencioso"
+[[ -x "$BIN/VornPainelSenha" && -x "$chamar" && -x "$rele" ]] \
+  || fail_early "build VornPainelSenha, vps_chamar and rele_silencioso in $BIN first"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no database server on 127.0.0.1:3050"
 our_server_pid >/dev/null \
   || skip "the database server was not started by tools/firebird-start.sh: it may not be restarted here"
@@ -82,11 +93,11 @@ our_server_pid >/dev/null \
 world soak || fail_early "no scratch folder under $base"
 out="$tmp/painel.out"        # the panel's output, each line stamped with its arrival
 calls="$tmp/chamadas"        # number, first try, try that succeeded, end
-events="$tmp/quedas"         # CUT t | RESTART down up
+events="$tmp/quedas"         # CUT t | SILENT down up | RESTART down up
 samples="$tmp/amostras"      # t rss_kb fds threads anon_kb
 plog="$pdv/VornPainelSenha.log"
 : >"$calls"; : >"$events"; : >"$samples"
-panel_pid=""; xvfb_pid=""; agitator_pid=""
+panel_pid=""; xvfb_pid=""; agitator_pid=""; rele_pid=""
 failures=()
 
 cleanup() {
@@ -100,6 +111,7 @@ cleanup() {
     kill -9 "$panel_pid" 2>/dev/null
   fi
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  [[ -n "$rele_pid" ]] && kill "$rele_pid" 2>/dev/null
   drop_world_db
   [[ -n "$KEEP" ]] && echo "kept: $tmp" || rm -rf "$tmp"
 }
@@ -108,13 +120,23 @@ trap 'exit 130' INT TERM
 
 now() { echo "$EPOCHREALTIME"; }
 
-say "soak run: $DURATION s (warm-up $WARMUP s), cut every $CUT_EVERY s, restart every $RESTART_EVERY s ($DOWN s down), seed $SEED"
+say "soak run: $DURATION s (warm-up $WARMUP s), cut every $CUT_EVERY s, silent link every $SILENCE_EVERY s ($SILENCE s), restart every $RESTART_EVERY s ($DOWN s down), seed $SEED"
 say "database and installation in $tmp"
 why=$(install_world) || fail_early "$why"
 zw="$inst/ZabrelWin"
-printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n[BancoDados]\r\nSenha=%s\r\n' \
-  "$dbdir" "$VPS_FB_PASSWORD" >"$zw/Zabrel.Ini"
-printf '[Configuracoes]\r\nPainel=1\r\nTerminal=8\r\n[Recursos]\r\nSemOperador=1\r\n' >"$pdv/VornPainelSenha.Ini"
+# the panel's link goes through our relay, told what to do through a pipe
+mkfifo "$tmp/rele.ctl" || fail_early "no pipe for the relay"
+"$rele" 127.0.0.1 3050 <>"$tmp/rele.ctl" >"$tmp/rele.porta" 2>&1 &
+rele_pid=$!
+exec {rele_fd}>"$tmp/rele.ctl"
+for _ in $(seq 50); do [[ -s "$tmp/rele.porta" ]] && break; sleep 0.1; done
+rele_porta=$(head -1 "$tmp/rele.porta")
+[[ "$rele_porta" =~ ^[0-9]+$ ]] || fail_early "the relay did not start: $(cat "$tmp/rele.porta")"
+rele_diz() { echo "$1" >&"$rele_fd"; }
+printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1/%s\r\nPathDB=%s/\r\n[BancoDados]\r\nSenha=%s\r\n' \
+  "$rele_porta" "$dbdir" "$VPS_FB_PASSWORD" >"$zw/Zabrel.Ini"
+printf '[Configuracoes]\r\nPainel=1\r\nTerminal=8\r\n[Recursos]\r\nSemOperador=1\r\nPrazoServidor=%s\r\n' \
+  "$PRAZO" >"$pdv/VornPainelSenha.Ini"
 
 # ---- calls: numbers of our own, recorded one after another
 next_number=5001
@@ -176,13 +198,25 @@ watch_panel() { # a box or a second window means someone would have to climb up
 
 # ---- outages: run beside the calls, from $1 (epoch s) until $2
 agitator() {
-  local t0=$1 t_end=$2 next_cut next_restart t d u
-  next_cut=$((t0 + CUT_EVERY)); next_restart=$((t0 + RESTART_EVERY))
+  local t0=$1 t_end=$2 next_cut next_restart next_silence t d u
+  next_cut=$((t0 + CUT_EVERY)); next_restart=$((t0 + RESTART_EVERY)); next_silence=$((t0 + SILENCE_EVERY))
   while :; do
-    if ((next_restart <= next_cut)); then t=$next_restart; else t=$next_cut; fi
-    ((t + DOWN + 5 > t_end)) && break
+    t=$next_cut
+    ((next_restart < t)) && t=$next_restart
+    ((next_silence < t)) && t=$next_silence
+    ((t + DOWN + SILENCE + 5 > t_end)) && break
     while (($(date +%s) < t)); do sleep 0.2; done
-    if ((t == next_restart)); then
+    if ((t == next_silence)); then
+      d=$(now)
+      rele_diz silenciar
+      sleep "$SILENCE"
+      rele_diz retomar
+      echo "SILENT $d $(now)" >>"$events"
+      next_silence=$((next_silence + SILENCE_EVERY))
+      # what fell due meanwhile comes after it
+      ((next_cut <= $(date +%s))) && next_cut=$(($(date +%s) + 5))
+      ((next_restart <= $(date +%s))) && next_restart=$(($(date +%s) + 5))
+    elif ((t == next_restart)); then
       d=$(now)
       if stop_server; then
         sleep "$DOWN"
@@ -250,7 +284,7 @@ if ((${#failures[@]} == 0)); then
     t=$(now); call || break; watch_panel || break
     if ((SECONDS >= next_sample)); then sample >>"$samples"; next_sample=$((SECONDS + 30)); fi
     if ((SECONDS >= next_note)); then
-      say "$(wc -l <"$calls") calls, $(grep -c '^CUT ' "$events") cuts, $(grep -c '^RESTART ' "$events") restarts"
+      say "$(wc -l <"$calls") calls, $(grep -c '^CUT ' "$events") cuts, $(grep -c '^SILENT ' "$events") silent links, $(grep -c '^RESTART ' "$events") restarts"
       next_note=$((SECONDS + 60))
     fi
     pace "$t"
@@ -280,7 +314,7 @@ verdict=$(awk -v calls="$calls" -v events="$events" -v slack="$TICK_SLACK" '
       split(l, f, " "); n++; num[n] = f[1]; first[n] = f[2]; okst[n] = f[3]; endt[n] = f[4]; idx[f[1]] = n
     }
     while ((getline l < events) > 0) {
-      split(l, f, " "); if (f[1] != "CUT" && f[1] != "RESTART") continue
+      split(l, f, " "); if (f[1] != "CUT" && f[1] != "SILENT" && f[1] != "RESTART") continue
       ne++; od[ne] = f[2]; oe[ne] = f[3]
     }
   }
@@ -321,22 +355,24 @@ read -r made shown superseded sup_outage lost backwards lat_med lat_max lost_lis
 # end was shown or superseded; the end (above) shows the last call with no strip
 outages=$(awk -v calls="$calls" '
   BEGIN { while ((getline l < calls) > 0) { split(l, f, " "); n++; first[n] = f[2] } }
-  $1 == "CUT" || $1 == "RESTART" {
+  $1 == "CUT" || $1 == "SILENT" || $1 == "RESTART" {
     k[$1]++; e = $3; ok = 0
     for (i = 1; i <= n; i++) if (first[i] > e) { ok = 1; break }
     if (ok) s[$1]++
   }
-  END { printf "%d %d %d %d\n", k["CUT"], s["CUT"], k["RESTART"], s["RESTART"] }' "$events")
-read -r cuts cuts_ok restarts restarts_ok <<<"$outages"
+  END { printf "%d %d %d %d %d %d\n", k["CUT"], s["CUT"], k["SILENT"], s["SILENT"], k["RESTART"], s["RESTART"] }' "$events")
+read -r cuts cuts_ok silences silences_ok restarts restarts_ok <<<"$outages"
 lost_lines=$(grep -c 'Conexão com o servidor perdida' "$plog" 2>/dev/null); lost_lines=${lost_lines:-0}
 back_lines=$(grep -c 'Conexão com o servidor restabelecida' "$plog" 2>/dev/null); back_lines=${back_lines:-0}
 cut_fails=$(grep -c '^CUTFAIL' "$events")
-[[ -n "$last" ]] || { cuts_ok=0; restarts_ok=0; }
+[[ -n "$last" ]] || { cuts_ok=0; silences_ok=0; restarts_ok=0; }
 
 ((lost == 0)) || failures+=("$lost call(s) lost:${lost_list#lost:}")
 ((backwards == 0)) || failures+=("the display went back to an older call $backwards time(s)")
-((cuts_ok == cuts && restarts_ok == restarts)) || failures+=("outages not survived: cuts $cuts_ok/$cuts, restarts $restarts_ok/$restarts")
+((cuts_ok == cuts && silences_ok == silences && restarts_ok == restarts)) \
+  || failures+=("outages not survived: cuts $cuts_ok/$cuts, silent links $silences_ok/$silences, restarts $restarts_ok/$restarts")
 ((restarts > 0)) || failures+=("no server restart happened (run longer or restart more often)")
+((silences > 0)) || failures+=("no silent link happened (run longer or silence more often)")
 ((lost_lines == back_lines)) || failures+=("the log has $lost_lines lost and $back_lines restored connections")
 
 growth=""
@@ -353,11 +389,12 @@ echo
 echo "== soak run: $t_total s ($((t_total / 60)) min), seed $SEED"
 echo "calls made $made, shown $shown, superseded $superseded ($sup_outage across an outage), lost $lost"
 echo "display delay after the insert, outside outages: median $lat_med s, max $lat_max s"
-echo "outages survived: cuts $cuts_ok/$cuts, restarts $restarts_ok/$restarts (${DOWN} s down)," \
+echo "outages survived: cuts $cuts_ok/$cuts, silent links $silences_ok/$silences (${SILENCE} s)," \
+     "restarts $restarts_ok/$restarts (${DOWN} s down)," \
      "panel log: $lost_lines lost / $back_lines restored connections$( ((cut_fails)) && echo ", $cut_fails cut(s) not done")"
 echo "panel process: ${growth:-not sampled}"
 echo "FIGURES: ${t_total}s made=$made shown=$shown superseded=$superseded lost=$lost" \
-     "cuts=$cuts_ok/$cuts restarts=$restarts_ok/$restarts ${growth:+$(tr -d ',' <<<"$growth")}"
+     "cuts=$cuts_ok/$cuts silences=$silences_ok/$silences restarts=$restarts_ok/$restarts ${growth:+$(tr -d ',' <<<"$growth")}"
 if ((${#failures[@]})); then
   for f in "${failures[@]}"; do echo "FAIL: $f" >&2; done
   echo "--- panel output (last lines):" >&2; tail -30 "$out" >&2

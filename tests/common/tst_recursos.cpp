@@ -58,6 +58,14 @@ void TestRecursos::invalidValuesAreLogged_data()
         << QByteArray("Escala=0\nAjustar=\nUmaPorVez=0\nSegundosPorChamada=31\n")
         << QStringList { "Valor inválido em [Recursos] SegundosPorChamada=31 (%1): usado 4" }
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    // The endpoint's key is read, never written back; the picture's switch as the others.
+    QTest::newRow("status key and picture")
+        << QByteArray("Status=9464\nStatusChave=  segredo-da-loja-0123456789 \nStatusTela=1\n")
+        << QStringList {} << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::newRow("picture switch as a word")
+        << QByteArray("StatusChave=segredo-da-loja-0123456789\nStatusTela=sim\n")
+        << QStringList { "Valor inválido em [Recursos] StatusTela=sim (%1): usado 0 (desligado)" }
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
 }
 
 void TestRecursos::invalidValuesAreLogged()
@@ -77,7 +85,14 @@ void TestRecursos::invalidValuesAreLogged()
     for (const QString& a : avisos)
         esperados << a.arg(ini);
     QCOMPARE(AvisosRecursos(ini), esperados);
-    QCOMPARE(TextoRecursos(LerRecursos(ini)), texto);
+    const Recursos r = LerRecursos(ini);
+    QCOMPARE(TextoRecursos(r), texto);
+    if (secao.contains("StatusChave=")) {
+        QCOMPARE(r.sStatusChave, QStringLiteral("segredo-da-loja-0123456789"));
+        QCOMPARE(r.bStatusTela, secao.contains("StatusTela=1"));
+        QVERIFY(!(AvisosRecursos(ini).join(QLatin1Char('\n')) + TextoRecursos(r))
+                     .contains(QLatin1String("segredo")));
+    }
 }
 
 // The display's keys: on only for "1"; the seconds per call from 2 to 30, else 4.

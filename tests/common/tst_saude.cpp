@@ -73,6 +73,8 @@ private slots:
     void travamentoDoUltimoMinuto();
     void faixaGuardaUltimoTexto();
     void registroEntreLinhas();
+    void chamadaAtrasada_data();
+    void chamadaAtrasada();
 };
 
 void TstSaude::metricas_data()
@@ -117,6 +119,29 @@ void TstSaude::metricas_data()
     estranha.identidade.banco = QStringLiteral("\\\\nas\\Gestão\\Zabrel.fdb");
     estranha.identidade.versao = QString();
     QTest::newRow("rótulos com escapes") << estranha << "iniciando";
+
+    FotoSaude tela = exibindo;
+    tela.telaConhecida = true;
+    tela.tela.seqExibida = 4711;
+    tela.tela.numeroExibido = QStringLiteral("A\"12\n");
+    tela.tela.seqLida = 4712;
+    tela.tela.faixaVisivel = true;
+    tela.tela.largura = 3840;
+    tela.tela.altura = 2160;
+    tela.tela.escala = 2.8125;
+    tela.exibidaEpoca = 1715000000.5;
+    tela.chamadaAtrasada = true;
+    tela.esperaVisivel = false;
+    tela.pinturaEpoca = 1715000001.25;
+    QTest::newRow("o que a tela mostra") << tela << "exibindo";
+    FotoSaude vazia = tela;
+    vazia.tela.seqExibida.reset();
+    vazia.tela.seqLida.reset();
+    vazia.exibidaEpoca = 0;
+    vazia.chamadaAtrasada = false;
+    vazia.esperaVisivel = true;
+    vazia.estado = EstadoPainel::AguardandoServidor;
+    QTest::newRow("tela sem chamada") << vazia << "aguardando_servidor";
 }
 
 void TstSaude::metricas()
@@ -210,6 +235,35 @@ void TstSaude::metricas()
                              .arg(EscaparRotulo(id.servidor), EscaparRotulo(id.banco));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_build_info"), info), QStringLiteral("1"));
 
+    // What the screen holds, once the window has told; what it does not show is left out.
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_espera_visivel")),
+        foto.esperaVisivel ? QStringLiteral("1") : QStringLiteral("0"));
+    const InformeTela& t = foto.tela;
+    auto ou = [&](bool conhecido, const QString& valor) {
+        return foto.telaConhecida && conhecido ? valor : QStringLiteral("<ausente>");
+    };
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamada_exibida_seq")),
+        ou(bool(t.seqExibida), QString::number(t.seqExibida.value_or(0))));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamada_exibida_info"),
+                 QStringLiteral("numero=\"%1\"").arg(EscaparRotulo(t.numeroExibido))),
+        ou(bool(t.seqExibida), QStringLiteral("1")));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamada_lida_seq")),
+        ou(bool(t.seqLida), QString::number(t.seqLida.value_or(0))));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamada_atrasada")),
+        ou(true, foto.chamadaAtrasada ? QStringLiteral("1") : QStringLiteral("0")));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_faixa_visivel")),
+        ou(true, t.faixaVisivel ? QStringLiteral("1") : QStringLiteral("0")));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_janela_largura_pixels")),
+        ou(true, QString::number(t.largura)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_janela_altura_pixels")),
+        ou(true, QString::number(t.altura)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_escala_layout")),
+        ou(true, QString::number(t.escala)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamada_exibida_timestamp_seconds")),
+        ou(true, QString::number(foto.exibidaEpoca, 'g', 17)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_pintura_timestamp_seconds")),
+        ou(true, QString::number(foto.pinturaEpoca, 'g', 17)));
+
     // Nothing of the strip (which could one day say more) reaches the metrics.
     if (!foto.textoFaixa.isEmpty())
         QVERIFY(!QString::fromUtf8(texto).contains(foto.textoFaixa));
@@ -249,6 +303,26 @@ void TstSaude::json()
     QCOMPARE(o.value(QLatin1String("faixa_visivel")).toBool(), true);
     QCOMPARE(o.value(QLatin1String("memoria_residente_bytes")).toInt(), 1024);
     QVERIFY(o.value(QLatin1String("travamento_gui_maximo_segundos")).isNull());
+
+    QVERIFY(o.value(QLatin1String("tela")).isNull()); // the window has not told yet
+    f.telaConhecida = true;
+    f.tela.seqExibida = 4711;
+    f.tela.numeroExibido = QStringLiteral("12");
+    f.tela.largura = 1366;
+    f.tela.altura = 768;
+    f.exibidaEpoca = 1715000000.25;
+    f.pinturaEpoca = 1715000001;
+    const QJsonObject t
+        = QJsonDocument::fromJson(JsonSaude(f)).object().value(QLatin1String("tela")).toObject();
+    QCOMPARE(t.value(QLatin1String("seq_exibida")).toInt(), 4711);
+    QCOMPARE(t.value(QLatin1String("numero_exibido")).toString(), QStringLiteral("12"));
+    QVERIFY(t.value(QLatin1String("seq_lida")).isNull());
+    QCOMPARE(t.value(QLatin1String("exibida_desde")).toString(),
+        QStringLiteral("2024-05-06T12:53:20.250Z"));
+    QCOMPARE(t.value(QLatin1String("ultima_pintura")).toString(),
+        QStringLiteral("2024-05-06T12:53:21.000Z"));
+    QCOMPARE(t.value(QLatin1String("largura")).toInt(), 1366);
+    QCOMPARE(t.value(QLatin1String("chamada_atrasada")).toBool(), false);
 
     // No call yet: no time either.
     QVERIFY(QJsonDocument::fromJson(JsonSaude(Base()))
@@ -383,6 +457,72 @@ void TstSaude::registroEntreLinhas()
     escritor.join();
     QVERIFY(coerente);
     QCOMPARE(s.Foto().consultas, quint64(kVezes));
+}
+
+// Each step: {ms, newest read, shown} (-1: none), then the snapshot at `msFoto`.
+void TstSaude::chamadaAtrasada_data()
+{
+    using Passos = QList<QList<qint64>>;
+    QTest::addColumn<qint64>("prazoMs");
+    QTest::addColumn<Passos>("passos");
+    QTest::addColumn<qint64>("msFoto");
+    QTest::addColumn<bool>("atrasada");
+
+    QTest::newRow("em dia") << qint64(5000) << Passos { { 0, 10, 10 } } << qint64(600000) << false;
+    QTest::newRow("atrás, no prazo")
+        << qint64(5000) << Passos { { 0, 10, 10 }, { 1000, 11, 10 } } << qint64(6000) << false;
+    QTest::newRow("atrás, além do prazo")
+        << qint64(5000) << Passos { { 0, 10, 10 }, { 1000, 11, 10 }, { 2000, 12, 10 } }
+        << qint64(6001) << true;
+    QTest::newRow("alcançou") << qint64(5000) << Passos { { 0, 11, 10 }, { 3000, 11, 11 } }
+                              << qint64(600000) << false;
+    QTest::newRow("nada em destaque")
+        << qint64(5000) << Passos { { 0, 10, -1 } } << qint64(5001) << true;
+    QTest::newRow("nada lido") << qint64(5000) << Passos { { 0, -1, 10 } } << qint64(600000)
+                               << false;
+    QTest::newRow("a mais nova foi apagada")
+        << qint64(5000) << Passos { { 0, 9, 10 } } << qint64(600000) << false;
+    // A rush shown in turns: each turn moves the call shown on.
+    const Passos fila = { { 0, 10, 10 }, { 1000, 15, 11 }, { 5000, 15, 12 }, { 9000, 15, 13 },
+        { 13000, 15, 14 } };
+    QTest::newRow("fila andando") << qint64(35000) << fila << qint64(48000) << false;
+    QTest::newRow("fila parada") << qint64(35000) << fila << qint64(48001) << true;
+}
+
+void TstSaude::chamadaAtrasada()
+{
+    using Passos = QList<QList<qint64>>;
+    QFETCH(qint64, prazoMs);
+    QFETCH(Passos, passos);
+    QFETCH(qint64, msFoto);
+    QFETCH(bool, atrasada);
+
+    qint64 ms = 0;
+    Saude s([&ms] { return ms; }, [&ms] { return 1715000000000 + ms; });
+    qint64 msMudou = -1;
+    qint64 exibidaAntes = -2;
+    for (const QList<qint64>& p : passos) {
+        ms = p[0];
+        InformeTela t;
+        t.msPrazoAtraso = prazoMs;
+        if (p[1] >= 0)
+            t.seqLida = p[1];
+        if (p[2] >= 0) {
+            t.seqExibida = p[2];
+            t.numeroExibido = QString::number(p[2]);
+        }
+        s.AtualizarTela(t);
+        // reported again unchanged, as each poll does
+        s.AtualizarTela(t);
+        if (p[2] != exibidaAntes)
+            msMudou = ms;
+        exibidaAntes = p[2];
+    }
+    ms = msFoto;
+    const FotoSaude f = s.Foto();
+    QCOMPARE(f.chamadaAtrasada, atrasada);
+    // When the call shown went up: its first report, not the latest.
+    QCOMPARE(f.exibidaEpoca, exibidaAntes >= 0 ? 1715000000.0 + double(msMudou) / 1000 : 0.0);
 }
 
 QTEST_GUILESS_MAIN(TstSaude)

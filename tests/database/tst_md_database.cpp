@@ -64,7 +64,7 @@ private slots:
             return 1;
         });
         fb->exec(QStringLiteral("DELETE FROM T"));
-        md = std::make_unique<TMD>(false);
+        md = std::make_unique<TMD>();
         md->ibdConexao->DatabaseName = fb->databaseName();
         md->ibdConexao->Params = fb->params();
     }
@@ -181,7 +181,7 @@ private slots:
         const int children = md->DataSetsVivos();
         QCOMPARE(md->ExecutarSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"),
                      static_cast<uint8_t>(mode), 0),
-            uint8_t(3));
+            ResultadoMD::ModoInvalido);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].kind, Boxes::Kind::Warning);
         QCOMPARE(boxes[0].text, QStringLiteral("Parâmetro TRANSACAO inválido."));

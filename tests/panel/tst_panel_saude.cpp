@@ -4,8 +4,10 @@
 #include "app/ObservadorServico.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
+#include "common/Recursos.h"
 #include "common/Saude.h"
 #include "panel/FaixaStatus.h"
+#include "panel/FilaChamadas.h"
 #include "panel/untPainelSenha.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
@@ -80,6 +82,8 @@ private slots:
     void consulta();
     void chamadasNovas();
     void problemasDoAlerta();
+    void telaInformada();
+    void telaComFila();
 };
 
 void TstPanelSaude::init()
@@ -175,6 +179,68 @@ void TstPanelSaude::problemasDoAlerta()
         Consultar();
     }
     QCOMPARE(SaudePainel().Foto().problemasAlerta, antes + 3);
+}
+
+void TstPanelSaude::telaInformada()
+{
+    // What the big label shows, as it shows it, and the newest call read.
+    m_origem.seq = 30;
+    Consultar();
+    FotoSaude f = SaudePainel().Foto();
+    QVERIFY(f.telaConhecida);
+    QCOMPARE(f.tela.seqExibida, std::optional<qint64>(30));
+    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("30"));
+    QCOMPARE(f.tela.numeroExibido, m_painel->lblSenha1()->text());
+    QCOMPARE(f.tela.seqLida, std::optional<qint64>(30));
+    QCOMPARE(f.tela.msPrazoAtraso, PrazoAtrasoMs(false));
+    QCOMPARE(f.tela.largura, m_painel->width());
+    QCOMPARE(f.tela.altura, m_painel->height());
+    QCOMPARE(f.tela.escala, 1.0);
+    QVERIFY(!f.tela.faixaVisivel);
+    QVERIFY(!f.chamadaAtrasada);
+
+    // A failed poll: the strip is up, the call stays.
+    m_origem.tipo = Resposta::LinkPerdido;
+    Consultar();
+    f = SaudePainel().Foto();
+    QVERIFY(f.tela.faixaVisivel);
+    QCOMPARE(f.tela.numeroExibido, QStringLiteral("30"));
+
+    // Painted once on screen.
+    const double antes = f.pinturaEpoca;
+    m_painel->show();
+    QTRY_VERIFY(SaudePainel().Foto().pinturaEpoca > antes);
+}
+
+void TstPanelSaude::telaComFila()
+{
+    // Calls one at a time: the call in its turn is what shows, the newest is what was
+    // read, and the allowance is the turns'.
+    Recursos r;
+    r.bUmaPorVez = true;
+    r.bSemOperador = true;
+    m_painel->setRecursos(r);
+    const auto gerar = m_origem.gerar;
+    std::vector<LinhaSenha> linhas { { QStringLiteral("20"), QString(), 20 } };
+    m_origem.gerar = [&linhas](const QString&) {
+        ResultadoConsulta resultado;
+        resultado.linhas = linhas;
+        return resultado;
+    };
+    Consultar();
+    linhas.clear();
+    for (int32_t seq = 24; seq >= 20; --seq)
+        linhas.push_back({ QString::number(seq), QString(), seq });
+    Consultar();
+    m_origem.gerar = gerar;
+
+    const FotoSaude f = SaudePainel().Foto();
+    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("21"));
+    QCOMPARE(f.tela.numeroExibido, QStringLiteral("21"));
+    QCOMPARE(f.tela.seqExibida, std::optional<qint64>(21));
+    QCOMPARE(f.tela.seqLida, std::optional<qint64>(24));
+    QCOMPARE(f.tela.msPrazoAtraso, PrazoAtrasoMs(true));
+    QVERIFY(!f.chamadaAtrasada); // its turn has just begun
 }
 
 QTEST_MAIN(TstPanelSaude)

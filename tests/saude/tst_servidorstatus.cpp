@@ -7,6 +7,7 @@
 #include "common/Registro.h"
 #include "common/Saude.h"
 #include "panel/untPainelSenha.h"
+#include "saude/CapturaTela.h"
 #include "saude/ClienteHttp.h"
 #include "saude/EnderecoStatus.h"
 #include "saude/ServidorStatus.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +39,34 @@ template <typename F> auto EmOutraLinha(F f, int msLimite = 30000) -> decltype(f
         && t.elapsed() < msLimite)
         QTest::qWait(20);
     return futuro.get();
+}
+
+const QByteArray kChave = QByteArrayLiteral("k3y-de-teste+0123456789/abcdef");
+
+QByteArray GetCom(const QByteArray& caminho, const QByteArray& autorizacao)
+{
+    QByteArray p = "GET " + caminho + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!autorizacao.isNull())
+        p += "Authorization: " + autorizacao + "\r\n";
+    return p + "\r\n";
+}
+
+// Mean difference per channel (0 to 255) of two pictures of one size, within `area`.
+double Diferenca(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area.intersected(x.rect()).intersected(y.rect());
+    double soma = 0;
+    for (int j = r.top(); j <= r.bottom(); ++j) {
+        for (int i = r.left(); i <= r.right(); ++i) {
+            const QRgb p = x.pixel(i, j);
+            const QRgb q = y.pixel(i, j);
+            soma += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return r.isEmpty() ? 0 : soma / (3.0 * r.width() * r.height());
 }
 
 QByteArray Pedido(const QByteArray& metodo, const QByteArray& caminho, const QByteArray& corpo = {})
@@ -75,6 +105,11 @@ private slots:
     void enderecoOcupado();
     void configuracao_data();
     void configuracao();
+    void chave_data();
+    void chave();
+    void tela();
+    void telaSemChaveSoLocal();
+    void telaParada();
 };
 
 void TstServidorStatus::initTestCase()
@@ -339,36 +374,71 @@ void TstServidorStatus::enderecoOcupado()
 void TstServidorStatus::configuracao_data()
 {
     QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<bool>("bTela");
     QTest::addColumn<bool>("ouve");
-    QTest::addColumn<QString>("linha"); // the one log line; empty: none
+    QTest::addColumn<QStringList>("linhasEsperadas"); // the log's lines, in order
 
-    QTest::newRow("ausente") << "" << false << "";
-    QTest::newRow("inválido") << "nove mil" << false
-                              << "Status: endereço inválido em [Recursos] Status (\"nove mil\"); o "
-                                 "painel segue sem o endereço de status";
-    QTest::newRow("ocupado") << "OCUPADO" << false
-                             << "Status: não foi possível ouvir em 127.0.0.1:";
-    QTest::newRow("livre") << "LIVRE" << true << "Status: ouvindo em http://127.0.0.1:";
+    const QString chave = QString::fromLatin1(kChave);
+    QTest::newRow("ausente") << ""
+                             << "" << false << false << QStringList();
+    QTest::newRow("ausente com chave e tela") << "" << chave << true << false << QStringList();
+    QTest::newRow("inválido") << "nove mil"
+                              << "" << false << false
+                              << QStringList { "Status: endereço inválido em [Recursos] Status "
+                                               "(\"nove mil\"); o painel segue sem o endereço de "
+                                               "status" };
+    QTest::newRow("ocupado") << "OCUPADO"
+                             << "" << false << false
+                             << QStringList { "Status: não foi possível ouvir em 127.0.0.1:" };
+    QTest::newRow("livre") << "LIVRE"
+                           << "" << false << true
+                           << QStringList { "Status: ouvindo em http://127.0.0.1:" };
+    QTest::newRow("chave curta") << "LIVRE"
+                                 << "curta-demais-15" << false << false
+                                 << QStringList { "Status: chave recusada em [Recursos] "
+                                                  "StatusChave (são precisos 16 caracteres ou "
+                                                  "mais, sem espaços); o painel segue sem o "
+                                                  "endereço de status" };
+    QTest::newRow("chave com espaço")
+        << "LIVRE"
+        << "dezesseis letras e um espaço" << false << false
+        << QStringList { "Status: chave recusada em [Recursos] StatusChave" };
+    QTest::newRow("chave e tela") << "LIVRE" << chave << true << true
+                                  << QStringList {
+                                         "/metrics e /saude e /tela.jpg; chave definida"
+                                     };
+    QTest::newRow("tela aberta sem chave") << "0.0.0.0:LIVRE"
+                                           << "" << true << true
+                                           << QStringList { "Status: ouvindo em http://0.0.0.0:",
+                                                  "Status: StatusTela=1 sem "
+                                                  "StatusChave: a imagem da tela "
+                                                  "só é servida a este PC" };
+    QTest::newRow("tela aberta com chave")
+        << "0.0.0.0:LIVRE" << chave << true << true << QStringList { "chave definida" };
 }
 
 void TstServidorStatus::configuracao()
 {
     QFETCH(QString, valor);
+    QFETCH(QString, chave);
+    QFETCH(bool, bTela);
     QFETCH(bool, ouve);
-    QFETCH(QString, linha);
+    QFETCH(QStringList, linhasEsperadas);
 
     QTcpServer ocupante;
     QVERIFY(ocupante.listen(QHostAddress::LocalHost, 0));
     if (valor == QLatin1String("OCUPADO")) {
         valor = QString::number(ocupante.serverPort());
-    } else if (valor == QLatin1String("LIVRE")) {
-        valor = QString::number(ocupante.serverPort());
+    } else if (valor.endsWith(QLatin1String("LIVRE"))) {
+        valor.replace(QLatin1String("LIVRE"), QString::number(ocupante.serverPort()));
         ocupante.close();
     }
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("status.log"));
     AbrirArquivoRegistro(log);
-    const std::unique_ptr<ServidorStatus> s = IniciarStatusConfigurado(valor, SaudePainel());
+    const std::unique_ptr<ServidorStatus> s
+        = IniciarStatusConfigurado({ valor, chave, bTela }, SaudePainel(), &CapturaTelaPainel());
     FecharArquivoRegistro();
     QCOMPARE(bool(s), ouve);
 
@@ -376,14 +446,191 @@ void TstServidorStatus::configuracao()
     const QStringList linhas = f.open(QIODevice::ReadOnly)
         ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
         : QStringList();
-    QCOMPARE(linhas.size(), linha.isEmpty() ? 0 : 1);
-    if (!linha.isEmpty())
-        QVERIFY2(linhas[0].contains(linha), qPrintable(linhas[0]));
+    QCOMPARE(linhas.size(), linhasEsperadas.size());
+    for (qsizetype k = 0; k < linhas.size(); ++k) {
+        QVERIFY2(linhas[k].contains(linhasEsperadas[k]), qPrintable(linhas[k]));
+        // The key is said to be set, never written.
+        if (!chave.isEmpty())
+            QVERIFY2(!linhas[k].contains(chave.left(8)), qPrintable(linhas[k]));
+    }
     if (ouve)
-        QCOMPARE(EmOutraLinha([p = s->Porta()] {
-            return ClienteHttp::Trocar(p, ClienteHttp::Get("/metrics"));
+        QCOMPARE(EmOutraLinha([p = s->Porta(), c = chave.toUtf8()] {
+            return ClienteHttp::Trocar(
+                p, GetCom("/metrics", c.isEmpty() ? QByteArray() : "Bearer " + c));
         }).status,
             200);
+}
+
+void TstServidorStatus::chave_data()
+{
+    QTest::addColumn<QByteArray>("caminho");
+    QTest::addColumn<QByteArray>("autorizacao"); // null: no header
+    QTest::addColumn<int>("status");
+
+    for (const QByteArray& caminho : { QByteArray("/metrics"), QByteArray("/tela.jpg") }) {
+        auto linha = [&](const char* nome) -> QTestData& {
+            return QTest::newRow(qPrintable(
+                       QString::fromLatin1(caminho) + QLatin1Char(' ') + QString::fromUtf8(nome)))
+                << caminho;
+        };
+        linha("sem cabeçalho") << QByteArray() << 401;
+        linha("vazio") << QByteArray("") << 401;
+        linha("só o esquema") << QByteArray("Bearer ") << 401;
+        linha("errada") << QByteArray("Bearer k3y-de-teste+0123456789/abcdeX") << 401;
+        linha("sem o último caractere") << QByteArray("Bearer " + kChave.chopped(1)) << 401;
+        linha("com um a mais") << QByteArray("Bearer " + kChave + 'f') << 401;
+        linha("esquema Basic") << QByteArray("Basic " + kChave.toBase64()) << 401;
+        linha("sem esquema") << kChave << 401;
+        linha("muito longa") << QByteArray("Bearer " + kChave + QByteArray(6000, 'x')) << 401;
+        linha("certa") << QByteArray("Bearer " + kChave) << 200;
+        linha("esquema em minúsculas") << QByteArray("bearer " + kChave) << 200;
+    }
+}
+
+void TstServidorStatus::chave()
+{
+    QFETCH(QByteArray, caminho);
+    QFETCH(QByteArray, autorizacao);
+    QFETCH(int, status);
+
+    CapturaTela captura;
+    captura.Definir(m_painel.get(), [this] { return m_painel->grab().toImage(); });
+    ServidorStatus s(SaudePainel(), { kChave, &captura });
+    QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
+    const RespostaHttp r = EmOutraLinha([p = s.Porta(), caminho, autorizacao] {
+        return ClienteHttp::Trocar(p, GetCom(caminho, autorizacao));
+    });
+    QCOMPARE(r.status, status);
+    if (status == 401)
+        QVERIFY2(r.cabecalhos.contains("WWW-Authenticate: Bearer"), r.cabecalhos.constData());
+    // The key is never served back.
+    QVERIFY(!r.corpo.contains(kChave.left(12)));
+    QVERIFY(!r.cabecalhos.contains(kChave.left(12)));
+    captura.Limpar(m_painel.get());
+}
+
+void TstServidorStatus::tela()
+{
+    // The panel stands still on one call, so that the picture can be compared.
+    m_painel->tmrConsulta->stop();
+    QTRY_VERIFY(!m_painel->consultaPendente());
+    m_origem.Mostrar(4321, { QStringLiteral("4321"), QStringLiteral("4320") });
+    m_painel->tmrConsultaTimer();
+    QTRY_COMPARE(SenhaExibida(), QStringLiteral("4321"));
+
+    int capturas = 0;
+    CapturaTela captura;
+    captura.Definir(m_painel.get(), [this, &capturas] {
+        ++capturas;
+        return m_painel->grab().toImage();
+    });
+    ServidorStatus s(SaudePainel(), { kChave, &captura });
+    QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
+    auto buscar = [p = s.Porta()] {
+        return ClienteHttp::Trocar(p, GetCom("/tela.jpg", "Bearer " + kChave));
+    };
+    const RespostaHttp primeira = EmOutraLinha(buscar);
+    QCOMPARE(primeira.status, 200);
+    QVERIFY(primeira.cabecalhos.contains("Content-Type: image/jpeg"));
+    const QImage imagem = QImage::fromData(primeira.corpo, "JPEG");
+    QVERIFY(!imagem.isNull());
+    QCOMPARE(imagem.width(), kLarguraMaxTela); // the window is 1366 wide
+    QCOMPARE(capturas, 1);
+
+    // Where the big number is, the picture is the window's own painting of it; a
+    // different number painted there does not pass for it.
+    const double f = double(imagem.width()) / m_painel->width();
+    const QRect senha = m_painel->lblSenha1()->geometry();
+    const QRect area(QPoint(int(senha.left() * f), int(senha.top() * f)),
+        QPoint(int(senha.right() * f), int(senha.bottom() * f)));
+    QVERIFY(area.width() > 20 && area.height() > 20);
+    auto retrato = [this, &imagem] {
+        return m_painel->grab().toImage().scaled(
+            imagem.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const double mesma = Diferenca(imagem, retrato(), area);
+    QVERIFY2(mesma < 1.5, qPrintable(QString::number(mesma)));
+
+    // Asked again at once: the same picture, not painted again, with its age.
+    const RespostaHttp segunda = EmOutraLinha(buscar);
+    QCOMPARE(segunda.status, 200);
+    QCOMPARE(segunda.corpo, primeira.corpo);
+    QVERIFY2(segunda.cabecalhos.contains("Age: "), segunda.cabecalhos.constData());
+    QCOMPARE(capturas, 1);
+
+    m_origem.Mostrar(4399, { QStringLiteral("8888"), QStringLiteral("4320") });
+    m_painel->tmrConsultaTimer();
+    QTRY_COMPARE(SenhaExibida(), QStringLiteral("8888"));
+    const double outra = Diferenca(imagem, retrato(), area);
+    QVERIFY2(outra > 2 && outra > 10 * mesma,
+        qPrintable(QStringLiteral("%1 / %2").arg(outra).arg(mesma)));
+
+    captura.Limpar(m_painel.get());
+    m_origem.ChamadaNovaACadaPedido(5000);
+    m_painel->tmrConsulta->start();
+}
+
+void TstServidorStatus::telaSemChaveSoLocal()
+{
+    // Without a key the picture goes to this PC only, whatever the endpoint listens on.
+    QHostAddress externo;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            externo = a;
+    }
+    if (externo.isNull())
+        QSKIP("no address of this machine beyond the loopback");
+    CapturaTela captura;
+    captura.Definir(m_painel.get(), [this] { return m_painel->grab().toImage(); });
+    ServidorStatus s(SaudePainel(), { QByteArray(), &captura });
+    QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::AnyIPv4), 0 }));
+    auto buscar = [p = s.Porta()](const QHostAddress& destino, const QByteArray& caminho) {
+        return EmOutraLinha([p, destino, caminho] {
+            QTcpSocket t;
+            t.connectToHost(destino, p);
+            RespostaHttp r;
+            if (!t.waitForConnected(5000))
+                return r;
+            t.write(ClienteHttp::Get(caminho));
+            QElapsedTimer relogio;
+            relogio.start();
+            ClienteHttp::LerResposta(t, r, relogio, 10000);
+            return r;
+        });
+    };
+    QCOMPARE(buscar(QHostAddress(QHostAddress::LocalHost), "/tela.jpg").status, 200);
+    QCOMPARE(buscar(externo, "/tela.jpg").status, 403);
+    QCOMPARE(buscar(externo, "/metrics").status, 200); // the rest as before
+    captura.Limpar(m_painel.get());
+}
+
+void TstServidorStatus::telaParada()
+{
+    // A display that never paints: the request gets 503 after its wait, and closing the
+    // endpoint does not wait for a request still waiting.
+    QThread parada; // never started: what is posted to it never runs
+    auto contexto = std::make_unique<QObject>();
+    contexto->moveToThread(&parada);
+    CapturaTela captura;
+    captura.Definir(contexto.get(), [] { return QImage(8, 8, QImage::Format_RGB32); });
+    auto s = std::make_unique<ServidorStatus>(SaudePainel(), OpcoesStatus { kChave, &captura });
+    QVERIFY(s->Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
+    const quint16 porta = s->Porta();
+    auto buscar = [porta] {
+        return ClienteHttp::Trocar(porta, GetCom("/tela.jpg", "Bearer " + kChave), 10000);
+    };
+    const RespostaHttp r = EmOutraLinha(buscar);
+    QCOMPARE(r.status, 503);
+    QVERIFY2(r.ms >= kPrazoTelaMs - 100, qPrintable(QString::number(r.ms)));
+
+    auto pendente = std::async(std::launch::async, buscar);
+    QTRY_COMPARE(captura.Esperando(), 1);
+    QElapsedTimer t;
+    t.start();
+    s.reset();
+    QVERIFY2(t.elapsed() < kPrazoTelaMs / 2, qPrintable(QString::number(t.elapsed())));
+    pendente.get();
+    captura.Limpar(contexto.get());
 }
 
 QTEST_MAIN(TstServidorStatus)

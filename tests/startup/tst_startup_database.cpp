@@ -165,7 +165,7 @@ void TestStartupDatabase::registration()
     QFETCH(int, qtde);
     QFETCH(QString, cor);
 
-    TMD md(false);
+    TMD md;
     connectTo(md, *m_fb);
     preset(md);
     md.iLojaPadrao = loja;
@@ -197,7 +197,7 @@ void TestStartupDatabase::paddedFlagEnables()
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     fb.exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, 'a', 'b', 1, 'S', 'clRed')"));
     fb.exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, 'a', 'b', 1, ' S', 'clRed')"));
-    TMD md(false);
+    TMD md;
     connectTo(md, fb);
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
@@ -212,7 +212,7 @@ void TestStartupDatabase::queryFailureReadsAsUnregistered()
 {
     FbFixture fb({ QStringLiteral("CREATE TABLE OUTRA (X INTEGER)") });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    TMD md(false);
+    TMD md;
     connectTo(md, fb);
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
@@ -232,7 +232,7 @@ void TestStartupDatabase::datasetFreedWhenLeftByError()
     ContextoAtual().respostaCaixa = ([](const Boxes::Event&) -> std::optional<int> {
         throw Exception(QStringLiteral("falha na janela"));
     });
-    TMD md(false);
+    TMD md;
     connectTo(md, *m_fb);
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 2;
@@ -283,7 +283,7 @@ void TestStartupDatabase::wholeSequence()
     h.writePanelIni(
         QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=3\r\n").arg(painel).toUtf8());
 
-    auto md = std::make_unique<TMD>(false);
+    auto md = std::make_unique<TMD>();
     bool halted = false;
     try {
         md->DataModuleCreate();
@@ -322,7 +322,7 @@ void TestStartupDatabase::wholeSequenceBadCredentials()
                          .arg(TestEnv::fbHost(), folder.dir.path(), senha)
                          .toUtf8());
     h.writePanelIni("[Configuracoes]\r\nPainel=1\r\nTerminal=4\r\n");
-    auto md = std::make_unique<TMD>(false);
+    auto md = std::make_unique<TMD>();
     QString error;
     try {
         md->DataModuleCreate();

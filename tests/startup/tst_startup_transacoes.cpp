@@ -86,7 +86,7 @@ void TestStartupTransacoes::pollHoldsNothingBack()
             .toUtf8());
     h.writePanelIni(QByteArrayLiteral("[Configuracoes]\r\nPainel=1\r\nTerminal=4\r\n"));
 
-    auto md = std::make_unique<TMD>(false);
+    auto md = std::make_unique<TMD>();
     md->DataModuleCreate();
     QVERIFY(h.events.isEmpty());
     QCOMPARE(md->sPNL_IMAGEM, QStringLiteral("fundo.jpg"));

@@ -22,7 +22,7 @@ QStringList TabelaSenha(bool seqBigint)
 
 std::unique_ptr<TMD> NovoMD(const FbFixture& fb)
 {
-    auto md = std::make_unique<TMD>(false);
+    auto md = std::make_unique<TMD>();
     md->ibdConexao->DatabaseName = fb.databaseName();
     md->ibdConexao->Params = fb.params();
     md->iLojaPadrao = 1;

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The Debian package as a technician meets it, on a clean Debian 12 root made with
+# mmdebstrap: apt installs it with its dependencies (no Recommends); the three
+# programs answer --versao; the kiosk command refuses a wrong option leaving nothing,
+# run twice leaves the same files, makes a read-only login with which the panel (as
+# the kiosk user, in the unit's working folder, under Xvfb) shows a call recorded by
+# vps_chamar; its undo leaves none of its files; an upgrade keeps Zabrel.Ini and a
+# shop's own picture; remove keeps them; purge leaves nothing of the package.
+# Needs: root, mmdebstrap, Xvfb, the local Firebird server, the Debian mirrors.
+# Exit 77 = skipped. VPS_SOURCE_DIR, VPS_BINARY_DIR set by CTest.
+set -euo pipefail
+SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "== $(date +%T) $*"; }
+
+[[ $(id -u) -eq 0 ]] || skip "needs root (chroot, mounts)"
+for c in mmdebstrap Xvfb isql-fb dpkg-deb; do
+  command -v "$c" >/dev/null || skip "$c not installed (tools/setup.sh installs it)"
+done
+FB_PASSWORD="${VPS_TEST_FB_PASSWORD:-${FB_PASSWORD:-tarnvesel}}"
+ss -ltn 2>/dev/null | grep -q ':3050 ' || bash "$SRC/tools/firebird-start.sh" >/dev/null
+
+tmp=$(mktemp -d /tmp/vps-pacote.XXXXXX)
+chmod 755 "$tmp" # the Firebird server opens the database in it
+raiz="$tmp/raiz"
+login="VPS_PT_$$" # its own login: the server's users are shared with other tests
+montados=(); xvfb_pid=""; painel_pid=""; login_feito=0
+limpar() {
+  set +e
+  [[ -n "$painel_pid" ]] && kill "$painel_pid" 2>/dev/null && wait "$painel_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  for ((i=${#montados[@]}-1; i>=0; i--)); do umount -l "${montados[i]}"; done
+  if ((login_feito)); then
+    ISC_USER=SYSDBA ISC_PASSWORD="$FB_PASSWORD" isql-fb -q "127.0.0.1:$tmp/banco/Zabrel.fdb" \
+      <<<"DROP USER $login; COMMIT;" >/dev/null 2>&1
+  fi
+  # nothing of the root may be mounted any more before it goes
+  if grep -q " $raiz" /proc/mounts; then
+    echo "left $tmp (still mounted)" >&2
+  elif [[ -n "${VPS_PACOTE_MANTER:-}" ]]; then
+    echo "kept $tmp" >&2
+  else
+    rm -rf "$tmp"
+  fi
+}
+trap limpar EXIT
+dentro() { chroot "$raiz" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+# The files a kiosk set-up may touch: path, owner, mode and content.
+retrato() {
+  (cd "$raiz" && mkdir -p var/lib && find etc home opt var/lib/vornpainelsenha usr/lib/systemd/user \
+      \( -path 'etc/*-' -o -path 'etc/subuid*' -o -path 'etc/subgid*' -o -path 'etc/ld.so.cache' \) -prune \
+      -o -printf '%p %U:%G %m %l\n' 2>/dev/null | sort
+   find etc home opt var/lib/vornpainelsenha \( -path 'etc/*-' -o -path 'etc/subuid*' -o -path 'etc/subgid*' \) \
+      -prune -o -type f -print0 2>/dev/null | sort -z | xargs -0 md5sum) || true
+}
+
+step "package from this build (tools/pacote.sh, lintian included)"
+deb=$(VPS_PACOTE_BUILD="$BIN" bash "$SRC/tools/pacote.sh" "$tmp/deb") || fail "tools/pacote.sh failed"
+versao=$(dpkg-deb -f "$deb" Version)
+dpkg-deb -f "$deb" Depends | grep -q 'libfbclient2' || fail "Depends lacks what the programs link"
+# The same package with a higher version, for the upgrade.
+dpkg-deb -R "$deb" "$tmp/v2"
+sed -i "s/^Version: .*/Version: $versao+1/" "$tmp/v2/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$tmp/v2" "$tmp/deb/v2.deb" >/dev/null
+
+step "clean root (mmdebstrap minbase bookworm)"
+# The machine's package cache, linked in (not shared: apt in the root deletes freely).
+cache_hook='mkdir -p "$1/var/cache/apt/archives" && { cp -l /var/cache/apt/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true; }'
+fontes=/etc/apt/sources.list.d/debian.sources
+[[ -f "$fontes" ]] || fontes="http://deb.debian.org/debian"
+# No manuals or translations of messages in the root: less to unpack, nothing tested.
+mmdebstrap --quiet --variant=minbase --skip=essential/unlink,cleanup/apt \
+  --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
+  --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"' \
+  --setup-hook="$cache_hook" bookworm "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
+  || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+[[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
+for m in proc sys dev tmp/.X11-unix; do
+  mkdir -p "$raiz/$m"
+  case $m in proc) mount -t proc proc "$raiz/proc";; *) mount --bind "/$m" "$raiz/$m";; esac
+  montados+=("$raiz/$m")
+done
+cp /etc/resolv.conf "$raiz/etc/resolv.conf"
+# No services start inside a root.
+printf '#!/bin/sh\nexit 101\n' >"$raiz/usr/sbin/policy-rc.d"; chmod 755 "$raiz/usr/sbin/policy-rc.d"
+
+step "apt-get install --no-install-recommends ./$(basename "$deb") nodm"
+cp "$deb" "$tmp/deb/v2.deb" "$raiz/root/"
+dentro DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  "/root/$(basename "$deb")" nodm >"$tmp/apt.log" 2>&1 || { tail -30 "$tmp/apt.log" >&2; fail "apt-get install"; }
+dentro dpkg -L vornpainelsenha | sort >"$tmp/arquivos-do-pacote"
+
+step "--versao"
+for p in /opt/vornpainelsenha/ZabrelWin/VornPainelSenha vps_chamar vps_indice; do
+  out=$(dentro "$p" --versao 2>&1) || fail "$p --versao: $out"
+  [[ "$out" == *" ${versao%%[+~-]*}"* ]] || fail "$p --versao says '$out', package is $versao"
+done
+# Package files are root's and nobody else may write them.
+estranhos=$(cd "$raiz" && find opt/vornpainelsenha usr/lib/systemd/user/vornpainelsenha.service \
+  usr/sbin/vornpainelsenha-quiosque \( ! -user root -o -perm /022 \) -print)
+[[ -z "$estranhos" ]] || fail "package files not root's read-only: $estranhos"
+
+step "database with a registered panel"
+VPS_FB_USER=SYSDBA VPS_FB_PASSWORD="$FB_PASSWORD" bash "$SRC/tools/demo/create-demo-db.sh" "$tmp/banco" \
+  >"$tmp/banco.log" 2>&1 || { cat "$tmp/banco.log" >&2; fail "demo database"; }
+quiosque=(vornpainelsenha-quiosque --loja 1 --servidor 127.0.0.1 --pasta-banco "$tmp/banco"
+          --painel 1 --terminal 1 --usuario painel --login-painel "$login")
+
+step "kiosk: a wrong option is refused and leaves nothing"
+retrato >"$tmp/antes"
+set +e
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --terminal 0 2>&1); rc=$?
+set -e
+[[ $rc -eq 2 && "$out" == *"--terminal deve ser um número inteiro"* ]] || fail "refusal: rc $rc, $out"
+retrato | cmp -s - "$tmp/antes" || fail "a refused run changed files"
+
+step "kiosk twice"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "kiosk: $out"
+login_feito=1
+echo "$out"
+[[ "$out" == *"cadastrado e ativo"* ]] || fail "the kiosk command did not report the registration"
+retrato >"$tmp/quiosque1"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "kiosk again: $out"
+retrato >"$tmp/quiosque2"
+diff "$tmp/quiosque1" "$tmp/quiosque2" >&2 || fail "the second run changed files"
+ini="$raiz/opt/vornpainelsenha/ZabrelWin/Zabrel.Ini"
+dono=$(dentro stat -c '%U:%G %a' /opt/vornpainelsenha/ZabrelWin/Zabrel.Ini)
+[[ "$dono" == "root:painel 640" ]] || fail "Zabrel.Ini is $dono"
+grep -q "^Usuario=$login" "$ini" || fail "Zabrel.Ini holds another login: $(grep Usuario "$ini")"
+grep -q "$FB_PASSWORD" "$ini" && fail "the administrator's password was written to Zabrel.Ini"
+# The read-only login may not record a call.
+set +e
+out=$(dentro vps_chamar --numero 1 2>&1); rc=$?
+set -e
+[[ $rc -ne 0 ]] || fail "the panel's login could record a call: $out"
+
+step "the panel, as the kiosk user, shows a call"
+exec {fd}< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>"$tmp/xvfb.log")
+xvfb_pid=$!
+read -r -t 30 -u "$fd" tela || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+pasta=$(sed -n 's/^WorkingDirectory=//p' "$raiz/usr/lib/systemd/user/vornpainelsenha.service")
+pasta=${pasta//%h/\/home\/painel}
+chroot --userspec=painel:painel "$raiz" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/painel \
+  DISPLAY=":$tela" QT_QPA_PLATFORM=xcb VPS_TRACE_TELA=1 LANG=C.UTF-8 \
+  sh -c 'cd "$1" && exec /opt/vornpainelsenha/ZabrelWin/VornPainelSenha' sh "$pasta" \
+  >"$tmp/painel.out" 2>"$tmp/painel.err" &
+painel_pid=$!
+espera() { # pattern seconds
+  for ((i=0; i<$2*10; i++)); do
+    grep -q "$1" "$tmp/painel.err" && return 0
+    kill -0 "$painel_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+espera '^TELA ' 60 || { cat "$tmp/painel.err" >&2; fail "the panel showed nothing"; }
+[[ -e "$raiz$pasta/ATIVO_VornPainelSenha.001" ]] || fail "no lock file in $pasta"
+# The tool by name, with the installation's Zabrel.Ini and an administrator's login.
+dentro VPS_FB_USER=SYSDBA VPS_FB_PASSWORD="$FB_PASSWORD" vps_chamar --numero 4321 --info TESTE \
+  >"$tmp/chamar.log" 2>&1 || { cat "$tmp/chamar.log" >&2; fail "vps_chamar"; }
+espera '^TELA 4321|' 30 || { cat "$tmp/painel.err" >&2; fail "the call did not show"; }
+kill "$painel_pid"; wait "$painel_pid" 2>/dev/null || true; painel_pid=""
+
+step "kiosk undo"
+# The login stays in the database: a new set-up needs its password (as a technician
+# keeps it).
+tr -d '\r' <"$ini" | sed -n 's/^Senha=//p' >"$raiz/root/senha-painel"
+dentro vornpainelsenha-quiosque --desfazer >"$tmp/desfazer.log" 2>&1 || { cat "$tmp/desfazer.log" >&2; fail "undo"; }
+diff "$tmp/antes" <(retrato) >&2 || fail "the undo left files behind"
+
+step "upgrade keeps Zabrel.Ini and the shop's picture"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --senha-arquivo /root/senha-painel 2>&1) \
+  || fail "kiosk after undo: $out"
+foto=opt/vornpainelsenha/ZabrelWin/PainelSenha/Imagem/loja.jpg
+cp "$raiz/opt/vornpainelsenha/ZabrelWin/PainelSenha/Imagem/fundo.jpg" "$raiz/$foto"
+echo extra >>"$raiz/$foto"
+guardado=$(cd "$raiz" && stat -c '%U:%G %a' "$ini" "$foto" && md5sum "$ini" "$foto")
+dentro dpkg -i /root/v2.deb >"$tmp/upgrade.log" 2>&1 || { cat "$tmp/upgrade.log" >&2; fail "upgrade"; }
+[[ "$(dentro dpkg-query -W -f='${Version}' vornpainelsenha)" == "$versao+1" ]] || fail "not upgraded"
+[[ "$(cd "$raiz" && stat -c '%U:%G %a' "$ini" "$foto" && md5sum "$ini" "$foto")" == "$guardado" ]] \
+  || fail "the upgrade changed Zabrel.Ini or the shop's picture"
+
+step "remove keeps them, purge leaves nothing of the package"
+dentro dpkg -r vornpainelsenha >"$tmp/remove.log" 2>&1 || { cat "$tmp/remove.log" >&2; fail "remove"; }
+[[ -f "$ini" && -f "$raiz/$foto" ]] || fail "remove took Zabrel.Ini or the shop's picture"
+out=$(dentro dpkg -P vornpainelsenha 2>&1) || fail "purge: $out"
+echo "$out"
+[[ "$out" == *"/$foto"* ]] || fail "purge did not say that it leaves the shop's picture"
+[[ ! -e "$ini" && ! -e "$raiz/var/lib/vornpainelsenha" && ! -e "$raiz/home/painel/.xsession" \
+   && ! -e "$raiz/etc/X11/xorg.conf.d/10-vornpainelsenha.conf" ]] || fail "purge left kiosk files"
+grep -q '^NODM_USER=painel' "$raiz/etc/default/nodm" && fail "purge left the autologin"
+while IFS= read -r f; do
+  [[ -f "$raiz$f" || -L "$raiz$f" ]] && fail "purge left $f"
+done <"$tmp/arquivos-do-pacote"
+restos=$(cd "$raiz" && find opt -type f ! -path "$foto")
+[[ -z "$restos" ]] || fail "purge left: $restos"
+echo "PASS"

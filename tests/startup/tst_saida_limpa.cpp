@@ -1,0 +1,138 @@
+// Every orderly refusal of the start-up, run many times over with a sound server up:
+// each run ends with its own exit code, never by a signal, and leaves no lock behind.
+// An abort at exit shows up only now and then, hence the repetitions.
+#include "ProgramaInstalado.h"
+#include "common/Versao.h"
+#include "platform/untTravamento.h"
+#include "support/FbFixture.h"
+#include "support/TestEnv.h"
+
+#include <QStandardPaths>
+#include <memory>
+#include <unistd.h>
+
+using namespace CaixaPreta;
+
+namespace
+{
+
+constexpr int kRepeticoes = 20;
+// The terminal of every run, held by the test itself for "terminal in use".
+constexpr int kTerminal = 4;
+
+bool servidorDeSomNoAr()
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), { QStringLiteral("info") });
+    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+class TstSaidaLimpa : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void recusaTerminaLimpa_data();
+    void recusaTerminaLimpa();
+
+private:
+    QProcess m_xvfb;
+    QString m_display;
+    std::unique_ptr<FbFixture> m_fb;
+    std::unique_ptr<QTemporaryDir> m_pastaBanco;
+};
+
+void TstSaidaLimpa::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("Xvfb and xdotool are needed");
+    QVERIFY2(servidorDeSomNoAr(), "a sound server is needed (tools/pulse-start.sh)");
+    QVERIFY2(
+        QFileInfo::exists(qEnvironmentVariable("VPS_EXE")), "VPS_EXE must name the executable");
+    m_xvfb.start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp") });
+    QVERIFY(m_xvfb.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
+    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+
+    m_fb = std::make_unique<FbFixture>(QStringList {
+        QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                       "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
+                       "PNL_ATIVO CHAR(1), PNL_CORFONTETEXTO VARCHAR(30))") });
+    QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
+    m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, '', '', 0, 'N', '')"));
+    // The program opens "<PathDB>Zabrel.fdb": a second name for the fixture.
+    m_pastaBanco
+        = std::make_unique<QTemporaryDir>(TestEnv::fbDir() + QStringLiteral("/saida-XXXXXX"));
+    QVERIFY(m_pastaBanco->isValid());
+    QCOMPARE(
+        ::link(QFile::encodeName(m_fb->filePath()).constData(),
+            QFile::encodeName(m_pastaBanco->filePath(QStringLiteral("Zabrel.fdb"))).constData()),
+        0);
+}
+
+void TstSaidaLimpa::cleanupTestCase()
+{
+    m_pastaBanco.reset();
+    m_fb.reset();
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished();
+    }
+}
+
+void TstSaidaLimpa::recusaTerminaLimpa_data()
+{
+    QTest::addColumn<QString>("pasta");
+    QTest::addColumn<int>("painel");
+    QTest::addColumn<bool>("servidorFora");
+    QTest::addColumn<bool>("terminalEmUso");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("wrong folder") << "Outra" << 2 << false << false << "Mensagem" << 0;
+    QTest::newRow("terminal in use") << "ZabrelWin" << 2 << false << true << "Mensagem" << 0;
+    QTest::newRow("database unreachable") << "ZabrelWin" << 2 << true << false << "Error" << 1;
+    QTest::newRow("not registered") << "ZabrelWin" << 7 << false << false << "Mensagem" << 0;
+    QTest::newRow("disabled") << "ZabrelWin" << 2 << false << false << "Mensagem" << 0;
+}
+
+void TstSaidaLimpa::recusaTerminaLimpa()
+{
+    QFETCH(QString, pasta);
+    QFETCH(int, painel);
+    QFETCH(bool, servidorFora);
+    QFETCH(bool, terminalEmUso);
+    QFETCH(QString, caixa);
+    QFETCH(int, codigo);
+    Installation inst(pasta);
+    QVERIFY(inst.ok);
+    inst.zabrelIni(
+        servidorFora ? QStringLiteral("127.0.0.1/1") : TestEnv::fbHost(), m_pastaBanco->path());
+    inst.panelIni(painel, kTerminal);
+    TextFileLock trava;
+    if (terminalEmUso)
+        QVERIFY(TravarJanela(kTerminal, kNomePrograma, trava, inst.cwd()));
+    for (int i = 0; i < kRepeticoes; ++i) {
+        Run run(inst, m_display);
+        QVERIFY2(run.nextBox(), run.otherOutput.constData());
+        QCOMPARE(run.boxes.last().kind, caixa);
+        QVERIFY(run.answerLast());
+        const int fim = run.finish();
+        QVERIFY2(fim == codigo,
+            qPrintable(QStringLiteral("run %1 ended with %2 (-2: a signal)\n%3")
+                           .arg(i + 1)
+                           .arg(fim)
+                           .arg(QString::fromUtf8(run.otherOutput))));
+        QCOMPARE(run.boxes.size(), 1);
+        QCOMPARE(inst.lockFiles().isEmpty(), !terminalEmUso);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstSaidaLimpa)
+#include "tst_saida_limpa.moc"

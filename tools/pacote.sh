@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the tree, in one command:
+#   bash tools/pacote.sh [PASTA_DE_SAIDA]
+# Build in build-pacote/ (its own folder; -O2 -g as the tests' build, so the compiler
+# cache serves both, and stripped in the package as Debian does); a folder given in
+# VPS_PACOTE_BUILD that is already configured is built as it is,
+# `cmake --install` into a staging root under /opt/vornpainelsenha, then Debian's own
+# tools: dpkg-shlibdeps for what the programs link, dpkg-deb for the archive. Prints
+# the path of vornpainelsenha_<versão>_<arq>.deb (default folder: build-pacote/).
+# Environment: VPS_PACOTE_BUILD (build folder), VPS_PACOTE_VERSAO (package version,
+# default the project's), VPS_PACOTE_LINTIAN=0 skips lintian.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VPS_PACOTE_BUILD:-$root/build-pacote}"
+saida="${1:-$build}"
+deb_dir="$root/packaging/debian"
+say() { echo "pacote: $*" >&2; }
+for c in dpkg-deb dpkg-shlibdeps dpkg-architecture; do
+  command -v "$c" >/dev/null || { say "falta $c (pacote dpkg-dev; rode tools/setup.sh)"; exit 1; }
+done
+
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVPS_WERROR=ON \
+        -DVPS_BUILD_TESTS=OFF -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" \
+      --target VornPainelSenha vps_chamar vps_indice vps_make_background vps_make_alert >&2
+
+versao="${VPS_PACOTE_VERSAO:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")}"
+[[ "$versao" =~ ^[0-9][A-Za-z0-9.+~-]*$ ]] || { say "versão inválida: '$versao'"; exit 1; }
+arq=$(dpkg-architecture -qDEB_HOST_ARCH)
+inst=/opt/vornpainelsenha
+zw="$inst/ZabrelWin"
+
+trabalho="$build/pacote"
+raiz="$trabalho/raiz"
+rm -rf "$trabalho"
+mkdir -p "$raiz"
+# Package files: root's, read-only for everybody else, whatever the umask here.
+umask 022
+DESTDIR="$raiz" cmake --install "$build" --prefix "$inst" >"$trabalho/install.log"
+
+# The user unit where systemd looks for units of every user. Its working folder, where
+# the lock file goes, is the kiosk user's own settings folder: the package's files are
+# root's.
+mkdir -p "$raiz/usr/lib/systemd/user"
+rm "$raiz$zw/vornpainelsenha.service"
+sed -e "s|@VPS_ZABRELWIN@|$zw|g" -e "s|@VPS_PASTA_TRABALHO@|%h/PDVZabrel|g" \
+    "$root/tools/kiosk/vornpainelsenha.service.in" >"$raiz/usr/lib/systemd/user/vornpainelsenha.service"
+# The tools by name from a shell; each finds its own folder (and Zabrel.Ini) through
+# the link.
+mkdir -p "$raiz/usr/bin" "$raiz/usr/sbin"
+ln -s "$zw/vps_chamar" "$raiz/usr/bin/vps_chamar"
+ln -s "$zw/vps_indice" "$raiz/usr/bin/vps_indice"
+install -m 755 "$root/tools/kiosk/vornpainelsenha-quiosque" "$raiz/usr/sbin/"
+
+doc="$raiz/usr/share/doc/vornpainelsenha"
+mkdir -p "$doc" "$raiz/usr/share/lintian/overrides"
+install -m 644 "$deb_dir/copyright" "$doc/copyright"
+install -m 644 "$root/docs/instalacao.md" "$doc/instalacao.md"
+data=$(date -R -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}")
+sed -e "s/@VERSAO@/$versao/" -e "s/@DATA@/$data/" "$deb_dir/changelog" | gzip -9n >"$doc/changelog.gz"
+install -m 644 "$deb_dir/lintian-overrides" "$raiz/usr/share/lintian/overrides/vornpainelsenha"
+
+programas=("$raiz$zw/VornPainelSenha" "$raiz$zw/vps_chamar" "$raiz$zw/vps_indice")
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "${programas[@]}"
+find "$raiz" -type d -exec chmod 755 {} +
+find "$raiz" -type f -exec chmod 644 {} +
+chmod 755 "${programas[@]}" "$raiz/usr/sbin/vornpainelsenha-quiosque" "$raiz$zw/vornpainelsenha-sessao"
+
+# dpkg-shlibdeps wants a source package's control file in its working folder.
+mkdir -p "$trabalho/shlibs/debian"
+printf 'Source: vornpainelsenha\n\nPackage: vornpainelsenha\nArchitecture: any\n' \
+  >"$trabalho/shlibs/debian/control"
+shlibs=$(cd "$trabalho/shlibs" && dpkg-shlibdeps -O "${programas[@]}" 2>"$trabalho/shlibdeps.log") \
+  || { cat "$trabalho/shlibdeps.log" >&2; exit 1; }
+shlibs=${shlibs#shlibs:Depends=}
+
+mkdir -p "$raiz/DEBIAN"
+tamanho=$(du -sk --apparent-size "$raiz" | cut -f1)
+sed -e "s/@VERSAO@/$versao/" -e "s/@ARQUITETURA@/$arq/" -e "s/@TAMANHO@/$tamanho/" \
+    -e "s/@SHLIBS@/$shlibs/" "$deb_dir/control.in" >"$raiz/DEBIAN/control"
+install -m 755 "$deb_dir/postrm" "$raiz/DEBIAN/postrm"
+(cd "$raiz" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z \
+   | xargs -0 md5sum) >"$raiz/DEBIAN/md5sums"
+chmod 644 "$raiz/DEBIAN/md5sums" "$raiz/DEBIAN/control"
+
+mkdir -p "$saida"
+deb="$(cd "$saida" && pwd)/vornpainelsenha_${versao}_${arq}.deb"
+dpkg-deb --root-owner-group -Zxz --build "$raiz" "$deb" >/dev/null
+
+if [[ "${VPS_PACOTE_LINTIAN:-1}" != 0 ]] && command -v lintian >/dev/null; then
+  # no error may be left; each warning left is explained in packaging/debian/lintian-overrides
+  lintian --fail-on error "$deb" >&2 || { say "lintian achou erros em $deb"; exit 1; }
+fi
+echo "$deb"
