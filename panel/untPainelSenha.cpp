@@ -351,7 +351,7 @@ InformeTela TfrmPainelSenha::InformeAtual() const
     InformeTela t;
     if (m_seqExibida) {
         t.seqExibida = m_seqExibida;
-        t.numeroExibido = ui->lblSenha1->text();
+        t.numeroExibido = m_ui->lblSenha1->text();
     }
     t.seqLida = m_seqLida;
     t.msPrazoAtraso = PrazoAtrasoMs(bool(m_fila));

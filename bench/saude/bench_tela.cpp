@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     painel.setSemOperador(true);
     painel.setRecursos(cadastro.recursos);
     painel.show();
-    painel.FormShow();
+    painel.ciclo()->timer()->start();
     // The window painted into a picture as app/StatusPainel does it, timed where it runs
     // (the GUI thread).
     std::vector<double> pinturas;

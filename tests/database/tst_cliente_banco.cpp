@@ -68,8 +68,8 @@ void TstClienteBanco::cancelarSoOProprio()
         [&linhasA](ConexaoBanco& c) {
             const ResultadoConsulta r = LerConsulta(c.db, MontarSQLConsulta(1, 1));
             if (!r.ok())
-                throw Exception(r.mensagemErro);
-            linhasA = int(r.linhas.size());
+                throw Exception(r.falha()->texto);
+            linhasA = int(r.linhas().size());
         },
         [&fimA](std::exception_ptr e) { fimA = e; });
     auto rodouB = std::make_shared<std::atomic<bool>>(false);

@@ -223,9 +223,7 @@ void TstPanelSaude::telaComFila()
     const auto gerar = m_origem.gerar;
     std::vector<LinhaSenha> linhas { { QStringLiteral("20"), QString(), 20 } };
     m_origem.gerar = [&linhas](const QString&) {
-        ResultadoConsulta resultado;
-        resultado.linhas = linhas;
-        return resultado;
+        return ResultadoConsulta::Linhas(linhas);
     };
     Consultar();
     linhas.clear();

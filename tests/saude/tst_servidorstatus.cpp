@@ -512,10 +512,10 @@ void TstServidorStatus::chave()
 void TstServidorStatus::tela()
 {
     // The panel stands still on one call, so that the picture can be compared.
-    m_painel->tmrConsulta->stop();
+    m_painel->ciclo()->timer()->stop();
     QTRY_VERIFY(!m_painel->consultaPendente());
     m_origem.Mostrar(4321, { QStringLiteral("4321"), QStringLiteral("4320") });
-    m_painel->tmrConsultaTimer();
+    m_painel->ciclo()->Tique();
     QTRY_COMPARE(SenhaExibida(), QStringLiteral("4321"));
 
     int capturas = 0;
@@ -559,7 +559,7 @@ void TstServidorStatus::tela()
     QCOMPARE(capturas, 1);
 
     m_origem.Mostrar(4399, { QStringLiteral("8888"), QStringLiteral("4320") });
-    m_painel->tmrConsultaTimer();
+    m_painel->ciclo()->Tique();
     QTRY_COMPARE(SenhaExibida(), QStringLiteral("8888"));
     const double outra = Diferenca(imagem, retrato(), area);
     QVERIFY2(outra > 2 && outra > 10 * mesma,
@@ -567,7 +567,7 @@ void TstServidorStatus::tela()
 
     captura.Limpar(m_painel.get());
     m_origem.ChamadaNovaACadaPedido(5000);
-    m_painel->tmrConsulta->start();
+    m_painel->ciclo()->timer()->start();
 }
 
 void TstServidorStatus::telaSemChaveSoLocal()
