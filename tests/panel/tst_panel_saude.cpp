@@ -222,9 +222,7 @@ void TstPanelSaude::telaComFila()
     m_painel->setRecursos(r);
     const auto gerar = m_origem.gerar;
     std::vector<LinhaSenha> linhas { { QStringLiteral("20"), QString(), 20 } };
-    m_origem.gerar = [&linhas](const QString&) {
-        return ResultadoConsulta::Linhas(linhas);
-    };
+    m_origem.gerar = [&linhas](const QString&) { return ResultadoConsulta::Linhas(linhas); };
     Consultar();
     linhas.clear();
     for (int32_t seq = 24; seq >= 20; --seq)
