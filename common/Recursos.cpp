@@ -59,6 +59,7 @@ Recursos LerRecursos(const QString& arquivoIni)
         = Segundos(IniFile::read(arquivoIni, kSecao, kSegundosPorChamada, QString()),
             kMinSegundosPorChamada, kMaxSegundosPorChamada)
               .value_or(kSegundosPorChamadaPadrao);
+    r.sTela = IniFile::read(arquivoIni, kSecao, QStringLiteral("Tela"), QString()).trimmed();
     return r;
 }
 
@@ -102,5 +103,7 @@ QString TextoRecursos(const Recursos& r)
                                 "chamada: %4")
                      .arg(simNao(r.bEscala), simNao(r.bAjustar), simNao(r.bUmaPorVez))
                      .arg(r.iSegundosPorChamada);
+    if (!r.sTela.isEmpty())
+        texto += QStringLiteral(", tela: %1").arg(r.sTela);
     return texto;
 }

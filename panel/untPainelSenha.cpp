@@ -9,14 +9,15 @@
 #include "common/Saude.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
 #include "gui/Cores.h"
 #include "gui/ErrorReport.h"
+#include "gui/SeguidorTela.h"
 #include "gui/Tela.h"
 #include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
+#include "panel/AvisoResolucao.h"
 #include "panel/CacheTextoRotulo.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/FaixaStatus.h"
@@ -273,8 +274,18 @@ void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_faixa)
         m_faixa->Dimensionar(height());
-    if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
+    if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty()) {
         PosicionarControles(AreaControles());
+        // The big number is placed by the tick, after the anchors: again for this size.
+        RecolocarSenha1();
+    }
+}
+
+void TfrmPainelSenha::CobrirTela(const QRect& area)
+{
+    if (area.isEmpty() || geometry() == area)
+        return;
+    setGeometry(area);
 }
 
 QSize TfrmPainelSenha::AreaControles() const
@@ -330,8 +341,7 @@ void TfrmPainelSenha::RecolocarSenha1()
         MostrarTexto(ui->lblInfAdicional, m_aparencia->TextoRecebido(ui->lblInfAdicional));
         MostrarTexto(ui->lblSenha1, m_aparencia->TextoRecebido(ui->lblSenha1));
     }
-    ui->lblSenha1->resize(
-        LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()), ui->lblSenha1->height());
+    ui->lblSenha1->resize(AparenciaPainel::LarguraSenha(ui->lblSenha1), ui->lblSenha1->height());
     if (!m_bSenha1Preenchida)
         return;
     const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
@@ -399,8 +409,8 @@ void TfrmPainelSenha::MostrarConsulta(ResultadoConsulta resultado)
         QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
         MostrarTexto(slot, plano.textos[size_t(k - 1)]);
         if (slot == ui->lblSenha1)
-            ui->lblSenha1->resize(LarguraAutoAjuste(ui->lblSenha1->font(), ui->lblSenha1->text()),
-                ui->lblSenha1->height());
+            ui->lblSenha1->resize(
+                AparenciaPainel::LarguraSenha(ui->lblSenha1), ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
@@ -562,13 +572,14 @@ void TfrmPainelSenha::MostrarModal()
 
 void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro)
 {
-    const QSize tela = TamanhoTela();
-    if (tela.width() < 1366 || tela.height() < 768)
-        Mensagem(QStringLiteral("Atenção"),
-            QStringLiteral("Resolução do monitor deve ser maior ou igual à 1366 X 768."), true,
-            true, true);
-
+    // ---- the screen the panel covers ([Recursos] Tela=), followed while it changes
+    SeguidorTela seguidor(cadastro.recursos.sTela);
+    AvisarResolucao(seguidor.geometria().size(), cadastro.recursos.bSemOperador);
     std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro));
+    janela->CobrirTela(seguidor.geometria());
+    connect(&seguidor, &SeguidorTela::GeometriaMudou, janela.get(), &TfrmPainelSenha::CobrirTela);
+    // ---- end of the screen's wiring
+
     janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there; a name that

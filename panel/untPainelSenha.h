@@ -102,6 +102,9 @@ public:
 
     // Places the controls for a window of the given size (anchor rules).
     void PosicionarControles(QSize janela);
+    // Covers `area` of the desktop (its screen's, as it is now): moved and resized,
+    // the controls placed again as for a panel started at that size.
+    void CobrirTela(const QRect& area);
 
     // The optional features of [Recursos] that change the display: the voice and the
     // highlight, the layout scaled to the screen, fitted texts, calls one at a time.
