@@ -337,18 +337,23 @@ void TfrmPainelSenha::TracarTela()
 void TfrmPainelSenha::RecolocarSenha1()
 {
     if (m_aparencia->ajustar()) {
-        // The box moved: the big number and its line are fitted to where they are now.
-        MostrarTexto(ui->lblInfAdicional, m_aparencia->TextoRecebido(ui->lblInfAdicional));
-        MostrarTexto(ui->lblSenha1, m_aparencia->TextoRecebido(ui->lblSenha1));
+        // The boxes moved or grew (and with Escala their fonts changed): every text is
+        // fitted to where it is now, the big number last, after its line.
+        for (QLabel* l : { ui->lblSenha2, ui->lblSenha3, ui->lblSenha4, ui->lblSenha5,
+                 ui->lblInfAdicional, ui->lblSenha1 })
+            MostrarTexto(l, m_aparencia->TextoRecebido(l));
     }
     ui->lblSenha1->resize(AparenciaPainel::LarguraSenha(ui->lblSenha1), ui->lblSenha1->height());
-    if (!m_bSenha1Preenchida)
-        return;
-    const PosicaoSenha pos = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
-    ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
-    ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
-    ui->lblInfAdicional->move(
-        ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
+    if (m_bSenha1Preenchida) {
+        const PosicaoSenha pos
+            = CentrarSenha(width(), ui->lblSenha1->width(), ui->imgSetaG->width());
+        ui->lblSenha1->move(pos.senhaLeft, ui->lblSenha1->y());
+        ui->imgSetaG->move(pos.setaLeft, ui->imgSetaG->y());
+        ui->lblInfAdicional->move(
+            ui->lblInfAdicional->x(), ui->lblSenha1->y() - ui->lblInfAdicional->height());
+    }
+    // A number wider than the window scrolls, as in a panel started at this size.
+    AjustarAreaRolagem();
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)

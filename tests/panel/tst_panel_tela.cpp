@@ -31,18 +31,18 @@ QList<DescricaoTela> Telas(const QStringList& nomes)
 }
 
 // What a customer sees of the panel's controls: place, font, margins, text.
-QString Retrato(const TfrmPainelSenha& w)
+QStringList Retrato(const TfrmPainelSenha& w)
 {
-    QString r;
+    QStringList linhas;
     for (QWidget* c : w.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect g = c->geometry();
-        r += QStringLiteral("%1 %2,%3 %4x%5 %6")
-                 .arg(c->objectName())
-                 .arg(g.x())
-                 .arg(g.y())
-                 .arg(g.width())
-                 .arg(g.height())
-                 .arg(c->isHidden() ? 0 : 1);
+        QString r = QStringLiteral("%1 %2,%3 %4x%5 %6")
+                        .arg(c->objectName())
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(g.width())
+                        .arg(g.height())
+                        .arg(c->isHidden() ? 0 : 1);
         if (auto* l = qobject_cast<QLabel*>(c)) {
             const QMargins m = l->contentsMargins();
             r += QStringLiteral(" %1 px%2 m%3/%4 '%5'")
@@ -52,10 +52,10 @@ QString Retrato(const TfrmPainelSenha& w)
                      .arg(m.top())
                      .arg(l->text().left(20));
         }
-        r += QLatin1Char('\n');
+        linhas << r;
     }
-    return r
-        + QStringLiteral("content %1x%2").arg(w.conteudo()->width()).arg(w.conteudo()->height());
+    return linhas
+        << QStringLiteral("content %1x%2").arg(w.conteudo()->width()).arg(w.conteudo()->height());
 }
 
 } // namespace
@@ -226,10 +226,8 @@ void TstPanelTela::segueATela()
     QVERIFY(w.tmrConsulta->isActive());
     QCOMPARE(w.ultimaChamada(), ultima);
     QCOMPARE(w.qtdeAlerta(), alertas);
-    w.tmrConsultaTimer(); // the next tick: same calls, nothing new
-    QCOMPARE(w.ultimaChamada(), ultima);
-    QCOMPARE(w.qtdeAlerta(), alertas);
 
+    // Before any further tick: the window's own relayout, not the poll, places it all.
     ContextoAtual().tamanhoTela = [fim] { return fim.size(); };
     TfrmPainelSenha novo(origem, {});
     novo.setRecursos(r);
@@ -237,6 +235,11 @@ void TstPanelTela::segueATela()
     novo.tmrConsulta->stop();
     QCOMPARE(Retrato(w), Retrato(novo));
     QCOMPARE(w.aparencia()->fator(), novo.aparencia()->fator());
+
+    w.tmrConsultaTimer(); // the next tick: same calls, nothing new
+    QCOMPARE(w.ultimaChamada(), ultima);
+    QCOMPARE(w.qtdeAlerta(), alertas);
+    QCOMPARE(Retrato(w), Retrato(novo));
     QCOMPARE(caixas, 0);
 }
 
