@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -279,6 +280,31 @@ void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
         // The big number is placed by the tick, after the anchors: again for this size.
         RecolocarSenha1();
     }
+    TracarJanela();
+}
+
+void TfrmPainelSenha::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    TracarJanela();
+}
+
+void TfrmPainelSenha::TracarJanela()
+{
+    if (!m_bTracarTela || !isVisible())
+        return;
+    const QRect g = geometry();
+    const QString janela = QStringLiteral("JANELA %1x%2+%3+%4\n")
+                               .arg(g.width())
+                               .arg(g.height())
+                               .arg(g.x())
+                               .arg(g.y());
+    if (janela == m_sUltimaJanela)
+        return;
+    m_sUltimaJanela = janela;
+    const QByteArray linha = janela.toUtf8();
+    std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+    std::fflush(stderr);
 }
 
 void TfrmPainelSenha::CobrirTela(const QRect& area)
@@ -569,6 +595,7 @@ void TfrmPainelSenha::MostrarModal()
     show();
     FormShow();
     RegistrarEvento(QStringLiteral("Painel exibido"));
+    TracarJanela();
     AvisarServicoPronto();
     if (isVisible())
         loop.exec();

@@ -146,6 +146,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // VistaConsulta: what the poll cycle shows.
@@ -167,6 +168,9 @@ private:
     // written to standard error as "TELA <number>|<strip 0/1>", so that scripts
     // driving the program see what is on screen and when.
     void TracarTela();
+    // With VPS_TRACE_TELA set, each new place of the window, once laid out there, as
+    // "JANELA <width>x<height>+<x>+<y>".
+    void TracarJanela();
     // Shows the window and returns once it has been closed.
     void MostrarModal();
 
@@ -197,4 +201,5 @@ private:
     TFaixaStatus* m_faixa = nullptr;
     bool m_bTracarTela = false;
     QString m_sUltimaTela;
+    QString m_sUltimaJanela;
 };
