@@ -63,6 +63,7 @@ Recursos LerRecursos(const QString& arquivoIni)
         = Segundos(IniFile::read(arquivoIni, kSecao, kSegundosPorChamada, QString()),
             kMinSegundosPorChamada, kMaxSegundosPorChamada)
               .value_or(kSegundosPorChamadaPadrao);
+    r.sTela = IniFile::read(arquivoIni, kSecao, QStringLiteral("Tela"), QString()).trimmed();
     return r;
 }
 
@@ -107,5 +108,7 @@ QString TextoRecursos(const Recursos& r)
                                 "chamada: %4")
                      .arg(simNao(r.bEscala), simNao(r.bAjustar), simNao(r.bUmaPorVez))
                      .arg(r.iSegundosPorChamada);
+    if (!r.sTela.isEmpty())
+        texto += QStringLiteral(", tela: %1").arg(r.sTela);
     return texto;
 }

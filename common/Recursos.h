@@ -25,6 +25,9 @@ struct Recursos {
     bool bAjustar = false; // Ajustar=1: every text takes a font at which it fits its box
     bool bUmaPorVez = false; // UmaPorVez=1: each call of a rush is shown big in turn
     int iSegundosPorChamada = 4; // SegundosPorChamada: 2 to 30, default 4
+    // Tela=: the screen the panel covers, by output name ("HDMI-2") or number (1 the
+    // first the system lists); empty: the primary screen.
+    QString sTela;
 };
 
 inline constexpr int kSegundosPorChamadaPadrao = 4;

@@ -66,9 +66,10 @@ int MargemCentrada(const Metricas& projeto, int margemProjeto, const Metricas& m
     return int(std::lround(centro - m.ascent - bloco / 2.0));
 }
 
-// Whether every line, centred in a box `largura` wide, keeps its ink off the box's
-// outer columns.
-bool CabeNaLargura(const QFont& fonte, const QStringList& linhas, int largura)
+// Whether every line, centred in a box `largura` wide, keeps its ink the margins away
+// from the box's edges.
+bool CabeNaLargura(
+    const QFont& fonte, const QStringList& linhas, int largura, const MargensLaterais& margens)
 {
     const QFontMetrics fm(fonte);
     for (const QString& l : linhas) {
@@ -76,7 +77,8 @@ bool CabeNaLargura(const QFont& fonte, const QStringList& linhas, int largura)
         if (t.isEmpty())
             continue;
         const double caneta = (largura - fm.horizontalAdvance(l)) / 2.0;
-        if (caneta + t.left() < 1.0 || caneta + t.left() + t.width() > largura - 1.0)
+        if (caneta + t.left() < margens.esquerda
+            || caneta + t.left() + t.width() > largura - margens.direita)
             return false;
     }
     return true;
@@ -113,18 +115,39 @@ QString TextoEmUmaLinha(const QString& texto)
     return t.replace(quebras, QStringLiteral(" "));
 }
 
-TextoAjustado AjustarNaCaixa(
-    const QString& texto, const FonteAjustada& projeto, QSize caixa, bool duasLinhas)
+QList<MargensLaterais> MargensDaFileira(const QList<QRect>& caixas, int branco)
+{
+    QList<MargensLaterais> margens(caixas.size());
+    QList<int> ordem;
+    for (int i = 0; i < caixas.size(); ++i)
+        ordem.append(i);
+    std::sort(ordem.begin(), ordem.end(),
+        [&](int a, int b) { return caixas[a].left() < caixas[b].left(); });
+    for (int k = 0; k + 1 < ordem.size(); ++k) {
+        const QRect& a = caixas[ordem[k]];
+        const QRect& b = caixas[ordem[k + 1]];
+        const int vao = b.left() - (a.right() + 1);
+        // Half of what the gap lacks on either side, rounded up: together a blank.
+        const int falta = std::max(1, (branco - vao + 1) / 2);
+        margens[ordem[k]].direita = std::max(margens[ordem[k]].direita, falta);
+        margens[ordem[k + 1]].esquerda = std::max(margens[ordem[k + 1]].esquerda, falta);
+    }
+    return margens;
+}
+
+TextoAjustado AjustarNaCaixa(const QString& texto, const FonteAjustada& projeto, QSize caixa,
+    bool duasLinhas, MargensLaterais margens)
 {
     const QString t = TextoEmUmaLinha(texto);
     TextoAjustado r { t, projeto.fonte, projeto.margemTopo, 1 };
     const int pd = projeto.fonte.pixelSize();
-    if (pd <= 0 || CabeNaLargura(projeto.fonte, { t }, caixa.width()))
+    if (pd <= 0 || CabeNaLargura(projeto.fonte, { t }, caixa.width(), margens))
         return r;
 
     const Metricas mp = Medir(projeto.fonte);
-    const int umaLinha = MaiorQueCabe(pd,
-        [&](int px) { return CabeNaLargura(ComPixels(projeto.fonte, px), { t }, caixa.width()); });
+    const int umaLinha = MaiorQueCabe(pd, [&](int px) {
+        return CabeNaLargura(ComPixels(projeto.fonte, px), { t }, caixa.width(), margens);
+    });
 
     int duas = 0;
     QStringList partes;
@@ -136,7 +159,7 @@ TextoAjustado AjustarNaCaixa(
             const Metricas m = Medir(f);
             if (m.base - m.topo + m.entreLinhas > caixa.height() - 2)
                 return false;
-            return CabeNaLargura(f, partes, caixa.width());
+            return CabeNaLargura(f, partes, caixa.width(), margens);
         });
         const Metricas m = Medir(ComPixels(projeto.fonte, duas));
         if (m.base - m.topo + m.entreLinhas > caixa.height() - 2)
@@ -178,15 +201,26 @@ TextoAjustado AjustarSenhaGrande(
         return f.pixelSize() == pd ? projeto.margemTopo
                                    : MargemCentrada(mp, projeto.margemTopo, Medir(f), 1);
     };
+    // The blank between the arrow's box and the ink, where the number's own left side
+    // bearing does not give it. Where the tick puts the arrow's box, relative to the
+    // number's, does not depend on the number's width.
+    auto margemSeta = [&](const QFont& f) {
+        const QFontMetrics fm(f);
+        const PosicaoSenha pos = CentrarSenha(limites.larguraJanela, 0, limites.larguraSeta);
+        const int vao = pos.senhaLeft - (pos.setaLeft + limites.larguraSeta);
+        return std::max(
+            0, fm.horizontalAdvance(QLatin1Char(' ')) - vao - fm.tightBoundingRect(t).left());
+    };
     auto cabe = [&](int px) {
         const QFont f = ComPixels(projeto.fonte, px);
         const QFontMetrics fm(f);
-        const int largura = LarguraAutoAjuste(f, t);
+        const int margem = margemSeta(f);
+        const int largura = LarguraAutoAjuste(f, t) + margem;
         const int esquerda = EsquerdaSenha(limites, largura);
         if (esquerda < 0 || esquerda + largura > limites.larguraJanela)
             return false;
         const QRect tinta = fm.tightBoundingRect(t).translated(
-            esquerda, limites.topoCaixa + margemDe(f) + fm.ascent());
+            esquerda + margem, limites.topoCaixa + margemDe(f) + fm.ascent());
         if (tinta.isEmpty())
             return true;
         // A pixel of smoothing around the outlines.
@@ -197,6 +231,7 @@ TextoAjustado AjustarSenhaGrande(
         return !borrada.intersects(limites.obstaculo);
     };
     const int px = MaiorQueCabe(pd, cabe);
+    r.margemEsquerda = margemSeta(ComPixels(projeto.fonte, px));
     if (px == pd)
         return r;
     r.fonte = ComPixels(projeto.fonte, px);

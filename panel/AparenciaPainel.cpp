@@ -3,11 +3,20 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/EscalaPainel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
 
 namespace
 {
+
+// The row of previous calls, left to right.
+const QStringList& NomesDaFileira()
+{
+    static const QStringList nomes = { QStringLiteral("lblSenha2"), QStringLiteral("lblSenha3"),
+        QStringLiteral("lblSenha4"), QStringLiteral("lblSenha5") };
+    return nomes;
+}
 
 bool MesmosLimites(const LimitesSenha& a, const LimitesSenha& b)
 {
@@ -93,18 +102,22 @@ void AparenciaPainel::MostrarTexto(QLabel* l, const QString& texto, const Limite
         return;
     }
     Ultimo& u = m_ultimo[l];
+    const MargensLaterais margens = senha ? MargensLaterais {} : MargensNaFileira(l);
     // The big number's box follows its text: its limits say where it may go.
     const bool mesmo = u.bValido && u.texto == texto && u.bSenha == (senha != nullptr)
-        && (senha ? MesmosLimites(u.senha, *senha) : u.caixa == l->size());
+        && (senha ? MesmosLimites(u.senha, *senha)
+                  : u.caixa == l->size() && u.margens.esquerda == margens.esquerda
+                    && u.margens.direita == margens.direita);
     if (!mesmo) {
         u.texto = texto;
         u.caixa = l->size();
+        u.margens = margens;
         u.bSenha = senha != nullptr;
         if (senha)
             u.senha = *senha;
         u.resultado = senha ? AjustarSenhaGrande(texto, *f, *senha)
                             : AjustarNaCaixa(texto, *f, l->size(),
-                                l->objectName() == QLatin1String("lblInfAdicional"));
+                                l->objectName() == QLatin1String("lblInfAdicional"), margens);
         u.bValido = true;
         ++m_iAjustes;
     }
@@ -120,7 +133,31 @@ void AparenciaPainel::Aplicar(QLabel* l, const TextoAjustado& r)
 {
     if (l->font() != r.fonte)
         l->setFont(r.fonte);
-    if (l->contentsMargins().top() != r.margemTopo)
-        l->setContentsMargins(0, r.margemTopo, 0, 0);
+    if (l->contentsMargins() != QMargins(r.margemEsquerda, r.margemTopo, 0, 0))
+        l->setContentsMargins(r.margemEsquerda, r.margemTopo, 0, 0);
     l->setText(r.texto);
+}
+
+MargensLaterais AparenciaPainel::MargensNaFileira(const QLabel* l) const
+{
+    const int indice = int(NomesDaFileira().indexOf(l->objectName()));
+    if (indice < 0)
+        return {};
+    // The blank of the row's design font (scaled with the design): a number kept
+    // apart at that size, and smaller only when it does not fit so.
+    QList<QRect> caixas;
+    int branco = 0;
+    for (const QString& nome : NomesDaFileira()) {
+        const auto* s = m_conteudo->findChild<const QLabel*>(nome, Qt::FindDirectChildrenOnly);
+        caixas.append(s ? s->geometry() : QRect());
+        if (const auto f = s ? m_fontes.constFind(s) : m_fontes.constEnd();
+            f != m_fontes.constEnd())
+            branco = std::max(branco, QFontMetrics(f->fonte).horizontalAdvance(QLatin1Char(' ')));
+    }
+    return MargensDaFileira(caixas, branco).value(indice);
+}
+
+int AparenciaPainel::LarguraSenha(const QLabel* l)
+{
+    return LarguraAutoAjuste(l->font(), l->text()) + l->contentsMargins().left();
 }

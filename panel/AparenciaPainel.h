@@ -41,17 +41,23 @@ public:
     QString TextoRecebido(const QLabel* l) const;
     // How many fits were worked out (a repeated text costs none).
     int ajustesCalculados() const { return m_iAjustes; }
+    // The width of the big number's auto-sized box: its text and the blank a fitted
+    // number keeps from its arrow.
+    static int LarguraSenha(const QLabel* l);
 
 private:
     struct Ultimo {
         QString texto;
         QSize caixa;
+        MargensLaterais margens;
         LimitesSenha senha;
         bool bSenha = false;
         TextoAjustado resultado;
         bool bValido = false;
     };
     void Aplicar(QLabel* l, const TextoAjustado& r);
+    // The margins that keep a number of the bottom row a blank from its neighbours.
+    MargensLaterais MargensNaFileira(const QLabel* l) const;
 
     QWidget* m_conteudo;
     QHash<QString, QRect> m_projeto;

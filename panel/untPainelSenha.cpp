@@ -8,14 +8,15 @@
 #include "common/Registro.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
 #include "gui/Cores.h"
 #include "gui/ErrorReport.h"
+#include "gui/SeguidorTela.h"
 #include "gui/Tela.h"
 #include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
+#include "panel/AvisoResolucao.h"
 #include "panel/CacheTextoRotulo.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/FaixaStatus.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -288,9 +290,44 @@ void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_faixa)
         m_faixa->Dimensionar(height());
-    if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty())
+    if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty()) {
         PosicionarControles(AreaControles());
+        // The big number is placed by the tick, after the anchors: again for this size.
+        RecolocarSenha1();
+    }
     InformarTela();
+    TracarJanela();
+}
+
+void TfrmPainelSenha::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    TracarJanela();
+}
+
+void TfrmPainelSenha::TracarJanela()
+{
+    if (!m_bTracarTela || !isVisible())
+        return;
+    const QRect g = geometry();
+    const QString janela = QStringLiteral("JANELA %1x%2+%3+%4\n")
+                               .arg(g.width())
+                               .arg(g.height())
+                               .arg(g.x())
+                               .arg(g.y());
+    if (janela == m_sUltimaJanela)
+        return;
+    m_sUltimaJanela = janela;
+    const QByteArray linha = janela.toUtf8();
+    std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+    std::fflush(stderr);
+}
+
+void TfrmPainelSenha::CobrirTela(const QRect& area)
+{
+    if (area.isEmpty() || geometry() == area)
+        return;
+    setGeometry(area);
 }
 
 QSize TfrmPainelSenha::AreaControles() const
@@ -373,20 +410,24 @@ bool TfrmPainelSenha::eventFilter(QObject* objeto, QEvent* evento)
 void TfrmPainelSenha::RecolocarSenha1()
 {
     if (m_aparencia->ajustar()) {
-        // The box moved: the big number and its line are fitted to where they are now.
-        MostrarTexto(m_ui->lblInfAdicional, m_aparencia->TextoRecebido(m_ui->lblInfAdicional));
-        MostrarTexto(m_ui->lblSenha1, m_aparencia->TextoRecebido(m_ui->lblSenha1));
+        // The boxes moved or grew (and with Escala their fonts changed): every text is
+        // fitted to where it is now, the big number last, after its line.
+        for (QLabel* l : { m_ui->lblSenha2, m_ui->lblSenha3, m_ui->lblSenha4, m_ui->lblSenha5,
+                 m_ui->lblInfAdicional, m_ui->lblSenha1 })
+            MostrarTexto(l, m_aparencia->TextoRecebido(l));
     }
-    m_ui->lblSenha1->resize(LarguraAutoAjuste(m_ui->lblSenha1->font(), m_ui->lblSenha1->text()),
-        m_ui->lblSenha1->height());
-    if (!m_bSenha1Preenchida)
-        return;
-    const PosicaoSenha pos
-        = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
-    m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
-    m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
-    m_ui->lblInfAdicional->move(
-        m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
+    m_ui->lblSenha1->resize(
+        AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
+    if (m_bSenha1Preenchida) {
+        const PosicaoSenha pos
+            = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
+        m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
+        m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
+        m_ui->lblInfAdicional->move(
+            m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
+    }
+    // A number wider than the window scrolls, as in a panel started at this size.
+    AjustarAreaRolagem();
 }
 
 void TfrmPainelSenha::AplicarCorFonte(const QString& sCor)
@@ -450,8 +491,7 @@ void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
                 : std::nullopt;
         if (slot == m_ui->lblSenha1)
             m_ui->lblSenha1->resize(
-                LarguraAutoAjuste(m_ui->lblSenha1->font(), m_ui->lblSenha1->text()),
-                m_ui->lblSenha1->height());
+                AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
         if (k != 1 || !plano.senha1Preenchida)
             continue;
 
@@ -588,6 +628,7 @@ void TfrmPainelSenha::MostrarModal()
     show();
     m_ciclo->timer()->start();
     RegistrarEvento(QStringLiteral("Painel exibido"));
+    TracarJanela();
     m_observador->Pronto();
     if (isVisible())
         loop.exec();
@@ -597,15 +638,14 @@ void TfrmPainelSenha::MostrarModal()
 void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
     ObservadorPainel* observador, const std::function<void(QWidget*)>& aoCriar)
 {
-    const QSize tela = TamanhoTela();
-    if (tela.width() < kTamanhoProjeto.width() || tela.height() < kTamanhoProjeto.height())
-        Mensagem(QStringLiteral("Atenção"),
-            QStringLiteral("Resolução do monitor deve ser maior ou igual à %1 X %2.")
-                .arg(kTamanhoProjeto.width())
-                .arg(kTamanhoProjeto.height()),
-            true, true, true);
-
+    // ---- the screen the panel covers ([Recursos] Tela=), followed while it changes
+    SeguidorTela seguidor(cadastro.recursos.sTela);
+    AvisarResolucao(seguidor.geometria().size(), cadastro.recursos.bSemOperador);
     std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro, observador));
+    janela->CobrirTela(seguidor.geometria());
+    connect(&seguidor, &SeguidorTela::GeometriaMudou, janela.get(), &TfrmPainelSenha::CobrirTela);
+    // ---- end of the screen's wiring
+
     janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
     janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
     // media copied from Windows keep whatever letter case they had there; a name that

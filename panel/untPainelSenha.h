@@ -94,6 +94,9 @@ public:
 
     // Places the controls for a window of the given size (anchor rules).
     void PosicionarControles(QSize janela);
+    // Covers `area` of the desktop (its screen's, as it is now): moved and resized,
+    // the controls placed again as for a panel started at that size.
+    void CobrirTela(const QRect& area);
 
     // The optional features of [Recursos] that change the display: the voice and the
     // highlight, the layout scaled to the screen, fitted texts, calls one at a time.
@@ -135,6 +138,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // VistaConsulta: what the poll cycle shows.
@@ -166,6 +170,9 @@ private:
     std::optional<qint64> m_seqExibida; // the call in the big slot
     std::optional<qint64> m_seqLida; // the newest call of the last poll, when it has a number
     // ---- end of the health report's view
+    // With VPS_TRACE_TELA set, each new place of the window, once laid out there, as
+    // "JANELA <width>x<height>+<x>+<y>".
+    void TracarJanela();
     // Shows the window and returns once it has been closed.
     void MostrarModal();
 
@@ -206,4 +213,5 @@ private:
     TFaixaStatus* m_faixa = nullptr;
     bool m_bTracarTela = false;
     QString m_sUltimaTela;
+    QString m_sUltimaJanela;
 };

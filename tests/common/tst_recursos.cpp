@@ -66,6 +66,9 @@ void TestRecursos::invalidValuesAreLogged_data()
         << QByteArray("StatusChave=segredo-da-loja-0123456789\nStatusTela=sim\n")
         << QStringList { "Valor inválido em [Recursos] StatusTela=sim (%1): usado 0 (desligado)" }
         << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5";
+    QTest::newRow("a screen named")
+        << QByteArray("Tela=HDMI-2\n") << QStringList {}
+        << "sem operador: não, voz: não, destaque: não, segundos de destaque: 5, tela: HDMI-2";
 }
 
 void TestRecursos::invalidValuesAreLogged()
@@ -101,14 +104,20 @@ void TestRecursos::recursosDeExibicao_data()
     QTest::addColumn<QByteArray>("secao");
     QTest::addColumn<QString>("ligados"); // E Escala, A Ajustar, U UmaPorVez
     QTest::addColumn<int>("segundos");
-    QTest::newRow("absent") << QByteArray() << "" << 4;
-    QTest::newRow("all on") << QByteArray("Escala=1\r\nAjustar=1\r\nUmaPorVez=1\r\n") << "EAU" << 4;
-    QTest::newRow("a word is off") << QByteArray("Escala=sim\r\nUmaPorVez=true\r\n") << "" << 4;
-    QTest::newRow("2 s") << QByteArray("SegundosPorChamada=2\r\n") << "" << 2;
-    QTest::newRow("30 s") << QByteArray("SegundosPorChamada=30\r\n") << "" << 30;
-    QTest::newRow("1 s: too short") << QByteArray("SegundosPorChamada=1\r\n") << "" << 4;
-    QTest::newRow("31 s: too long") << QByteArray("SegundosPorChamada=31\r\n") << "" << 4;
-    QTest::newRow("not a number") << QByteArray("SegundosPorChamada=quatro\r\n") << "" << 4;
+    QTest::addColumn<QString>("tela");
+    QTest::newRow("absent") << QByteArray() << "" << 4 << "";
+    QTest::newRow("all on") << QByteArray("Escala=1\r\nAjustar=1\r\nUmaPorVez=1\r\n") << "EAU" << 4
+                            << "";
+    QTest::newRow("a word is off")
+        << QByteArray("Escala=sim\r\nUmaPorVez=true\r\n") << "" << 4 << "";
+    QTest::newRow("2 s") << QByteArray("SegundosPorChamada=2\r\n") << "" << 2 << "";
+    QTest::newRow("30 s") << QByteArray("SegundosPorChamada=30\r\n") << "" << 30 << "";
+    QTest::newRow("1 s: too short") << QByteArray("SegundosPorChamada=1\r\n") << "" << 4 << "";
+    QTest::newRow("31 s: too long") << QByteArray("SegundosPorChamada=31\r\n") << "" << 4 << "";
+    QTest::newRow("not a number") << QByteArray("SegundosPorChamada=quatro\r\n") << "" << 4 << "";
+    QTest::newRow("screen by name, blanks cut")
+        << QByteArray("Tela= HDMI-2 \r\n") << "" << 4 << "HDMI-2";
+    QTest::newRow("screen by number") << QByteArray("Tela=2\r\n") << "" << 4 << "2";
 }
 
 void TestRecursos::recursosDeExibicao()
@@ -127,6 +136,7 @@ void TestRecursos::recursosDeExibicao()
     QCOMPARE(r.bAjustar, ligados.contains(QLatin1Char('A')));
     QCOMPARE(r.bUmaPorVez, ligados.contains(QLatin1Char('U')));
     QCOMPARE(r.iSegundosPorChamada, segundos);
+    QTEST(r.sTela, "tela");
     const Recursos semArquivo = LerRecursos(dir.filePath("nada.ini"));
     QVERIFY(!semArquivo.bEscala && !semArquivo.bAjustar && !semArquivo.bUmaPorVez);
     QCOMPARE(semArquivo.iSegundosPorChamada, kSegundosPorChamadaPadrao);

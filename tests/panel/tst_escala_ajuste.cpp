@@ -2,6 +2,7 @@
 // at a factor, and the font at which a name or a number fits its box, checked on a
 // rendering of a label that uses the result.
 #include "panel/AjusteTexto.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/EscalaPainel.h"
 #include "panel/LayoutPainel.h"
 
@@ -44,7 +45,7 @@ QRect TintaRenderizada(const TextoAjustado& r, QSize caixa, Qt::Alignment alinha
     l.setTextFormat(Qt::PlainText);
     l.setAlignment(alinhamento);
     l.setFont(r.fonte);
-    l.setContentsMargins(0, r.margemTopo, 0, 0);
+    l.setContentsMargins(r.margemEsquerda, r.margemTopo, 0, 0);
     l.setText(r.texto);
     l.resize(caixa);
     QImage img(caixa, QImage::Format_ARGB32_Premultiplied);
@@ -83,6 +84,10 @@ private slots:
     void textoNaCaixa();
     void senhaGrande_data();
     void senhaGrande();
+    void margensDaFileira_data();
+    void margensDaFileira();
+    void fileiraSeparada_data();
+    void fileiraSeparada();
 };
 
 void TstEscalaAjuste::fator_data()
@@ -293,7 +298,7 @@ void TstEscalaAjuste::senhaGrande()
     QVERIFY(!r.texto.contains(QLatin1Char('\n')));
     if (comoProjetado)
         QCOMPARE(r.fonte, projeto.fonte);
-    const int largura = LarguraAutoAjuste(r.fonte, r.texto);
+    const int largura = LarguraAutoAjuste(r.fonte, r.texto) + r.margemEsquerda;
     const int esquerda = EsquerdaSenha(lim, largura);
     QVERIFY(esquerda >= 0 && esquerda + largura <= lim.larguraJanela);
     const QRect tinta
@@ -302,11 +307,83 @@ void TstEscalaAjuste::senhaGrande()
     QVERIFY(!tinta.isEmpty());
     QVERIFY(QRect(0, 0, lim.larguraJanela, lim.alturaArea).contains(tinta));
     QVERIFY2(!tinta.intersects(lim.obstaculo), "over the heading");
+    // A blank of its font between the arrow's box and the number's ink.
+    const PosicaoSenha pos = CentrarSenha(lim.larguraJanela, largura, lim.larguraSeta);
+    const int branco = QFontMetrics(r.fonte).horizontalAdvance(QLatin1Char(' '));
+    QVERIFY2(tinta.left() - (pos.setaLeft + lim.larguraSeta) >= branco,
+        qPrintable(QStringLiteral("ink at %1, arrow to %2, blank %3")
+                       .arg(tinta.left())
+                       .arg(pos.setaLeft + lim.larguraSeta)
+                       .arg(branco)));
     // Ink of the design's number: the fitted one is never taller.
     const QRect projetada
         = TintaRenderizada({ QStringLiteral("0123"), projeto.fonte, projeto.margemTopo, 1 },
             QSize(1000, lim.alturaCaixa), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(tinta.height() <= projetada.height() + 1);
+}
+
+void TstEscalaAjuste::margensDaFileira_data()
+{
+    QTest::addColumn<QList<QRect>>("caixas");
+    QTest::addColumn<int>("branco");
+    QTest::addColumn<QString>("esperado"); // left/right of each box, in the given order
+    QTest::newRow("adjacent boxes: half a blank each, rounded up")
+        << QList<QRect> { { 0, 0, 100, 50 }, { 100, 0, 100, 50 } } << 25 << "1/13 13/1";
+    QTest::newRow("a gap takes its share")
+        << QList<QRect> { { 0, 0, 100, 50 }, { 110, 0, 100, 50 } } << 30 << "1/10 10/1";
+    QTest::newRow("a gap wider than a blank: a free pixel")
+        << QList<QRect> { { 0, 0, 100, 50 }, { 140, 0, 100, 50 } } << 30 << "1/1 1/1";
+    QTest::newRow("out of order, the middle one both sides") << QList<QRect> { { 200, 0, 100, 50 },
+        { 0, 0, 100, 50 }, { 100, 0, 100, 50 } } << 20 << "10/1 1/10 10/10";
+    QTest::newRow("one box") << QList<QRect> { { 0, 0, 100, 50 } } << 40 << "1/1";
+}
+
+void TstEscalaAjuste::margensDaFileira()
+{
+    QFETCH(QList<QRect>, caixas);
+    QFETCH(int, branco);
+    QStringList r;
+    for (const MargensLaterais& m : MargensDaFileira(caixas, branco))
+        r << QStringLiteral("%1/%2").arg(m.esquerda).arg(m.direita);
+    QTEST(r.join(QLatin1Char(' ')), "esperado");
+}
+
+void TstEscalaAjuste::fileiraSeparada_data()
+{
+    QTest::addColumn<QStringList>("senhas");
+    QTest::newRow("A-1004 .. A-1001") << QStringList { "A-1004", "A-1003", "A-1002", "A-1001" };
+    QTest::newRow("short ones as designed") << QStringList { "7", "12", "318", "9" };
+    QTest::newRow("ten signs") << QStringList { "1234567890", "WWWWWWWWWW", "0000000000", "A-1" };
+}
+
+// The row's numbers fitted with the row's margins: rendered, the ink of neighbours
+// keeps a blank of the design's font apart, however close their boxes are.
+void TstEscalaAjuste::fileiraSeparada()
+{
+    QFETCH(QStringList, senhas);
+    const QStringList nomes = { "lblSenha2", "lblSenha3", "lblSenha4", "lblSenha5" };
+    QList<QRect> caixas;
+    for (const QString& n : nomes)
+        caixas << Projeto(n);
+    const FonteAjustada projeto = FonteProjeto(QStringLiteral("lblSenha2"));
+    const int branco = QFontMetrics(projeto.fonte).horizontalAdvance(QLatin1Char(' '));
+    const QList<MargensLaterais> margens = MargensDaFileira(caixas, branco);
+    QList<QRect> tintas;
+    for (int i = 0; i < nomes.size(); ++i) {
+        const TextoAjustado r
+            = AjustarNaCaixa(senhas[i], projeto, caixas[i].size(), false, margens[i]);
+        QVERIFY(r.fonte.pixelSize() <= projeto.fonte.pixelSize());
+        const QRect t = TintaRenderizada(r, caixas[i].size(), Qt::AlignHCenter | Qt::AlignTop)
+                            .translated(caixas[i].topLeft());
+        QVERIFY(caixas[i].adjusted(1, 1, -1, -1).contains(t));
+        tintas << t;
+    }
+    for (int i = 0; i + 1 < tintas.size(); ++i)
+        QVERIFY2(tintas[i + 1].left() - (tintas[i].right() + 1) >= branco,
+            qPrintable(QStringLiteral("%1 to %2: %3 px, blank %4")
+                           .arg(senhas[i], senhas[i + 1])
+                           .arg(tintas[i + 1].left() - (tintas[i].right() + 1))
+                           .arg(branco)));
 }
 
 QTEST_MAIN(TstEscalaAjuste)

@@ -441,18 +441,24 @@ void TstPanelDb::exibirForm_data()
 {
     QTest::addColumn<QSize>("tela");
     QTest::addColumn<int>("avisos");
-    QTest::newRow("1280x1024: too narrow") << QSize(1280, 1024) << 1;
-    QTest::newRow("1366x720: too low") << QSize(1366, 720) << 1;
-    QTest::newRow("1024x600: both, one warning") << QSize(1024, 600) << 1;
-    QTest::newRow("1366x768") << QSize(1366, 768) << 0;
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << 0;
+    QTest::addColumn<bool>("semOperador");
+    QTest::newRow("1280x1024: too narrow") << QSize(1280, 1024) << 1 << false;
+    QTest::newRow("1366x720: too low") << QSize(1366, 720) << 1 << false;
+    QTest::newRow("1024x600: both, one warning") << QSize(1024, 600) << 1 << false;
+    QTest::newRow("1366x768") << QSize(1366, 768) << 0 << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 0 << false;
+    // Nobody to click it: the warning goes to the log and the panel starts.
+    QTest::newRow("1024x768 unattended: no box") << QSize(1024, 768) << 0 << true;
 }
 
 void TstPanelDb::exibirForm()
 {
     QFETCH(QSize, tela);
     QFETCH(int, avisos);
+    QFETCH(bool, semOperador);
     ContextoAtual().tamanhoTela = ([tela] { return tela; });
+    md->recursos.bSemOperador = semOperador;
+    auto restaurar = qScopeGuard([this] { md->recursos.bSemOperador = false; });
     QTemporaryDir dir;
     const QString pasta = dir.path() + QStringLiteral("/PainelSenha/Imagem/");
     QVERIFY(QDir().mkpath(pasta));

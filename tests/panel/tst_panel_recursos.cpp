@@ -83,6 +83,8 @@ private slots:
     void escalaNaTela();
     void textosCabem_data();
     void textosCabem();
+    void numerosNaoSeTocam_data();
+    void numerosNaoSeTocam();
     void ajusteUmaVezPorTexto();
     void rajadaDeCinco();
     void perguntaDeSaidaSeFecha_data();
@@ -194,6 +196,64 @@ void TstPanelRecursos::escalaNaTela()
     auto* area = w.findChild<QScrollArea*>();
     QVERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
     QCOMPARE(w.conteudo()->size(), tela);
+}
+
+void TstPanelRecursos::numerosNaoSeTocam_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<bool>("escala");
+    for (const QSize& t : { QSize(1366, 768), QSize(1920, 1080), QSize(1024, 768) })
+        for (bool e : { false, true })
+            QTest::addRow("%dx%d%s", t.width(), t.height(), e ? ", scaled" : "") << t << e;
+}
+
+// Ajustar=1 with five calls "A-1001".."A-1005": on screen, the row's numbers keep a
+// blank of the row's font between their inks, and the big number a blank of its own
+// from the arrow.
+void TstPanelRecursos::numerosNaoSeTocam()
+{
+    QFETCH(QSize, tela);
+    QFETCH(bool, escala);
+    ContextoAtual().tamanhoTela = [tela] { return tela; };
+    OrigemSimulada origem;
+    origem.Mostrar(50, { "A-1005", "A-1004", "A-1003", "A-1002", "A-1001" }, "MARIANA");
+    TfrmPainelSenha w(origem, {});
+    Recursos r;
+    r.bEscala = escala;
+    r.bAjustar = true;
+    w.setRecursos(r);
+    w.tmrConsultaTimer();
+    w.tmrConsulta->stop();
+
+    // The row's blank: that of the numbers' font as designed (scaled with the design).
+    const int branco = QFontMetrics(
+        MontarFonteNaCaixa(
+            EscalarFonte(FonteDoRotulo(QStringLiteral("lblSenha2")), w.aparencia()->fator()),
+            w.lblSenha2()->height())
+            .fonte)
+                           .horizontalAdvance(QLatin1Char(' '));
+    const QList<QLabel*> fileira = { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5() };
+    for (int i = 0; i + 1 < fileira.size(); ++i) {
+        const QRect a = Tinta(fileira[i], &w);
+        const QRect b = Tinta(fileira[i + 1], &w);
+        QVERIFY2(b.left() - (a.right() + 1) >= branco,
+            qPrintable(fileira[i]->text() + " to " + fileira[i + 1]->text() + ": "
+                + QString::number(b.left() - (a.right() + 1)) + " px, blank "
+                + QString::number(branco)));
+        QVERIFY(Caixa(fileira[i], &w).contains(a));
+    }
+    const QRect senha = Tinta(w.lblSenha1(), &w);
+    const QRect seta = Caixa(w.imgSetaG(), &w);
+    const int brancoSenha = QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(QLatin1Char(' '));
+    QVERIFY2(senha.left() - (seta.right() + 1) >= brancoSenha,
+        qPrintable(QStringLiteral("arrow to %1, ink from %2, blank %3")
+                       .arg(seta.right() + 1)
+                       .arg(senha.left())
+                       .arg(brancoSenha)));
+    QVERIFY(QRect(QPoint(), tela).contains(senha));
+    // Still the pair centred as the tick centres it.
+    const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
+    QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
 }
 
 void TstPanelRecursos::textosCabem_data()

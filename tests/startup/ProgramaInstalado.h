@@ -1,7 +1,7 @@
 #pragma once
 // The real executable, installed in a temporary folder as a shop would install it and
 // run on a given X server, its boxes read from its trace and answered with key
-// presses as a user would (tst_blackbox, tst_saida_limpa).
+// presses as a user would (tst_blackbox, tst_saida_limpa, tst_telas).
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -211,6 +211,26 @@ public:
         return false;
     }
 
+    // Waits until the program has written a line of standard error that starts with
+    // `inicio` (boxes are collected on the way); the line, or empty when the program
+    // ended first or time ran out.
+    QString waitForLine(const QString& inicio, int timeoutMs = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            const QStringList linhas = QString::fromUtf8(otherOutput).split(QLatin1Char('\n'));
+            for (int i = m_linhasVistas; i < linhas.size() - 1; ++i)
+                if (linhas[i].startsWith(inicio)) {
+                    m_linhasVistas = i + 1;
+                    return linhas[i];
+                }
+            if (!nextBox(100) && m_proc.state() == QProcess::NotRunning)
+                return QString();
+        }
+        return QString();
+    }
+
     // The visible window of the last box; empty when none came up in time.
     QString boxWindow()
     {
@@ -281,6 +301,7 @@ public:
 private:
     QProcess m_proc;
     QString m_display;
+    int m_linhasVistas = 0;
 };
 
 } // namespace CaixaPreta

@@ -4,6 +4,7 @@
 #include "app/ErroAbertura.h"
 #include "common/Versao.h"
 #include "database/ErrosBanco.h"
+#include "startup/ProgramaInstalado.h"
 #include "support/FbFixture.h"
 #include "support/Retransmissor.h"
 #include "support/TestEnv.h"
