@@ -222,8 +222,7 @@ void TstPanelRecursos::numerosNaoSeTocam()
     r.bEscala = escala;
     r.bAjustar = true;
     w.setRecursos(r);
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
 
     // The row's blank: that of the numbers' font as designed (scaled with the design).
     const int branco = QFontMetrics(

@@ -155,8 +155,7 @@ void TstPanelTela::seguidorNaTelaPedida()
     origem.Mostrar(10, { "A-1001" });
     TfrmPainelSenha w(origem, {});
     w.CobrirTela(s.geometria());
-    w.tmrConsultaTimer();
-    w.tmrConsulta->stop();
+    UmaConsulta(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.geometry(), geometria);
@@ -210,20 +209,20 @@ void TstPanelTela::segueATela()
     w.setRecursos(r);
     w.imgBackground()->setPicture(fundo);
     w.setAlerta(QStringLiteral("ding.wav"));
-    w.tmrConsultaTimer();
+    w.ciclo()->Tique();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_COMPARE(w.imgBackground()->scaleCount(), 1);
     const int ultima = w.ultimaChamada();
     const int alertas = w.qtdeAlerta();
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
 
     w.CobrirTela(fim);
     QCOMPARE(w.geometry(), fim);
     QTRY_COMPARE(w.imgBackground()->scaleCount(), 2);
     w.repaint();
     QCOMPARE(w.imgBackground()->scaleCount(), 2); // once per size, not per paint
-    QVERIFY(w.tmrConsulta->isActive());
+    QVERIFY(w.ciclo()->timer()->isActive());
     QCOMPARE(w.ultimaChamada(), ultima);
     QCOMPARE(w.qtdeAlerta(), alertas);
 
@@ -231,12 +230,11 @@ void TstPanelTela::segueATela()
     ContextoAtual().tamanhoTela = [fim] { return fim.size(); };
     TfrmPainelSenha novo(origem, {});
     novo.setRecursos(r);
-    novo.tmrConsultaTimer();
-    novo.tmrConsulta->stop();
+    UmaConsulta(novo);
     QCOMPARE(Retrato(w), Retrato(novo));
     QCOMPARE(w.aparencia()->fator(), novo.aparencia()->fator());
 
-    w.tmrConsultaTimer(); // the next tick: same calls, nothing new
+    w.ciclo()->Tique(); // the next tick: same calls, nothing new
     QCOMPARE(w.ultimaChamada(), ultima);
     QCOMPARE(w.qtdeAlerta(), alertas);
     QCOMPARE(Retrato(w), Retrato(novo));

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <memory>
 
+using namespace CaixaPreta;
+
 namespace
 {
 
