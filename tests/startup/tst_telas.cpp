@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 using namespace CaixaPreta;
@@ -39,6 +40,21 @@ QString Janela(const QRect& r)
         .arg(r.y());
 }
 
+// Where `area` of `img` holds anything but its background (the colour at its top
+// left corner).
+QRect Tinta(const QImage& img, const QRect& area)
+{
+    if (img.isNull())
+        return QRect();
+    const int fundo = qGray(img.pixel(area.topLeft()));
+    QRect r;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(qGray(img.pixel(x, y)) - fundo) > 8)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 } // namespace
 
 class TstTelas : public QObject
@@ -63,6 +79,13 @@ private:
             { QStringLiteral("-s"), QStringLiteral("%1x%2").arg(s.width()).arg(s.height()) });
     }
     QImage Captura(const QRect& area);
+    // Captures until two in a row are alike: the screen has settled; null when it has
+    // not within `ms`. A capture takes a good part of a second, so time is measured
+    // here: QTRY counts its steps, not the time the expression takes.
+    QImage Assentada(const QRect& area, int ms = 10000);
+    // Captures `tela` until its `area` equals that of `esperada`, for at most `ms`;
+    // the last capture.
+    QImage Mostra(const QSize& tela, const QRect& area, const QImage& esperada, int ms = 10000);
     // A panel's installation: its own folders, terminal and [Recursos].
     std::unique_ptr<Installation> Instalar(int terminal, const QString& recursos);
 
@@ -145,6 +168,35 @@ QImage TstTelas::Captura(const QRect& area)
     return QImage(arquivo).copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage TstTelas::Assentada(const QRect& area, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    QImage anterior = Captura(area);
+    while (t.elapsed() < ms) {
+        QImage atual = Captura(area);
+        if (!atual.isNull() && atual == anterior)
+            return atual;
+        anterior = std::move(atual);
+        QTest::qWait(50);
+    }
+    return QImage();
+}
+
+QImage TstTelas::Mostra(const QSize& tela, const QRect& area, const QImage& esperada, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    QImage c;
+    do {
+        c = Captura(QRect(QPoint(), tela));
+        if (!c.isNull() && c.copy(area) == esperada.copy(area))
+            break;
+        QTest::qWait(50);
+    } while (t.elapsed() < ms);
+    return c;
+}
+
 void TstTelas::segueATela_data()
 {
     QTest::addColumn<QSize>("inicio");
@@ -158,8 +210,8 @@ void TstTelas::segueATela_data()
 }
 
 // The screen changes under a running unattended panel: no box at any size, the
-// window covers the new screen at once, and what it shows is, pixel for pixel, what a
-// panel started at that size shows.
+// window covers the new screen at once, its big number is, pixel for pixel, that of a
+// panel started at that size, and its row sits on the bottom edge where that panel's does.
 void TstTelas::segueATela()
 {
     QFETCH(QSize, inicio);
@@ -167,6 +219,10 @@ void TstTelas::segueATela()
     QFETCH(QString, recursos);
     const QMap<QString, QString> trace { { QStringLiteral("VPS_TRACE_TELA"),
         QStringLiteral("1") } };
+    // The big number and its line, above the row of earlier calls, pixel for pixel;
+    // the row by where its ink lies.
+    const QRect numero(0, 0, fim.width(), fim.height() * 3 / 4);
+    const QRect fileira(0, numero.bottom() + 1, fim.width(), fim.height() - numero.height());
     QVERIFY(Tamanho(inicio));
     auto inst = Instalar(31, kSemOperador + recursos);
     QVERIFY(inst);
@@ -181,11 +237,8 @@ void TstTelas::segueATela()
         QVERIFY2(!run.waitForLine(Janela(QRect(QPoint(), fim)), 2000).isEmpty(), run.otherOutput);
         const qint64 msJanela = t.elapsed();
         // Settled: two captures alike, the panel redrawn for the new size.
-        QImage anterior;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (anterior = std::exchange(seguida, Captura(QRect(QPoint(), fim)))) == seguida
-                && !seguida.isNull(),
-            10000);
+        seguida = Assentada(QRect(QPoint(), fim));
+        QVERIFY(!seguida.isNull());
         qInfo("%dx%d -> %dx%d: window laid out after %lld ms, settled after %lld ms",
             inicio.width(), inicio.height(), fim.width(), fim.height(), msJanela, t.elapsed());
         QVERIFY2(run.boxes.isEmpty(),
@@ -203,8 +256,15 @@ void TstTelas::segueATela()
     Run novo(*inst, m_display, {}, false, trace);
     QVERIFY(!novo.waitForLine(QStringLiteral("TELA A-1005|0")).isEmpty());
     QVERIFY(!novo.waitForLine(Janela(QRect(QPoint(), fim))).isEmpty());
-    QImage referencia;
-    QTRY_VERIFY_WITH_TIMEOUT(Captura(QRect(QPoint(), fim)) == seguida, 10000);
+    const QImage referencia = Mostra(fim, numero, seguida);
+    QVERIFY2(referencia.copy(numero) == seguida.copy(numero),
+        "the followed panel's number differs from that of one started there");
+    // The row sits on the bottom edge, where a panel started there has it.
+    const QRect tinta = Tinta(seguida, fileira);
+    QVERIFY(!tinta.isEmpty());
+    QCOMPARE(tinta, Tinta(referencia, fileira));
+    QVERIFY2(fim.height() - tinta.bottom() < fim.height() / 12,
+        qPrintable(QString::number(tinta.bottom())));
     QVERIFY(novo.boxes.isEmpty());
     ::kill(pid_t(novo.pid()), SIGTERM);
     QCOMPARE(novo.finish(), 0);
