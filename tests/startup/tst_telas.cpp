@@ -55,6 +55,22 @@ QRect Tinta(const QImage& img, const QRect& area)
     return r;
 }
 
+// The same picture: glyph edges blended in another order may differ by one level.
+bool Iguais(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
+                || std::abs(qBlue(p) - qBlue(q)) > 1)
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 class TstTelas : public QObject
@@ -83,9 +99,8 @@ private:
     // not within `ms`. A capture takes a good part of a second, so time is measured
     // here: QTRY counts its steps, not the time the expression takes.
     QImage Assentada(const QRect& area, int ms = 10000);
-    // Captures `tela` until its `area` equals that of `esperada`, for at most `ms`;
-    // the last capture.
-    QImage Mostra(const QSize& tela, const QRect& area, const QImage& esperada, int ms = 10000);
+    // Captures `area` until it shows `esperada`, for at most `ms`.
+    bool Mostra(const QRect& area, const QImage& esperada, int ms = 10000);
     // A panel's installation: its own folders, terminal and [Recursos].
     std::unique_ptr<Installation> Instalar(int terminal, const QString& recursos);
 
@@ -183,18 +198,16 @@ QImage TstTelas::Assentada(const QRect& area, int ms)
     return QImage();
 }
 
-QImage TstTelas::Mostra(const QSize& tela, const QRect& area, const QImage& esperada, int ms)
+bool TstTelas::Mostra(const QRect& area, const QImage& esperada, int ms)
 {
     QElapsedTimer t;
     t.start();
-    QImage c;
     do {
-        c = Captura(QRect(QPoint(), tela));
-        if (!c.isNull() && c.copy(area) == esperada.copy(area))
-            break;
+        if (Iguais(Captura(area), esperada))
+            return true;
         QTest::qWait(50);
     } while (t.elapsed() < ms);
-    return c;
+    return false;
 }
 
 void TstTelas::segueATela_data()
@@ -210,8 +223,8 @@ void TstTelas::segueATela_data()
 }
 
 // The screen changes under a running unattended panel: no box at any size, the
-// window covers the new screen at once, its big number is, pixel for pixel, that of a
-// panel started at that size, and its row sits on the bottom edge where that panel's does.
+// window covers the new screen at once, its row sits on the bottom edge, and what it
+// shows is, pixel for pixel, what a panel started at that size shows.
 void TstTelas::segueATela()
 {
     QFETCH(QSize, inicio);
@@ -219,10 +232,8 @@ void TstTelas::segueATela()
     QFETCH(QString, recursos);
     const QMap<QString, QString> trace { { QStringLiteral("VPS_TRACE_TELA"),
         QStringLiteral("1") } };
-    // The big number and its line, above the row of earlier calls, pixel for pixel;
-    // the row by where its ink lies.
-    const QRect numero(0, 0, fim.width(), fim.height() * 3 / 4);
-    const QRect fileira(0, numero.bottom() + 1, fim.width(), fim.height() - numero.height());
+    // Where the row of earlier calls lies.
+    const QRect fileira(0, fim.height() * 3 / 4, fim.width(), fim.height() / 4);
     QVERIFY(Tamanho(inicio));
     auto inst = Instalar(31, kSemOperador + recursos);
     QVERIFY(inst);
@@ -256,13 +267,11 @@ void TstTelas::segueATela()
     Run novo(*inst, m_display, {}, false, trace);
     QVERIFY(!novo.waitForLine(QStringLiteral("TELA A-1005|0")).isEmpty());
     QVERIFY(!novo.waitForLine(Janela(QRect(QPoint(), fim))).isEmpty());
-    const QImage referencia = Mostra(fim, numero, seguida);
-    QVERIFY2(referencia.copy(numero) == seguida.copy(numero),
-        "the followed panel's number differs from that of one started there");
-    // The row sits on the bottom edge, where a panel started there has it.
+    QVERIFY2(
+        Mostra(QRect(QPoint(), fim), seguida), "the followed panel differs from one started there");
+    // The row sits on the bottom edge.
     const QRect tinta = Tinta(seguida, fileira);
     QVERIFY(!tinta.isEmpty());
-    QCOMPARE(tinta, Tinta(referencia, fileira));
     QVERIFY2(fim.height() - tinta.bottom() < fim.height() / 12,
         qPrintable(QString::number(tinta.bottom())));
     QVERIFY(novo.boxes.isEmpty());
