@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 using namespace CaixaPreta;
@@ -39,6 +40,37 @@ QString Janela(const QRect& r)
         .arg(r.y());
 }
 
+// Where `area` of `img` holds anything but its background (the colour at its top
+// left corner).
+QRect Tinta(const QImage& img, const QRect& area)
+{
+    if (img.isNull())
+        return QRect();
+    const int fundo = qGray(img.pixel(area.topLeft()));
+    QRect r;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(qGray(img.pixel(x, y)) - fundo) > 8)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The same picture: glyph edges blended in another order may differ by one level.
+bool Iguais(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
+                || std::abs(qBlue(p) - qBlue(q)) > 1)
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 class TstTelas : public QObject
@@ -63,6 +95,12 @@ private:
             { QStringLiteral("-s"), QStringLiteral("%1x%2").arg(s.width()).arg(s.height()) });
     }
     QImage Captura(const QRect& area);
+    // Captures until two in a row are alike: the screen has settled; null when it has
+    // not within `ms`. A capture takes a good part of a second, so time is measured
+    // here: QTRY counts its steps, not the time the expression takes.
+    QImage Assentada(const QRect& area, int ms = 10000);
+    // Captures `area` until it shows `esperada`, for at most `ms`.
+    bool Mostra(const QRect& area, const QImage& esperada, int ms = 10000);
     // A panel's installation: its own folders, terminal and [Recursos].
     std::unique_ptr<Installation> Instalar(int terminal, const QString& recursos);
 
@@ -145,6 +183,33 @@ QImage TstTelas::Captura(const QRect& area)
     return QImage(arquivo).copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage TstTelas::Assentada(const QRect& area, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    QImage anterior = Captura(area);
+    while (t.elapsed() < ms) {
+        QImage atual = Captura(area);
+        if (!atual.isNull() && atual == anterior)
+            return atual;
+        anterior = std::move(atual);
+        QTest::qWait(50);
+    }
+    return QImage();
+}
+
+bool TstTelas::Mostra(const QRect& area, const QImage& esperada, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (Iguais(Captura(area), esperada))
+            return true;
+        QTest::qWait(50);
+    } while (t.elapsed() < ms);
+    return false;
+}
+
 void TstTelas::segueATela_data()
 {
     QTest::addColumn<QSize>("inicio");
@@ -158,8 +223,8 @@ void TstTelas::segueATela_data()
 }
 
 // The screen changes under a running unattended panel: no box at any size, the
-// window covers the new screen at once, and what it shows is, pixel for pixel, what a
-// panel started at that size shows.
+// window covers the new screen at once, its row sits on the bottom edge, and what it
+// shows is, pixel for pixel, what a panel started at that size shows.
 void TstTelas::segueATela()
 {
     QFETCH(QSize, inicio);
@@ -167,6 +232,8 @@ void TstTelas::segueATela()
     QFETCH(QString, recursos);
     const QMap<QString, QString> trace { { QStringLiteral("VPS_TRACE_TELA"),
         QStringLiteral("1") } };
+    // Where the row of earlier calls lies.
+    const QRect fileira(0, fim.height() * 3 / 4, fim.width(), fim.height() / 4);
     QVERIFY(Tamanho(inicio));
     auto inst = Instalar(31, kSemOperador + recursos);
     QVERIFY(inst);
@@ -181,11 +248,8 @@ void TstTelas::segueATela()
         QVERIFY2(!run.waitForLine(Janela(QRect(QPoint(), fim)), 2000).isEmpty(), run.otherOutput);
         const qint64 msJanela = t.elapsed();
         // Settled: two captures alike, the panel redrawn for the new size.
-        QImage anterior;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (anterior = std::exchange(seguida, Captura(QRect(QPoint(), fim)))) == seguida
-                && !seguida.isNull(),
-            10000);
+        seguida = Assentada(QRect(QPoint(), fim));
+        QVERIFY(!seguida.isNull());
         qInfo("%dx%d -> %dx%d: window laid out after %lld ms, settled after %lld ms",
             inicio.width(), inicio.height(), fim.width(), fim.height(), msJanela, t.elapsed());
         QVERIFY2(run.boxes.isEmpty(),
@@ -203,8 +267,13 @@ void TstTelas::segueATela()
     Run novo(*inst, m_display, {}, false, trace);
     QVERIFY(!novo.waitForLine(QStringLiteral("TELA A-1005|0")).isEmpty());
     QVERIFY(!novo.waitForLine(Janela(QRect(QPoint(), fim))).isEmpty());
-    QImage referencia;
-    QTRY_VERIFY_WITH_TIMEOUT(Captura(QRect(QPoint(), fim)) == seguida, 10000);
+    QVERIFY2(
+        Mostra(QRect(QPoint(), fim), seguida), "the followed panel differs from one started there");
+    // The row sits on the bottom edge.
+    const QRect tinta = Tinta(seguida, fileira);
+    QVERIFY(!tinta.isEmpty());
+    QVERIFY2(fim.height() - tinta.bottom() < fim.height() / 12,
+        qPrintable(QString::number(tinta.bottom())));
     QVERIFY(novo.boxes.isEmpty());
     ::kill(pid_t(novo.pid()), SIGTERM);
     QCOMPARE(novo.finish(), 0);
