@@ -56,6 +56,17 @@ void PintarTexto(QLabel* l, const QColor& cor)
     l->setPalette(p);
 }
 
+// Writes a trace line to standard error unless it repeats the last one of its kind.
+void TracarSeMudou(const QString& linha, QString& ultima)
+{
+    if (linha == ultima)
+        return;
+    ultima = linha;
+    const QByteArray bytes = linha.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
@@ -315,12 +326,7 @@ void TfrmPainelSenha::TracarJanela()
                                .arg(g.height())
                                .arg(g.x())
                                .arg(g.y());
-    if (janela == m_sUltimaJanela)
-        return;
-    m_sUltimaJanela = janela;
-    const QByteArray linha = janela.toUtf8();
-    std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
-    std::fflush(stderr);
+    TracarSeMudou(janela, m_sUltimaJanela);
 }
 
 void TfrmPainelSenha::CobrirTela(const QRect& area)
@@ -370,12 +376,7 @@ void TfrmPainelSenha::TracarTela()
     const QString tela = QStringLiteral("TELA %1|%2\n")
                              .arg(m_ui->lblSenha1->text(),
                                  m_faixa->isHidden() ? QStringLiteral("0") : QStringLiteral("1"));
-    if (tela == m_sUltimaTela)
-        return;
-    m_sUltimaTela = tela;
-    const QByteArray linha = tela.toUtf8();
-    std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
-    std::fflush(stderr);
+    TracarSeMudou(tela, m_sUltimaTela);
 }
 
 void TfrmPainelSenha::InformarTela()

@@ -13,9 +13,38 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <unistd.h>
 
 namespace CaixaPreta
 {
+
+// The two tables the program reads, as the point-of-sale's schema has them.
+inline QString TabelaCadastro()
+{
+    return QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
+                          "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA "
+                          "INTEGER, PNL_ATIVO CHAR(1), PNL_CORFONTETEXTO VARCHAR(30))");
+}
+inline QString TabelaSenha()
+{
+    return QStringLiteral("CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ "
+                          "INTEGER, SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))");
+}
+
+// The program opens "<PathDB>Zabrel.fdb": a folder of the server's where the fixture's
+// database file has that second name. Null when it cannot be made.
+inline std::unique_ptr<QTemporaryDir> PastaDoBanco(const QString& arquivo, const QString& prefixo)
+{
+    auto pasta = std::make_unique<QTemporaryDir>(
+        TestEnv::fbDir() + QLatin1Char('/') + prefixo + QStringLiteral("-XXXXXX"));
+    if (!pasta->isValid()
+        || ::link(QFile::encodeName(arquivo).constData(),
+               QFile::encodeName(pasta->filePath(QStringLiteral("Zabrel.fdb"))).constData())
+            != 0)
+        return nullptr;
+    return pasta;
+}
 
 struct Box {
     QString kind;

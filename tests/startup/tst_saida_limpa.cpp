@@ -61,20 +61,11 @@ void TstSaidaLimpa::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
     m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
 
-    m_fb = std::make_unique<FbFixture>(QStringList {
-        QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
-                       "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
-                       "PNL_ATIVO CHAR(1), PNL_CORFONTETEXTO VARCHAR(30))") });
+    m_fb = std::make_unique<FbFixture>(QStringList { TabelaCadastro() });
     QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
     m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, '', '', 0, 'N', '')"));
-    // The program opens "<PathDB>Zabrel.fdb": a second name for the fixture.
-    m_pastaBanco
-        = std::make_unique<QTemporaryDir>(TestEnv::fbDir() + QStringLiteral("/saida-XXXXXX"));
-    QVERIFY(m_pastaBanco->isValid());
-    QCOMPARE(
-        ::link(QFile::encodeName(m_fb->filePath()).constData(),
-            QFile::encodeName(m_pastaBanco->filePath(QStringLiteral("Zabrel.fdb"))).constData()),
-        0);
+    m_pastaBanco = PastaDoBanco(m_fb->filePath(), QStringLiteral("saida"));
+    QVERIFY(m_pastaBanco);
 }
 
 void TstSaidaLimpa::cleanupTestCase()

@@ -126,25 +126,15 @@ void TstTelas::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(m_xorg.canReadLine(), 30000);
     m_display = QLatin1Char(':') + QString::fromLatin1(m_xorg.readLine()).trimmed();
 
-    m_fb = std::make_unique<FbFixture>(QStringList {
-        QStringLiteral("CREATE TABLE CADPAINELSENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, "
-                       "PNL_IMAGEM VARCHAR(100), PNL_ALERTA VARCHAR(100), PNL_QTDEALERTA INTEGER, "
-                       "PNL_ATIVO CHAR(1), PNL_CORFONTETEXTO VARCHAR(30))"),
-        QStringLiteral(
-            "CREATE TABLE SENHA (LOJ_CODIGO INTEGER, PNL_CODIGO INTEGER, SEN_SEQ INTEGER, "
-            "SEN_SENHA VARCHAR(10), SEN_INFADICIONAL VARCHAR(60))") });
+    m_fb = std::make_unique<FbFixture>(QStringList { TabelaCadastro(), TabelaSenha() });
     QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
     m_fb->exec(
         QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, '', '', 0, 'S', 'clWhite')"));
     for (int i = 1; i <= 5; ++i)
         m_fb->exec(
             QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, 'A-100%1', 'MARIANA')").arg(i));
-    m_dbFolder
-        = std::make_unique<QTemporaryDir>(TestEnv::fbDir() + QStringLiteral("/telas-XXXXXX"));
-    QVERIFY(m_dbFolder->isValid());
-    QCOMPARE(::link(QFile::encodeName(m_fb->filePath()).constData(),
-                 QFile::encodeName(m_dbFolder->filePath(QStringLiteral("Zabrel.fdb"))).constData()),
-        0);
+    m_dbFolder = PastaDoBanco(m_fb->filePath(), QStringLiteral("telas"));
+    QVERIFY(m_dbFolder);
 }
 
 void TstTelas::cleanupTestCase()
