@@ -371,13 +371,19 @@ QByteArray compose(
         eol = "\n";
 
     auto finish = [&doc]() { return doc.bytes(); };
+    // An unterminated last line that ends in a lone CR keeps it as part of its text,
+    // so its end must be CRLF: an LF alone would join that CR into the line end.
+    auto terminate = [&eol](Line& line) {
+        if (line.eol.isEmpty())
+            line.eol = line.body.endsWith('\r') ? QByteArray("\r\n") : eol;
+    };
 
     const qsizetype s = findSection(doc, section);
     if (s < 0) {
         const QByteArray header = "[" + encodeFor(section, enc) + "]";
         const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(stored, enc);
-        if (!doc.lines.empty() && doc.lines.back().eol.isEmpty())
-            doc.lines.back().eol = eol;
+        if (!doc.lines.empty())
+            terminate(doc.lines.back());
         doc.lines.push_back({ header, eol });
         doc.lines.push_back({ entry, eol });
         return finish();
@@ -397,8 +403,7 @@ QByteArray compose(
             lastFilled = i;
     }
     // the key goes after the section's last filled line, before any blank lines
-    if (doc.lines[lastFilled].eol.isEmpty())
-        doc.lines[lastFilled].eol = eol;
+    terminate(doc.lines[lastFilled]);
     const QByteArray entry = encodeFor(key, enc) + "=" + encodeFor(stored, enc);
     doc.lines.insert(
         doc.lines.begin() + static_cast<std::ptrdiff_t>(lastFilled) + 1, Line { entry, eol });

@@ -307,6 +307,15 @@ void TestIniFile::write_data()
     QTest::newRow("unterminated last line") << QByteArray("[S]\r\nA=1") << "S"
                                             << "B"
                                             << "2" << QByteArray("[S]\r\nA=1\r\nB=2\r\n");
+    // the lone CR is part of A's value and stays so, in an LF file too
+    QTest::newRow("unterminated last line ending in CR")
+        << QByteArray("[S]\nA=1\r") << "S"
+        << "B"
+        << "2" << QByteArray("[S]\nA=1\r\r\nB=2\n");
+    QTest::newRow("unterminated last line ending in CR, new section")
+        << QByteArray("[S]\nA=1\r") << "T"
+        << "B"
+        << "2" << QByteArray("[S]\nA=1\r\r\n[T]\nB=2\n");
     QTest::newRow("empty value") << QByteArray("[S]\r\nA=1\r\n") << "S"
                                  << "A"
                                  << "" << QByteArray("[S]\r\nA=\r\n");
