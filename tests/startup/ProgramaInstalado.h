@@ -211,6 +211,7 @@ public:
     qint64 pid() const { return m_proc.processId(); }
     QList<Box> boxes;
     QByteArray otherOutput;
+    QByteArray failure; // why the last answer() failed
 
     // Waits for the next box; false when the program ended first or time ran out.
     bool nextBox(int timeoutMs = 30000)
@@ -260,13 +261,15 @@ public:
         return QString();
     }
 
-    // The visible window of the last box; empty when none came up in time.
+    // The visible window of the last box; empty when none came up in time (a box is
+    // traced before it is mapped, and a sanitizer build on a loaded machine is slow).
     QString boxWindow()
     {
         return xdotool(m_display,
             { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid()),
-                QStringLiteral("--name"), windowName(boxes.last().kind) })
+                QStringLiteral("--name"), windowName(boxes.last().kind) },
+            30000)
             .section(QLatin1Char('\n'), 0, 0);
     }
 
@@ -274,12 +277,14 @@ public:
     bool answer(const QString& key)
     {
         const QString id = boxWindow();
-        if (id.isEmpty())
+        if (id.isEmpty()) {
+            failure = QByteArrayLiteral("no visible window for the box");
             return false;
+        }
         QElapsedTimer t;
         t.start();
         qint64 enviada = -1;
-        while (t.elapsed() < 15000) {
+        while (t.elapsed() < 30000) {
             // A loaded machine may map the box before it takes keys: send again until
             // it has gone.
             if (enviada < 0 || t.elapsed() - enviada > 2000) {
@@ -297,6 +302,7 @@ public:
                 return true;
             QTest::qWait(50);
         }
+        failure = QByteArrayLiteral("the box stayed up after the key");
         return false;
     }
     // The usual answer: Esc closes the family's message window, Return the others.

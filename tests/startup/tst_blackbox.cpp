@@ -134,7 +134,7 @@ void TestBlackBox::refusedFolder()
     QCOMPARE(run.boxes.last().kind, QStringLiteral("Mensagem"));
     QCOMPARE(run.boxes.last().title, kAtencao);
     QCOMPARE(run.boxes.last().text, kMsgPasta);
-    QVERIFY(run.answerLast());
+    QVERIFY2(run.answerLast(), run.failure.constData());
     QCOMPARE(run.finish(), 0);
     QCOMPARE(run.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
@@ -172,7 +172,7 @@ void TestBlackBox::orderlyRefusal()
     QCOMPARE(run.boxes.last().text, message);
     // The lock was taken before the registration was read.
     QVERIFY(QFileInfo::exists(inst.lockFile(5)));
-    QVERIFY(run.answerLast());
+    QVERIFY2(run.answerLast(), run.failure.constData());
     QCOMPARE(run.finish(), 0);
     QCOMPARE(run.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
@@ -192,7 +192,7 @@ void TestBlackBox::installedAsShopsBringIt()
     QVERIFY2(run.nextBox(), run.otherOutput.constData());
     QCOMPARE(run.boxes.last().kind, QStringLiteral("Mensagem"));
     QCOMPARE(run.boxes.last().text, QString::fromUtf8("Painel de Senha está desabilitado."));
-    QVERIFY(run.answerLast());
+    QVERIFY2(run.answerLast(), run.failure.constData());
     QCOMPARE(run.finish(), 0);
     QCOMPARE(run.boxes.size(), 1); // no "Arquivo Inexistente" warning before it
 }
@@ -223,7 +223,7 @@ void TestBlackBox::startupError()
     if (!message.isEmpty())
         QCOMPARE(run.boxes.last().text, message);
     QVERIFY(!run.boxes.last().text.contains(TestEnv::fbPassword()));
-    QVERIFY(run.answerLast());
+    QVERIFY2(run.answerLast(), run.failure.constData());
     QCOMPARE(run.finish(), 1);
     QCOMPARE(run.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
@@ -259,7 +259,7 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QCOMPARE(second.boxes.last().text,
         QString::fromUtf8("Painel de Senha JÁ CARREGADO NESTE TERMINAL \rou JÁ CARREGADO EM OUTRO "
                           "COMPUTADOR com o mesmo número de TERMINAL (8)."));
-    QVERIFY(second.answerLast());
+    QVERIFY2(second.answerLast(), second.failure.constData());
     QCOMPARE(second.finish(), 0);
 
     QVERIFY(first.running());
@@ -272,7 +272,7 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     exitGesture(m_display);
     QVERIFY2(first.nextBox(), first.otherOutput.constData());
     QCOMPARE(first.boxes.last().kind, QStringLiteral("Confirmar"));
-    QVERIFY(first.answer(QStringLiteral("Return")));
+    QVERIFY2(first.answer(QStringLiteral("Return")), first.failure.constData());
     QCOMPARE(first.finish(), 0);
     QCOMPARE(first.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
@@ -394,7 +394,7 @@ void TestBlackBox::exitDuringHang()
         QVERIFY2(run.nextBox(), run.otherOutput.constData());
         QCOMPARE(run.boxes.last().kind, QStringLiteral("Confirmar"));
         relogio.start();
-        QVERIFY(run.answer(QStringLiteral("Return")));
+        QVERIFY2(run.answer(QStringLiteral("Return")), run.failure.constData());
     } else {
         relogio.start();
         QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
@@ -477,7 +477,7 @@ void TestBlackBox::unattendedKeepsConfigurationBoxes()
     QVERIFY2(run.nextBox(), run.otherOutput.constData());
     QCOMPARE(run.boxes.last().kind, kind);
     QCOMPARE(run.boxes.last().text, message);
-    QVERIFY(run.answerLast());
+    QVERIFY2(run.answerLast(), run.failure.constData());
     QCOMPARE(run.finish(), exitCode);
     QCOMPARE(run.boxes.size(), 1);
     QVERIFY(inst.lockFiles().isEmpty());
@@ -647,7 +647,7 @@ void TestBlackBox::installerMistakes()
         QString text = expected.section(QLatin1Char('|'), 1);
         text.replace(QLatin1String("\\r"), QLatin1String("\r"));
         QVERIFY2(run.boxes.last().text.startsWith(text), qPrintable(run.boxes.last().text));
-        QVERIFY(run.answerLast());
+        QVERIFY2(run.answerLast(), run.failure.constData());
     }
     if (exitCode < 0) {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.lockFile(12)), 30000);

@@ -113,7 +113,7 @@ void TstSaidaLimpa::recusaTerminaLimpa()
         Run run(inst, m_display);
         QVERIFY2(run.nextBox(), run.otherOutput.constData());
         QCOMPARE(run.boxes.last().kind, caixa);
-        QVERIFY(run.answerLast());
+        QVERIFY2(run.answerLast(), run.failure.constData());
         const int fim = run.finish();
         QVERIFY2(fim == codigo,
             qPrintable(QStringLiteral("run %1 ended with %2 (-2: a signal)\n%3")
