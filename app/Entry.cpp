@@ -15,7 +15,7 @@
 #include "common/Versao.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
 #include "platform/Paths.h"
@@ -121,7 +121,8 @@ int executar(TApplication& app, TMD& md, ObservadorPainel& observador)
         // The panel gets its rows through the worker and its registration from the
         // data module.
         OrigemConsultaBanco origem(*md.clienteBanco(), md.recursos.bUmaPorVez);
-        TfrmPainelSenha::ExibirForm(origem, CadastroDe(md), &observador, RegistrarJanelaStatus);
+        ExibirPainel(origem, CadastroDe(md), &observador,
+            [](Painel& painel) { RegistrarJanelaStatus(&painel.janela); });
     } catch (const EHalt&) {
         return 0;
     } catch (...) {

@@ -91,6 +91,14 @@ void AnuncioChamada::AvisoDoAlerta(bool tocarDeNovo, bool fimProprio)
     m_falaPendente.clear();
 }
 
+void AnuncioChamada::FiltrarPorUltimo()
+{
+    for (QLabel* l : { m_numero, m_nome }) {
+        l->removeEventFilter(this);
+        l->installEventFilter(this);
+    }
+}
+
 void AnuncioChamada::AlertaFalhou()
 {
     if (m_falaPendente.isEmpty())

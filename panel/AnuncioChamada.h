@@ -44,6 +44,10 @@ public:
     // The alert of the new call could not start: its sentence is spoken now.
     void AlertaFalhou();
 
+    // Makes the highlight the first filter of the two labels to see their events (the
+    // last one installed runs first), so that its block is painted under whatever
+    // draws their text.
+    void FiltrarPorUltimo();
     // Called for each new call announced (for the health figures).
     std::function<void()> aoExibir;
 

@@ -5,12 +5,12 @@
 
 void GestoSaida::CantoDireito()
 {
-    if (bSair
+    if (m_bArmado
         && Confirmar(QStringLiteral("Deseja fechar o painel de senha?"), true,
             m_bSemOperador ? kSegundosConfirmacaoSemOperador : 0)) {
         RegistrarEvento(QStringLiteral("Painel fechado pelo gesto de saída"));
         emit Confirmada();
         return;
     }
-    bSair = false;
+    m_bArmado = false;
 }

@@ -10,10 +10,10 @@ class GestoSaida : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    void CantoEsquerdo() { bSair = true; }
+    void CantoEsquerdo() { m_bArmado = true; }
     void CantoDireito();
-    void Desarmar() { bSair = false; }
-    bool armado() const { return bSair; }
+    void Desarmar() { m_bArmado = false; }
+    bool armado() const { return m_bArmado; }
     void setSemOperador(bool b) { m_bSemOperador = b; }
 
 signals:
@@ -21,6 +21,6 @@ signals:
     void Confirmada();
 
 private:
-    bool bSair = false;
+    bool m_bArmado = false;
     bool m_bSemOperador = false;
 };

@@ -3,45 +3,29 @@
 #include "common/Caminhos.h"
 #include "common/ColorText.h"
 #include "common/Environment.h"
-#include "common/Exceptions.h"
 #include "common/Recursos.h"
 #include "common/Registro.h"
+#include "common/Saude.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
-#include "gui/Boxes.h"
 #include "gui/Cores.h"
-#include "gui/ErrorReport.h"
-#include "gui/SeguidorTela.h"
 #include "gui/Tela.h"
-#include "panel/AlertaSonoro.h"
-#include "panel/AnuncioChamada.h"
 #include "panel/AparenciaPainel.h"
-#include "panel/AvisoResolucao.h"
 #include "panel/CacheTextoRotulo.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/FaixaStatus.h"
 #include "panel/FilaChamadas.h"
-#include "panel/GestoSaida.h"
 #include "panel/LayoutPainel.h"
-#include "panel/MidiaSegura.h"
-#include "panel/VigiaProgresso.h"
-#include "platform/Locutor.h"
-#include "platform/MediaPlayer.h"
-#include "platform/Paths.h"
 #include "ui_TfrmPainelSenha.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMoveEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 
 namespace
 {
@@ -69,55 +53,12 @@ void TracarSeMudou(const QString& linha, QString& ultima)
 
 } // namespace
 
-TfrmPainelSenha::TfrmPainelSenha(OrigemConsulta& origem, const CadastroPainel& cadastro,
-    ObservadorPainel* observador, QWidget* parent)
-    : TfrmPainelSenha(parent)
-{
-    m_ciclo->setOrigem(&origem);
-    m_cadastro = cadastro;
-    m_alerta->setQtdeCadastro(cadastro.iPNL_QTDEALERTA);
-    setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
-    if (observador)
-        m_observador = observador;
-}
-
 TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_ui(new Ui::TfrmPainelSenha)
 {
     m_ui->setupUi(this);
     m_rolagem = m_ui->sbxRolagem;
-
-    m_observador = &m_observadorNulo;
-    m_ciclo = new CicloConsulta(nullptr, *this, this);
-    connect(
-        m_ciclo, &CicloConsulta::ConsultaTerminou, this, [this](qint64 iMs, FalhaConsulta falha) {
-            m_observador->ConsultaTerminou(iMs, falha);
-            emit ConsultaTerminou(iMs, falha);
-        });
-    // The service manager's watchdog is fed while the cycle keeps deciding, not
-    // while the GUI loop merely runs.
-    m_vigia = new VigiaProgresso([this] { m_observador->Vivo(); }, [] { return Env::steadyMs(); },
-        m_ciclo->prazo() + kFolgaVigiaMs, this);
-    connect(m_ciclo, &CicloConsulta::Decidiu, this, [this](DecisaoCiclo d, bool bAtuais) {
-        m_observador->Decidiu(d, bAtuais);
-        if (d == DecisaoCiclo::AguardaOperador)
-            m_vigia->AguardandoOperador(true);
-        else
-            m_vigia->Progrediu();
-    });
-
-    m_player = new TMediaPlayer(this);
-    m_player->setObjectName(QStringLiteral("Player"));
-    m_player->Visible = false;
-    m_player->OnNotify = [this] {
-        const AlertaSonoro::Fim fim = m_alerta->Notificar();
-        m_anuncio->AvisoDoAlerta(fim.tocarDeNovo, fim.terminou);
-    };
-    m_alerta = new AlertaSonoro(m_player, this);
-    m_alerta->aoProblema = [this] { m_observador->ProblemaAlerta(); };
-    m_gesto = new GestoSaida(this);
-    connect(m_gesto, &GestoSaida::Confirmada, this, [this] { close(); });
 
     // The window's own colour shows wherever no background picture covers it.
     QPalette janela = palette();
@@ -135,26 +76,20 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     }
     m_ui->imgSetaG->setPicture(QImage(QStringLiteral(":/panel/SetaG.png")));
     m_ui->imgSetaP->setPicture(QImage(QStringLiteral(":/panel/SetaP.png")));
-    connect(m_ui->imgSair1, &ZabrelOfficeImage::Click, m_gesto, &GestoSaida::CantoEsquerdo);
-    connect(m_ui->imgSair2, &ZabrelOfficeImage::Click, m_gesto, &GestoSaida::CantoDireito);
+    connect(
+        m_ui->imgSair1, &ZabrelOfficeImage::Click, this, &TfrmPainelSenha::CantoEsquerdoClicado);
+    connect(m_ui->imgSair2, &ZabrelOfficeImage::Click, this, &TfrmPainelSenha::CantoDireitoClicado);
 
     for (QWidget* w : m_ui->pnlConteudo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_geometriaProjeto.insert(w->objectName(), w->geometry());
     m_aparencia = std::make_unique<AparenciaPainel>(m_ui->pnlConteudo, m_geometriaProjeto);
-    m_tmrVez = new QTimer(this);
-    m_tmrVez->setSingleShot(true);
-    connect(m_tmrVez, &QTimer::timeout, this, &TfrmPainelSenha::VezDaFila);
 
     // Below the scrolled content, in the window's own layout: while it shows, the
     // content is placed in what is left.
     m_faixa = new TFaixaStatus(this);
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
-    // Before the highlight's filter, which then paints its block under the text.
     m_cacheTextos = new CacheTextoRotulo(this);
-    m_anuncio = new AnuncioChamada(
-        m_ui->lblSenha1, m_ui->lblInfAdicional, [] { return Env::now(); }, this);
-    m_anuncio->aoExibir = [this] { m_observador->ChamadaExibida(); };
 
     PrepararJanela();
     PosicionarControles(size());
@@ -228,26 +163,6 @@ ZabrelOfficeImage* TfrmPainelSenha::imgSair2() const
     return m_ui->imgSair2;
 }
 
-bool TfrmPainelSenha::bSairArmado() const
-{
-    return m_gesto->armado();
-}
-
-const QString& TfrmPainelSenha::alerta() const
-{
-    return m_alerta->som();
-}
-
-void TfrmPainelSenha::setAlerta(const QString& s)
-{
-    m_alerta->setSom(s);
-}
-
-int32_t TfrmPainelSenha::qtdeAlerta() const
-{
-    return m_alerta->qtde();
-}
-
 QWidget* TfrmPainelSenha::conteudo() const
 {
     return m_ui->pnlConteudo;
@@ -316,6 +231,12 @@ void TfrmPainelSenha::moveEvent(QMoveEvent* event)
     TracarJanela();
 }
 
+void TfrmPainelSenha::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    TracarJanela();
+}
+
 void TfrmPainelSenha::TracarJanela()
 {
     if (!m_bTracarTela || !isVisible())
@@ -348,7 +269,6 @@ void TfrmPainelSenha::MostrarFaixa(const QString& sTexto)
     if (m_faixa->isHidden())
         m_faixa->Dimensionar(height());
     m_faixa->Exibir(sTexto);
-    m_observador->FaixaMudou(sTexto, true);
     if (m_faixa->isHidden()) {
         m_faixa->show();
         PosicionarControles(AreaControles());
@@ -363,7 +283,6 @@ void TfrmPainelSenha::EsconderFaixa()
     if (m_faixa->isHidden())
         return;
     m_faixa->hide();
-    m_observador->FaixaMudou(QString(), false);
     PosicionarControles(AreaControles());
     RecolocarSenha1();
     InformarTela();
@@ -392,7 +311,7 @@ InformeTela TfrmPainelSenha::InformeAtual() const
         t.numeroExibido = m_ui->lblSenha1->text();
     }
     t.seqLida = m_seqLida;
-    t.msPrazoAtraso = PrazoAtrasoMs(bool(m_fila));
+    t.msPrazoAtraso = PrazoAtrasoMs(m_bUmaPorVez);
     t.faixaVisivel = m_faixa && !m_faixa->isHidden();
     t.largura = width();
     t.altura = height();
@@ -419,14 +338,8 @@ void TfrmPainelSenha::RecolocarSenha1()
     }
     m_ui->lblSenha1->resize(
         AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
-    if (m_bSenha1Preenchida) {
-        const PosicaoSenha pos
-            = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
-        m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
-        m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
-        m_ui->lblInfAdicional->move(
-            m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
-    }
+    if (m_bSenha1Preenchida)
+        CentrarSenha1();
     // A number wider than the window scrolls, as in a panel started at this size.
     AjustarAreaRolagem();
 }
@@ -447,90 +360,57 @@ void TfrmPainelSenha::MostrarRecusa()
     m_ui->imgSetaP->setVisible(false);
 }
 
-void TfrmPainelSenha::MostrarConsulta(std::vector<LinhaSenha> linhas)
+void TfrmPainelSenha::CentrarSenha1()
 {
-    const std::exception_ptr erroSeq = linhas.empty() ? nullptr : linhas.front().erroSeq;
-    // The health report learns what this poll put on screen, however it ends.
-    struct Informar {
-        TfrmPainelSenha* janela;
-        ~Informar() { janela->InformarTela(); }
-    } informar { this };
-    m_seqLida = linhas.empty() || Empty(linhas.front().senha)
-        ? std::nullopt
-        : std::optional<qint64>(linhas.front().seq);
-    std::optional<bool> anunciar; // decided by the turns of a rush, when they are on
-    if (m_fila) {
-        m_tmrVez->stop();
-        m_ultimasLinhas = linhas;
-        const qint64 agora = Env::now().toMSecsSinceEpoch();
-        FilaChamadas::Vez vez = m_fila->Consulta(linhas, agora, AnuncioEmCurso());
-        linhas = std::move(vez.linhas);
-        anunciar = vez.anunciar;
-        if (vez.msProximaVez >= 0)
-            m_tmrVez->start(int(std::clamp<qint64>(vez.msProximaVez - agora, 0, kMaxEsperaVezMs)));
-    }
-    EntradaConsulta entrada;
-    entrada.linhas = std::move(linhas);
-    entrada.sAlerta = m_alerta->som();
-    entrada.iUltimaChamada = m_iUltimaChamada;
-    entrada.iQtdeAlertaCadastro = m_cadastro.iPNL_QTDEALERTA;
-    PlanoConsulta plano = DecidirConsulta(entrada);
-    if (anunciar)
-        plano.iniciarAlerta = *anunciar && plano.senha1Preenchida && !Empty(m_alerta->som())
-            && m_cadastro.iPNL_QTDEALERTA > 0;
+    const PosicaoSenha pos
+        = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
+    m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
+    m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
+    m_ui->lblInfAdicional->move(
+        m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
+}
 
+void TfrmPainelSenha::MostrarChamadas(const QuadroChamadas& quadro)
+{
+    const PlanoConsulta& plano = quadro.plano;
+    m_seqLida = quadro.seqLida;
     MostrarTexto(m_ui->lblInfAdicional, QString());
     m_ui->imgSetaG->setVisible(plano.setaGVisivel);
     m_ui->imgSetaP->setVisible(plano.setaPVisivel);
 
-    for (int k = 1; k <= kSlots; ++k) {
-        QLabel* slot = findChild<QLabel*>(QStringLiteral("lblSenha") + QString::number(k));
-        MostrarTexto(slot, plano.textos[size_t(k - 1)]);
-        if (k == 1)
-            m_seqExibida = plano.senha1Preenchida
-                ? std::optional<qint64>(entrada.linhas.front().seq)
-                : std::nullopt;
-        if (slot == m_ui->lblSenha1)
-            m_ui->lblSenha1->resize(
-                AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
-        if (k != 1 || !plano.senha1Preenchida)
-            continue;
-
-        MostrarTexto(m_ui->lblInfAdicional, plano.infAdicional);
-        const PosicaoSenha pos
-            = CentrarSenha(width(), m_ui->lblSenha1->width(), m_ui->imgSetaG->width());
-        m_ui->lblSenha1->move(pos.senhaLeft, m_ui->lblSenha1->y());
-        m_ui->imgSetaG->move(pos.setaLeft, m_ui->imgSetaG->y());
-        m_ui->lblInfAdicional->move(
-            m_ui->lblInfAdicional->x(), m_ui->lblSenha1->y() - m_ui->lblInfAdicional->height());
-
-        // SEN_SEQ serves only this check: a failed read of it (a BIGINT beyond 32
-        // bits) ends the tick here, after slot 1 is shown, and only with a sound
-        if (!Empty(m_alerta->som()) && erroSeq)
-            std::rethrow_exception(erroSeq);
-        m_iUltimaChamada = plano.iUltimaChamada;
-        m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0],
-            plano.infAdicional, plano.iniciarAlerta, anunciar);
-        if (plano.iniciarAlerta) {
-            if (m_bSemOperador) {
-                if (!m_alerta->IniciarSemOperador())
-                    m_anuncio->AlertaFalhou(); // no sound to wait for
-            } else {
-                try {
-                    m_alerta->Iniciar();
-                } catch (...) {
-                    m_observador->ProblemaAlerta();
-                    m_anuncio->AlertaFalhou(); // no sound to wait for
-                    throw;
-                }
-            }
+    QLabel* const rotulos[]
+        = { m_ui->lblSenha1, m_ui->lblSenha2, m_ui->lblSenha3, m_ui->lblSenha4, m_ui->lblSenha5 };
+    const int n = std::clamp(quadro.iSlots, 0, int(std::size(rotulos)));
+    for (int k = 0; k < n; ++k)
+        MostrarTexto(rotulos[k], plano.textos[size_t(k)]);
+    if (n > 0) {
+        m_seqExibida = quadro.seqExibida;
+        m_ui->lblSenha1->resize(
+            AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
+        m_bSenha1Preenchida = plano.senha1Preenchida;
+        if (plano.senha1Preenchida) {
+            MostrarTexto(m_ui->lblInfAdicional, plano.infAdicional);
+            CentrarSenha1();
         }
     }
-    if (!plano.senha1Preenchida)
-        m_anuncio->AposConsulta(false, 0, QString(), QString(), false);
-    m_bSenha1Preenchida = plano.senha1Preenchida;
     AjustarAreaRolagem();
     TracarTela();
+    InformarTela();
+}
+
+QLabel* TfrmPainelSenha::rotuloNumero() const
+{
+    return m_ui->lblSenha1;
+}
+
+QLabel* TfrmPainelSenha::rotuloNome() const
+{
+    return m_ui->lblInfAdicional;
+}
+
+void TfrmPainelSenha::Fechar()
+{
+    close();
 }
 
 // ---- display features of [Recursos]: the window only hands its labels, sizes and
@@ -554,121 +434,24 @@ void TfrmPainelSenha::MostrarTexto(QLabel* l, const QString& texto)
 
 void TfrmPainelSenha::setRecursos(const Recursos& r)
 {
-    m_anuncio->setRecursos(r);
     m_aparencia->setRecursos(r.bEscala, r.bAjustar);
+    m_bUmaPorVez = r.bUmaPorVez;
     if (r.bEscala && !m_bTextosEmCache) {
         // Scaled up, the big texts are drawn once per change, not at every repaint.
-        // The highlight's filter must run first: it is installed again after this one.
         for (QLabel* l : { m_ui->lblSenha1, m_ui->lblInfAdicional, m_ui->lblSenha2, m_ui->lblSenha3,
                  m_ui->lblSenha4, m_ui->lblSenha5, m_ui->lblAnteriores, m_ui->lblTraco })
             m_cacheTextos->Observar(l);
-        for (QLabel* l : { m_ui->lblSenha1, m_ui->lblInfAdicional }) {
-            l->removeEventFilter(m_anuncio);
-            l->installEventFilter(m_anuncio);
-        }
         m_bTextosEmCache = true;
     }
-    if (r.bUmaPorVez)
-        m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
-    else
-        m_fila.reset();
     PosicionarControles(AreaControles());
     RecolocarSenha1();
     InformarTela();
 }
 
-bool TfrmPainelSenha::AnuncioEmCurso() const
-{
-    return m_player->Tocando() || m_anuncio->falando();
-}
-
-void TfrmPainelSenha::VezDaFila()
-{
-    if (!m_fila)
-        return;
-    // A timer's slot: whatever the display raises is reported here, whatever it is.
-    try {
-        MostrarConsulta(m_ultimasLinhas);
-    } catch (...) {
-        if (m_bSemOperador)
-            RegistrarEvento(QStringLiteral("Erro na exibição: ")
-                + TextoExcecao(std::current_exception()).simplified());
-        else
-            HandleException(std::current_exception());
-    }
-}
-
 // ---- end of the [Recursos] display features
-
-void TfrmPainelSenha::setPrazoConsulta(int iMs)
-{
-    m_ciclo->setPrazo(iMs);
-    m_vigia->setLimite(iMs + kFolgaVigiaMs);
-}
-
-void TfrmPainelSenha::setSemOperador(bool b)
-{
-    m_bSemOperador = b;
-    m_ciclo->setSemOperador(b);
-    m_alerta->setSemOperador(b);
-    m_gesto->setSemOperador(b);
-}
 
 void TfrmPainelSenha::closeEvent(QCloseEvent* event)
 {
-    m_gesto->Desarmar();
     event->accept();
-    if (m_loopModal)
-        m_loopModal->quit();
-}
-
-void TfrmPainelSenha::MostrarModal()
-{
-    QEventLoop loop;
-    m_loopModal = &loop;
-    show();
-    m_ciclo->timer()->start();
-    RegistrarEvento(QStringLiteral("Painel exibido"));
-    TracarJanela();
-    m_observador->Pronto();
-    if (isVisible())
-        loop.exec();
-    m_loopModal = nullptr;
-}
-
-void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
-    ObservadorPainel* observador, const std::function<void(QWidget*)>& aoCriar)
-{
-    // ---- the screen the panel covers ([Recursos] Tela=), followed while it changes
-    SeguidorTela seguidor(cadastro.recursos.sTela);
-    AvisarResolucao(seguidor.geometria().size(), cadastro.recursos.bSemOperador);
-    std::unique_ptr<TfrmPainelSenha> janela(new TfrmPainelSenha(origem, cadastro, observador));
-    janela->CobrirTela(seguidor.geometria());
-    connect(&seguidor, &SeguidorTela::GeometriaMudou, janela.get(), &TfrmPainelSenha::CobrirTela);
-    // ---- end of the screen's wiring
-
-    janela->setSqlConsulta(MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO));
-    janela->AplicarCorFonte(cadastro.sPNL_CORFONTETEXTO);
-    // media copied from Windows keep whatever letter case they had there; a name that
-    // would leave its media folder gives no path at all
-    const QString fundo = LocalizarSemCaixa(
-        CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Imagem"), cadastro.sPNL_IMAGEM));
-    if (!Empty(cadastro.sPNL_ALERTA))
-        janela->m_alerta->setSom(LocalizarSemCaixa(
-            CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA)));
-    janela->m_ui->imgBackground->setPicture(CarregarFundo(fundo));
-    janela->setRecursos(cadastro.recursos);
-    if (cadastro.recursos.bVoz) {
-        // The speech engine takes seconds to list its voices: it starts on a thread of
-        // its own and speaks from the first call after it is ready.
-        AnuncioChamada* anuncio = janela->m_anuncio;
-        CriarLocutorSemEsperar(
-            anuncio, [anuncio](std::unique_ptr<Locutor> l) { anuncio->setLocutor(std::move(l)); });
-    }
-
-    janela->setSemOperador(cadastro.recursos.bSemOperador);
-    if (aoCriar)
-        aoCriar(janela.get());
-    janela->m_ciclo->TiqueEsperando();
-    janela->MostrarModal();
+    emit Fechada();
 }

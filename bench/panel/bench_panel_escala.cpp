@@ -12,7 +12,7 @@
 #include "panel/AjusteTexto.h"
 #include "panel/AparenciaPainel.h"
 #include "panel/LayoutPainel.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -56,38 +56,39 @@ int main(int argc, char** argv)
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         OrigemSimulada origem;
         origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-        TfrmPainelSenha w(origem, {});
+        Painel w(origem, {});
         w.setRecursos(r);
-        w.imgBackground()->setPicture(Fundo(QSize(1600, 900)));
-        w.ciclo()->Tique();
-        w.ciclo()->timer()->stop();
-        w.show();
+        w.janela.imgBackground()->setPicture(Fundo(QSize(1600, 900)));
+        w.controle.ciclo()->Tique();
+        w.controle.ciclo()->timer()->stop();
+        w.janela.show();
         app.processEvents();
 
         if (tela == QSize(3840, 2160)) {
-            w.grab(); // the background is scaled once, here
+            w.janela.grab(); // the background is scaled once, here
             std::vector<double> pinturas;
             for (int i = 0; i < 60; ++i) {
                 QElapsedTimer t;
                 t.start();
-                w.grab();
+                w.janela.grab();
                 pinturas.push_back(double(t.nsecsElapsed()) / 1e6);
             }
             out << QStringLiteral("full repaint 3840x2160, Escala=1 Ajustar=1: median %1 ms, "
                                   "best %2 ms (background scaled %3 time(s))\n")
                        .arg(Mediana(pinturas), 0, 'f', 2)
                        .arg(*std::min_element(pinturas.begin(), pinturas.end()), 0, 'f', 2)
-                       .arg(w.imgBackground()->scaleCount());
+                       .arg(w.janela.imgBackground()->scaleCount());
             // Where the time goes: the same repaint with the texts hidden (background,
             // arrows and the copy of the window alone).
-            const auto rotulos = w.conteudo()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            const auto rotulos
+                = w.janela.conteudo()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
             for (QLabel* l : rotulos)
                 l->hide();
             pinturas.clear();
             for (int i = 0; i < 60; ++i) {
                 QElapsedTimer t;
                 t.start();
-                w.grab();
+                w.janela.grab();
                 pinturas.push_back(double(t.nsecsElapsed()) / 1e6);
             }
             for (QLabel* l : rotulos)
@@ -105,12 +106,12 @@ int main(int argc, char** argv)
                     kNomes[i % kNomes.size()] + QString::number(i));
                 QElapsedTimer t;
                 t.start();
-                w.ciclo()->Tique();
+                w.controle.ciclo()->Tique();
                 novas.push_back(double(t.nsecsElapsed()) / 1e6);
                 t.restart();
-                w.ciclo()->Tique(); // the same calls again: nothing to fit
+                w.controle.ciclo()->Tique(); // the same calls again: nothing to fit
                 iguais.push_back(double(t.nsecsElapsed()) / 1e6);
-                w.ciclo()->timer()->stop();
+                w.controle.ciclo()->timer()->stop();
             }
             out << QStringLiteral("poll with a new call, 3840x2160, Ajustar=1: median %1 ms; "
                                   "same calls again: median %2 ms\n")
@@ -118,21 +119,23 @@ int main(int argc, char** argv)
                        .arg(Mediana(iguais), 0, 'f', 2);
 
             // The bare fit of the three kinds of text, at this size.
-            const FonteAjustada grande { w.lblSenha1()->font(),
-                w.lblSenha1()->contentsMargins().top() };
+            const FonteAjustada grande { w.janela.lblSenha1()->font(),
+                w.janela.lblSenha1()->contentsMargins().top() };
             LimitesSenha lim;
-            lim.larguraJanela = w.width();
-            lim.alturaArea = w.height();
-            lim.larguraSeta = w.imgSetaG()->width();
-            lim.topoCaixa = w.lblSenha1()->y();
-            lim.alturaCaixa = w.lblSenha1()->height();
-            lim.obstaculo = w.lblAnteriores()->geometry();
-            const FonteAjustada nome = MontarFonteNaCaixa(
-                { QStringLiteral("Omnes Medium"), w.lblInfAdicional()->height() * 216 / 190, true },
-                w.lblInfAdicional()->height());
-            const FonteAjustada linha = MontarFonteNaCaixa(
-                { QStringLiteral("Omnes Light"), w.lblSenha2()->height() * 157 / 144, false },
-                w.lblSenha2()->height());
+            lim.larguraJanela = w.janela.width();
+            lim.alturaArea = w.janela.height();
+            lim.larguraSeta = w.janela.imgSetaG()->width();
+            lim.topoCaixa = w.janela.lblSenha1()->y();
+            lim.alturaCaixa = w.janela.lblSenha1()->height();
+            lim.obstaculo = w.janela.lblAnteriores()->geometry();
+            const FonteAjustada nome
+                = MontarFonteNaCaixa({ QStringLiteral("Omnes Medium"),
+                                         w.janela.lblInfAdicional()->height() * 216 / 190, true },
+                    w.janela.lblInfAdicional()->height());
+            const FonteAjustada linha
+                = MontarFonteNaCaixa({ QStringLiteral("Omnes Light"),
+                                         w.janela.lblSenha2()->height() * 157 / 144, false },
+                    w.janela.lblSenha2()->height());
             for (const auto& [rotulo, funcao] :
                 std::vector<std::pair<QString, std::function<void(int)>>> {
                     { QStringLiteral("big number \"1234567890\""),
@@ -143,11 +146,11 @@ int main(int argc, char** argv)
                     { QStringLiteral("name of 50 characters"),
                         [&](int i) {
                             AjustarNaCaixa(kNomes.front() + QString::number(i % 10), nome,
-                                w.lblInfAdicional()->size(), true);
+                                w.janela.lblInfAdicional()->size(), true);
                         } },
                     { QStringLiteral("row slot \"A-1234\""), [&](int i) {
                          AjustarNaCaixa(QStringLiteral("A-123") + QString::number(i % 10), linha,
-                             w.lblSenha2()->size(), false);
+                             w.janela.lblSenha2()->size(), false);
                      } } }) {
                 std::vector<double> v;
                 for (int i = 0; i < 200; ++i) {
@@ -163,11 +166,11 @@ int main(int argc, char** argv)
         }
         if (!pastaFotos.isEmpty()) {
             origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-            w.ciclo()->Tique();
-            w.ciclo()->timer()->stop();
+            w.controle.ciclo()->Tique();
+            w.controle.ciclo()->timer()->stop();
             const QString arquivo = pastaFotos
                 + QStringLiteral("/panel-escala-%1x%2.png").arg(tela.width()).arg(tela.height());
-            w.grab().save(arquivo, "PNG");
+            w.janela.grab().save(arquivo, "PNG");
             out << "wrote " << arquivo << "\n";
         }
     }

@@ -11,7 +11,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "panel/DecisaoConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 
@@ -69,31 +69,31 @@ int main(int argc, char** argv)
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         OrigemSimulada origem; // the poll on this thread, as the worker runs it
         origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-        TfrmPainelSenha w(origem, CadastroDe(md));
-        w.setSqlConsulta(MontarSQLConsulta(1, 1));
-        w.imgBackground()->setPicture(CarregarFundo(jpeg));
-        w.ciclo()->Tique();
-        w.ciclo()->timer()->stop();
-        w.show();
+        Painel w(origem, CadastroDe(md));
+        w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+        w.janela.imgBackground()->setPicture(CarregarFundo(jpeg));
+        w.controle.ciclo()->Tique();
+        w.controle.ciclo()->timer()->stop();
+        w.janela.show();
         app.processEvents();
 
         if (tela == QSize(1920, 1080)) {
             const int n = 200;
-            w.grab(); // the background is scaled once, here
+            w.janela.grab(); // the background is scaled once, here
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < n; ++i)
-                w.grab();
+                w.janela.grab();
             const double ms = double(t.nsecsElapsed()) / 1e6 / n;
             out << QStringLiteral("full repaint 1920x1080 with JPEG background: %1 ms "
                                   "(background scaled %2 time(s))\n")
                        .arg(ms, 0, 'f', 2)
-                       .arg(w.imgBackground()->scaleCount());
+                       .arg(w.janela.imgBackground()->scaleCount());
         }
         if (!pastaFotos.isEmpty()) {
             const QString nome = pastaFotos
                 + QStringLiteral("/panel-%1x%2.png").arg(tela.width()).arg(tela.height());
-            w.grab().save(nome, "PNG");
+            w.janela.grab().save(nome, "PNG");
             out << "wrote " << nome << "\n";
         }
     }

@@ -5,7 +5,7 @@
 #include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "panel/DecisaoConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 #include "support/TestEnv.h"
@@ -141,9 +141,9 @@ int main(int argc, char** argv)
 
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
     origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-    TfrmPainelSenha w(origem, CadastroDe(md));
-    w.setSqlConsulta(sql);
-    w.show();
+    Painel w(origem, CadastroDe(md));
+    w.controle.ciclo()->setSql(sql);
+    w.janela.show();
     app.processEvents();
 
     const int n = 500;
@@ -152,9 +152,9 @@ int main(int argc, char** argv)
     // Warm both paths (connection, page cache) before measuring.
     for (int i = 0; i < 20; ++i) {
         nua.Executar(sql.toLocal8Bit());
-        w.ciclo()->Tique();
+        w.controle.ciclo()->Tique();
     }
-    w.ciclo()->timer()->stop();
+    w.controle.ciclo()->timer()->stop();
 
     relogio.restart();
     int linhas = 0;
@@ -164,24 +164,24 @@ int main(int argc, char** argv)
 
     relogio.restart();
     for (int i = 0; i < n; ++i) {
-        w.ciclo()->Tique();
-        w.ciclo()->timer()->stop();
+        w.controle.ciclo()->Tique();
+        w.controle.ciclo()->timer()->stop();
         app.processEvents(); // the display refresh the tick asked for
     }
     const double tickMs = double(relogio.nsecsElapsed()) / 1e6 / n;
-    out << "rows per query: " << linhas / n << ", slot 1: " << w.lblSenha1()->text() << "\n";
+    out << "rows per query: " << linhas / n << ", slot 1: " << w.janela.lblSenha1()->text() << "\n";
     out << QStringLiteral("bare query: %1 ms; tick (query + display): %2 ms; ratio %3\n")
                .arg(nuaMs, 0, 'f', 3)
                .arg(tickMs, 0, 'f', 3)
                .arg(tickMs / nuaMs, 0, 'f', 2);
 
     // Memory: nothing may pile up from tick to tick.
-    TfrmPainelSenha m(origem, CadastroDe(md));
-    m.setSqlConsulta(sql);
+    Painel m(origem, CadastroDe(md));
+    m.controle.ciclo()->setSql(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {
-        m.ciclo()->Tique();
-        m.ciclo()->timer()->stop();
+        m.controle.ciclo()->Tique();
+        m.controle.ciclo()->timer()->stop();
         if (i % 50 == 0)
             app.processEvents();
         if (i == 100)

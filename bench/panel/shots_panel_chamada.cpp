@@ -7,7 +7,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/DecisaoConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -50,31 +50,31 @@ int main(int argc, char** argv)
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
         OrigemSimulada origem;
-        TfrmPainelSenha w(origem, CadastroPainel {});
-        w.imgBackground()->setPicture(CarregarFundo(jpeg));
+        Painel w(origem, CadastroPainel {});
+        w.janela.imgBackground()->setPicture(CarregarFundo(jpeg));
         Recursos r;
         r.bDestaque = true;
-        w.anuncio()->setRecursos(r);
-        w.show();
+        w.controle.anuncio()->setRecursos(r);
+        w.janela.show();
 
         // Accents above capitals and tails below the line.
         origem.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
-        w.ciclo()->Tique();
-        w.ciclo()->timer()->stop();
+        w.controle.ciclo()->Tique();
+        w.controle.ciclo()->timer()->stop();
         app.processEvents();
         const QString nomes = pasta + QStringLiteral("/panel-nomes-") + medida + ".png";
-        w.grab().save(nomes, "PNG");
+        w.janela.grab().save(nomes, "PNG");
         out << "wrote " << nomes << "\n";
 
         // A new call in the inverted phase of its highlight.
         std::vector<LinhaSenha> linhas = Chamadas(6, QStringLiteral("JOÃO GUSTAVO")).linhas();
         linhas[0].senha = QStringLiteral("323");
         origem.resposta = ResultadoConsulta::Linhas(std::move(linhas));
-        w.ciclo()->Tique();
-        w.ciclo()->timer()->stop();
+        w.controle.ciclo()->Tique();
+        w.controle.ciclo()->timer()->stop();
         app.processEvents();
         const QString destaque = pasta + QStringLiteral("/panel-destaque-") + medida + ".png";
-        w.grab().save(destaque, "PNG");
+        w.janela.grab().save(destaque, "PNG");
         out << "wrote " << destaque << "\n";
     }
     return 0;

@@ -7,7 +7,7 @@
 //   bench_status_carga [SECONDS per phase, default 20] [REQUESTS per second, default 100]
 #include "common/Contexto.h"
 #include "common/Saude.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "saude/ServidorStatus.h"
 #include "support/OrigemSimulada.h"
 
@@ -86,10 +86,10 @@ int main(int argc, char** argv)
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    TfrmPainelSenha painel(origem, cadastro);
-    painel.setSemOperador(true);
-    painel.show();
-    painel.ciclo()->timer()->start();
+    Painel painel(origem, cadastro);
+    painel.controle.setSemOperador(true);
+    painel.janela.show();
+    painel.controle.ciclo()->timer()->start();
 
     ServidorStatus servidor(SaudePainel());
     QString erro;

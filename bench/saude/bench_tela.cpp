@@ -11,7 +11,7 @@
 #include "common/Contexto.h"
 #include "common/Recursos.h"
 #include "common/Saude.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "saude/CapturaTela.h"
 #include "saude/ClienteHttp.h"
 #include "saude/ServidorStatus.h"
@@ -76,20 +76,20 @@ int main(int argc, char** argv)
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
     cadastro.recursos.bEscala = true;
-    TfrmPainelSenha painel(origem, cadastro);
-    painel.setSemOperador(true);
+    Painel painel(origem, cadastro);
+    painel.controle.setSemOperador(true);
     painel.setRecursos(cadastro.recursos);
-    painel.show();
-    painel.ciclo()->timer()->start();
+    painel.janela.show();
+    painel.controle.ciclo()->timer()->start();
     // The window painted into a picture as app/StatusPainel does it, timed where it runs
     // (the GUI thread).
     std::vector<double> pinturas;
     CapturaTela medida;
-    medida.Definir(&painel, [&painel, &pinturas] {
+    medida.Definir(&painel.janela, [&painel, &pinturas] {
         QElapsedTimer t;
         t.start();
-        QImage tela(painel.size(), QImage::Format_RGB32);
-        painel.render(&tela);
+        QImage tela(painel.janela.size(), QImage::Format_RGB32);
+        painel.janela.render(&tela);
         pinturas.push_back(double(t.nsecsElapsed()) / 1e6);
         return tela;
     });
@@ -139,6 +139,6 @@ int main(int argc, char** argv)
         std::printf(" %.1f", ms);
     std::printf("\n");
     sonda.Parar();
-    medida.Limpar(&painel);
+    medida.Limpar(&painel.janela);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "panel/DecisaoConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ namespace Bench
 struct TickPainel::Impl {
     TMD md;
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
-    std::unique_ptr<TfrmPainelSenha> janela;
+    std::unique_ptr<Painel> janela;
 };
 
 TickPainel::TickPainel(
@@ -29,22 +29,22 @@ TickPainel::TickPainel(
     d->md.iPNL_CODIGO = painel;
     d->md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     d->origem.gerar = [this](const QString& s) { return LerConsulta(*d->md.ibdConexao, s); };
-    d->janela = std::make_unique<TfrmPainelSenha>(d->origem, CadastroDe(d->md));
-    d->janela->setSqlConsulta(MontarSQLConsulta(loja, painel));
+    d->janela = std::make_unique<Painel>(d->origem, CadastroDe(d->md));
+    d->janela->controle.ciclo()->setSql(MontarSQLConsulta(loja, painel));
 }
 
 TickPainel::~TickPainel() = default;
 
 void TickPainel::Tick()
 {
-    d->janela->ciclo()->Tique();
-    d->janela->ciclo()->timer()->stop();
+    d->janela->controle.ciclo()->Tique();
+    d->janela->controle.ciclo()->timer()->stop();
     QApplication::processEvents();
 }
 
 QString TickPainel::Senha1() const
 {
-    return d->janela->lblSenha1()->text();
+    return d->janela->janela.lblSenha1()->text();
 }
 
 } // namespace Bench

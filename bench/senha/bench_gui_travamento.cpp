@@ -10,7 +10,7 @@
 #include "bench/senha/BenchBanco.h"
 #include "common/AtrasoLaco.h"
 #include "common/Contexto.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/FbFixture.h"
 #include "support/PainelBanco.h"
 #include "support/Retransmissor.h"
@@ -86,11 +86,11 @@ int main(int argc, char** argv)
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setSemOperador(true);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.show();
-    w.ciclo()->Tique();
+    Painel w(origem, cadastro);
+    w.controle.setSemOperador(true);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.janela.show();
+    w.controle.ciclo()->Tique();
     Esperar(2000);
 
     if (chamadaTela > 0) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
                         .arg(chamadas + 10 + i)
                         .arg(senha));
             relogio.start();
-            while (w.lblSenha1()->text() != senha && relogio.elapsed() < 30000)
+            while (w.janela.lblSenha1()->text() != senha && relogio.elapsed() < 30000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
             atrasos.push_back(double(relogio.elapsed()));
             Esperar(1300 - int(relogio.elapsed() % 1000));

@@ -4,7 +4,7 @@
 // from whatever sounded before it.
 #include "common/Contexto.h"
 #include "panel/AnuncioChamada.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
 #include "support/ContextoPainel.h"
@@ -192,7 +192,7 @@ class TstPanelVoz : public QObject
     QString m_alerta;
     std::optional<ContextoInstalado> m_contexto;
     OrigemSimulada m_origem; // its answer set before each tick
-    std::unique_ptr<TfrmPainelSenha> m_painel;
+    std::unique_ptr<Painel> m_painel;
     Gravador* m_gravador = nullptr;
 
     // A panel that has polled once (no calls yet), its alert played twice per call.
@@ -240,13 +240,13 @@ void TstPanelVoz::CriarPainel(bool voz)
 {
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 2;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro);
-    m_painel->setAlerta(m_alerta);
+    m_painel = std::make_unique<Painel>(m_origem, cadastro);
+    m_painel->controle.setAlerta(m_alerta);
     Recursos r;
     r.bVoz = voz;
-    m_painel->anuncio()->setRecursos(r);
+    m_painel->controle.anuncio()->setRecursos(r);
     if (voz)
-        m_painel->anuncio()->setLocutor(CriarLocutorDoSistema());
+        m_painel->controle.anuncio()->setLocutor(CriarLocutorDoSistema());
     Tique();
     m_gravador = new Gravador;
     QVERIFY(m_gravador->iniciar());
@@ -288,7 +288,7 @@ void TstPanelVoz::chamadaMaisNovaCortaAFala()
     Tique();
     Gravador& g = *m_gravador;
     // The sentence has begun, and the engine says so.
-    Locutor* locutor = m_painel->anuncio()->locutor();
+    Locutor* locutor = m_painel->controle.anuncio()->locutor();
     QTRY_VERIFY2_WITH_TIMEOUT(
         g.vozAposDoisToques() > 0.5 && locutor->falando(), qPrintable(g.descrever()), 40000);
 

@@ -8,7 +8,7 @@
 #include "common/Contexto.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "panel/FaixaStatus.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/FbFixture.h"
 #include "support/PainelBanco.h"
 #include "support/Retransmissor.h"
@@ -80,20 +80,20 @@ void TstTrabalhadorBanco::silencioNoMeio()
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
     cadastro.recursos.iPrazoServidorSegundos = kPrazoSegundos;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setSemOperador(true);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
-    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+    Painel w(origem, cadastro);
+    w.controle.setSemOperador(true);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
+    QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
 
     relay.Silenciar();
     QElapsedTimer relogio;
     relogio.start();
     // The next tick comes within a second, its deadline after kPrazoSegundos.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.faixaStatus()->isHidden(), (kPrazoSegundos + 3) * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.janela.faixaStatus()->isHidden(), (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= (kPrazoSegundos + 1) * 1000 + 1000 + 300,
         qPrintable(QString::number(relogio.elapsed())));
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
     QVERIFY(m_caixas.isEmpty());
 
     // Silent for a while: the window goes on (several deadlines pass).
@@ -104,11 +104,11 @@ void TstTrabalhadorBanco::silencioNoMeio()
     relay.Retomar();
     relogio.restart();
     QTRY_VERIFY_WITH_TIMEOUT(
-        w.lblSenha1()->text() == QStringLiteral("43") && w.faixaStatus()->isHidden(),
+        w.janela.lblSenha1()->text() == QStringLiteral("43") && w.janela.faixaStatus()->isHidden(),
         (kPrazoSegundos + 3) * 1000);
     QVERIFY2(relogio.elapsed() <= 2000 + 300, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(m_caixas.isEmpty());
-    w.ciclo()->timer()->stop();
+    w.controle.ciclo()->timer()->stop();
     QVERIFY(cliente.Encerrar(2000));
 }
 
@@ -143,12 +143,12 @@ void TstTrabalhadorBanco::silencioNoInicio()
     OrigemConsultaBanco origem(cliente);
     CadastroPainel cadastro;
     cadastro.recursos.bSemOperador = true;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setSemOperador(true);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
-    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("77"));
-    w.ciclo()->timer()->stop();
+    Painel w(origem, cadastro);
+    w.controle.setSemOperador(true);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
+    QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("77"));
+    w.controle.ciclo()->timer()->stop();
 }
 
 // Shutting down while a call hangs on a silent link ends within the given time: the

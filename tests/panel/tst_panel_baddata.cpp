@@ -8,7 +8,7 @@
 #include "common/Exceptions.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/DecisaoConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
@@ -104,40 +104,42 @@ void TstPanelBadData::chamadaEstranha()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '7', 'ANA')"));
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 2, %1, %2)").arg(senhaSql, infSql));
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.resize(1366, 768);
-    w.show();
-    w.ciclo()->Tique();
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.janela.resize(1366, 768);
+    w.janela.show();
+    w.controle.ciclo()->Tique();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
-    QCOMPARE(w.lblSenha1()->text(), senha);
-    QCOMPARE(w.lblInfAdicional()->text(), inf);
-    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("7"));
-    QVERIFY(w.ciclo()->timer()->isActive());
-    QCOMPARE(w.size(), QSize(1366, 768));
+    QCOMPARE(w.janela.lblSenha1()->text(), senha);
+    QCOMPARE(w.janela.lblInfAdicional()->text(), inf);
+    QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("7"));
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    QCOMPARE(w.janela.size(), QSize(1366, 768));
 
     // The big number is sized to its text and centred with its arrow; the name keeps
     // its place above it. A label paints only inside its own rectangle.
-    QCOMPARE(w.lblSenha1()->width(),
-        QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(senha.isEmpty() ? " " : senha));
+    QCOMPARE(w.janela.lblSenha1()->width(),
+        QFontMetrics(w.janela.lblSenha1()->font())
+            .horizontalAdvance(senha.isEmpty() ? " " : senha));
     if (!senha.isEmpty()) {
-        const PosicaoSenha pos
-            = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
-        QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
-        QCOMPARE(w.lblInfAdicional()->y(), w.lblSenha1()->y() - w.lblInfAdicional()->height());
+        const PosicaoSenha pos = CentrarSenha(
+            w.janela.width(), w.janela.lblSenha1()->width(), w.janela.imgSetaG()->width());
+        QCOMPARE(w.janela.lblSenha1()->x(), pos.senhaLeft);
+        QCOMPARE(w.janela.lblInfAdicional()->y(),
+            w.janela.lblSenha1()->y() - w.janela.lblInfAdicional()->height());
     }
-    for (QLabel* l :
-        { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblInfAdicional() })
-        QVERIFY2(w.rect().contains(l->geometry()), qPrintable(l->objectName()));
-    const QImage tela = w.grab().toImage();
+    for (QLabel* l : { w.janela.lblSenha2(), w.janela.lblSenha3(), w.janela.lblSenha4(),
+             w.janela.lblSenha5(), w.janela.lblInfAdicional() })
+        QVERIFY2(w.janela.rect().contains(l->geometry()), qPrintable(l->objectName()));
+    const QImage tela = w.janela.grab().toImage();
     QCOMPARE(tela.size(), QSize(1366, 768));
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.ciclo()->Tique();
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
-    QCOMPARE(w.lblSenha2()->text(), senha);
+    w.controle.ciclo()->Tique();
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("8"));
+    QCOMPARE(w.janela.lblSenha2()->text(), senha);
     QVERIFY(caixas.isEmpty());
 }
 
@@ -192,10 +194,10 @@ void TstPanelBadData::cadastroEstranho()
             return;
         visto = true;
         fundo = !w->imgBackground()->isEmpty();
-        caminhoAlerta = w->alerta();
+        caminhoAlerta = PainelBanco::ControleDe(w)->alerta();
         w->close();
     });
-    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+    ExibirPainel(*origem, CadastroDe(*md));
 
     QVERIFY(visto);
     QVERIFY(caixas.isEmpty());
@@ -218,7 +220,7 @@ void TstPanelBadData::corDe200Caracteres()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '5', 'ANA')"));
     QString erro;
     try {
-        TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+        ExibirPainel(*origem, CadastroDe(*md));
     } catch (const EConvertError& e) {
         erro = e.Message();
     }

@@ -4,7 +4,7 @@
 #include "common/Contexto.h"
 #include "panel/AnuncioChamada.h"
 #include "panel/Destaque.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeLocutor.h"
@@ -110,21 +110,21 @@ void TstPanelChamadaNova::falaAposOAlerta()
     OrigemSimulada origem;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = qtdeAlerta;
-    TfrmPainelSenha w(origem, cadastro);
+    Painel w(origem, cadastro);
     if (comAlerta)
-        w.setAlerta(m_som);
+        w.controle.setAlerta(m_som);
     Recursos r;
     r.bVoz = voz;
-    w.anuncio()->setRecursos(r);
+    w.controle.anuncio()->setRecursos(r);
     auto* locutor = new FakeLocutor;
-    w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
+    w.controle.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
 
     // The call already there at start is not spoken (its alert sounds as always).
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
     UmaConsulta(w);
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
-    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
     for (int i = 0; fake->isPlaying() && i < qtdeAlerta; ++i) {
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i + 1);
@@ -155,17 +155,17 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     OrigemSimulada origem;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 2;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setAlerta(m_som);
+    Painel w(origem, cadastro);
+    w.controle.setAlerta(m_som);
     Recursos r;
     r.bVoz = true;
-    w.anuncio()->setRecursos(r);
+    w.controle.anuncio()->setRecursos(r);
     auto* locutor = new FakeLocutor;
-    w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
+    w.controle.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
     origem.Mostrar(1, {});
     UmaConsulta(w);
 
-    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
     origem.Mostrar(5, { "50" }, QStringLiteral("ANA"));
     UmaConsulta(w);
     FakeMediaBackend* fake = FakeMediaBackend::last();
@@ -190,7 +190,7 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     UmaConsulta(w);
     // The cut playback's notification is not the end of the new sequence.
     QTRY_COMPARE(avisos.count(), 3);
-    QCOMPARE(w.player()->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(w.controle.player()->NotifyValue(), TMPNotifyValues::nvAborted);
     QCOMPARE(locutor->falas().size(), 1);
     while (fake->isPlaying()) {
         const int antes = int(avisos.count());
@@ -219,61 +219,61 @@ void TstPanelChamadaNova::destaque()
     QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
     ContextoAtual().agora = [&agora] { return agora; };
     OrigemSimulada origem;
-    TfrmPainelSenha w(origem, CadastroPainel {});
-    w.AplicarCorFonte(cor);
+    Painel w(origem, CadastroPainel {});
+    w.janela.AplicarCorFonte(cor);
     Recursos r;
     r.bDestaque = ligado;
     r.iDestaqueSegundos = segundos;
-    w.anuncio()->setRecursos(r);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.controle.anuncio()->setRecursos(r);
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
 
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
     UmaConsulta(w);
-    const QColor texto = w.lblSenha1()->palette().color(QPalette::WindowText);
-    const QColor fundoNumero = CantoDoRotulo(w, w.lblSenha1());
-    const QColor fundoNome = CantoDoRotulo(w, w.lblInfAdicional());
+    const QColor texto = w.janela.lblSenha1()->palette().color(QPalette::WindowText);
+    const QColor fundoNumero = CantoDoRotulo(w.janela, w.janela.lblSenha1());
+    const QColor fundoNome = CantoDoRotulo(w.janela, w.janela.lblInfAdicional());
     QVERIFY(fundoNumero != texto);
-    QVERIFY(!w.anuncio()->emDestaque()); // the call already there at start
+    QVERIFY(!w.controle.anuncio()->emDestaque()); // the call already there at start
 
     origem.Mostrar(11, { "42", "41" }, QStringLiteral("CONCEIÇÃO"));
     UmaConsulta(w);
-    const QHash<QString, QRect> lugares = Geometrias(w);
-    QCOMPARE(w.anuncio()->emDestaque(), ligado);
+    const QHash<QString, QRect> lugares = Geometrias(w.janela);
+    QCOMPARE(w.controle.anuncio()->emDestaque(), ligado);
     // Inverted: the text's colour as a block behind both lines.
-    QCOMPARE(CantoDoRotulo(w, w.lblSenha1()), ligado ? texto : fundoNumero);
-    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional()), ligado ? texto : fundoNome);
+    QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), ligado ? texto : fundoNumero);
+    QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblInfAdicional()), ligado ? texto : fundoNome);
     if (ligado)
-        QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w.janela.lblSenha1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     // The blocks hold their text and cover none of the other numbers or the heading.
-    for (QLabel* l : { w.lblSenha1(), w.lblInfAdicional() }) {
+    for (QLabel* l : { w.janela.lblSenha1(), w.janela.lblInfAdicional() }) {
         const QRect bloco = Bloco(l).translated(l->pos());
         const QRect tinta = QFontMetrics(l->font()).tightBoundingRect(l->text());
         QVERIFY(bloco.width() > tinta.width() && bloco.height() > tinta.height());
-        for (QLabel* outro :
-            { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5(), w.lblAnteriores() })
+        for (QLabel* outro : { w.janela.lblSenha2(), w.janela.lblSenha3(), w.janela.lblSenha4(),
+                 w.janela.lblSenha5(), w.janela.lblAnteriores() })
             QVERIFY2(!bloco.intersects(outro->geometry()), qPrintable(outro->objectName()));
     }
 
     // The blink's normal phase, then inverted again in the next second.
     agora = agora.addMSecs(800);
-    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1()), fundoNumero);
+    QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
     agora = agora.addMSecs(400);
-    QTRY_COMPARE(CantoDoRotulo(w, w.lblSenha1()), ligado ? texto : fundoNumero);
-    QCOMPARE(Geometrias(w), lugares);
+    QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), ligado ? texto : fundoNumero);
+    QCOMPARE(Geometrias(w.janela), lugares);
 
     // After the window: the normal look for good, and nothing has moved.
     agora = agora.addSecs(segundos);
-    QTRY_VERIFY(!w.anuncio()->emDestaque());
-    QCOMPARE(CantoDoRotulo(w, w.lblSenha1()), fundoNumero);
-    QCOMPARE(CantoDoRotulo(w, w.lblInfAdicional()), fundoNome);
-    QCOMPARE(w.lblSenha1()->palette().color(QPalette::WindowText), texto);
-    QCOMPARE(Geometrias(w), lugares);
+    QTRY_VERIFY(!w.controle.anuncio()->emDestaque());
+    QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
+    QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblInfAdicional()), fundoNome);
+    QCOMPARE(w.janela.lblSenha1()->palette().color(QPalette::WindowText), texto);
+    QCOMPARE(Geometrias(w.janela), lugares);
 
     // Later polls of the same call leave it normal.
     UmaConsulta(w);
-    QVERIFY(!w.anuncio()->emDestaque());
-    QCOMPARE(Geometrias(w), lugares);
+    QVERIFY(!w.controle.anuncio()->emDestaque());
+    QCOMPARE(Geometrias(w.janela), lugares);
 }
 
 QTEST_MAIN(TstPanelChamadaNova)

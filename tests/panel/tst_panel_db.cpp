@@ -10,7 +10,7 @@
 #include "gui/Boxes.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/FilaChamadas.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
@@ -101,59 +101,60 @@ void TstPanelDb::chamadasNaJanela()
     Chamar(*fb, 4, QString(), "SEM NUMERO");
     Chamar(*fb, 5, "  105", QString());
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
 
-    QCOMPARE(Slots(w), (QStringList { "  105", "", "103", "102", "101" }));
-    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
-    QVERIFY(!w.imgSetaG()->isHidden());
-    QVERIFY(!w.imgSetaP()->isHidden());
-    QVERIFY(w.ciclo()->timer()->isActive());
+    QCOMPARE(Slots(w.janela), (QStringList { "  105", "", "103", "102", "101" }));
+    QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
+    QVERIFY(!w.janela.imgSetaG()->isHidden());
+    QVERIFY(!w.janela.imgSetaP()->isHidden());
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
     QVERIFY(caixas.isEmpty());
 
     // Sized to its text, blanks included, and centred with its arrow.
-    const int L = QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(QStringLiteral("  105"));
-    QCOMPARE(w.lblSenha1()->width(), L);
-    QCOMPARE(w.lblSenha1()->x(), 683 - L / 2 + 68);
-    QCOMPARE(w.imgSetaG()->x(), 683 - L / 2 - 68);
-    QCOMPARE(w.lblSenha1()->y(), 230);
-    QCOMPARE(w.lblInfAdicional()->y(), 230 - 190);
-    QCOMPARE(w.lblInfAdicional()->x(), 14);
-    QCOMPARE(w.ultimaChamada(), 0); // no alert sound configured
+    const int L
+        = QFontMetrics(w.janela.lblSenha1()->font()).horizontalAdvance(QStringLiteral("  105"));
+    QCOMPARE(w.janela.lblSenha1()->width(), L);
+    QCOMPARE(w.janela.lblSenha1()->x(), 683 - L / 2 + 68);
+    QCOMPARE(w.janela.imgSetaG()->x(), 683 - L / 2 - 68);
+    QCOMPARE(w.janela.lblSenha1()->y(), 230);
+    QCOMPARE(w.janela.lblInfAdicional()->y(), 230 - 190);
+    QCOMPARE(w.janela.lblInfAdicional()->x(), 14);
+    QCOMPARE(w.controle.ultimaChamada(), 0); // no alert sound configured
 }
 
 void TstPanelDb::novaChamadaNoProximoTique()
 {
     ContextoAtual().tamanhoTela = ([] { return QSize(1920, 1080); });
     Chamar(*fb, 1, "7", "ANA");
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
-    QCOMPARE(Slots(w), (QStringList { "7", "", "", "", "" }));
-    QVERIFY(!w.imgSetaG()->isHidden());
-    QVERIFY(w.imgSetaP()->isHidden());
-    QCOMPARE(w.lblInfAdicional()->y(), 220);
-    QCOMPARE(w.lblInfAdicional()->x(), 292);
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
+    QCOMPARE(Slots(w.janela), (QStringList { "7", "", "", "", "" }));
+    QVERIFY(!w.janela.imgSetaG()->isHidden());
+    QVERIFY(w.janela.imgSetaP()->isHidden());
+    QCOMPARE(w.janela.lblInfAdicional()->y(), 220);
+    QCOMPARE(w.janela.lblInfAdicional()->x(), 292);
 
-    w.show();
-    w.ciclo()->timer()->start();
+    w.janela.show();
+    w.controle.ciclo()->timer()->start();
     Chamar(*fb, 2, "8", "BIA");
-    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
-    QCOMPARE(Slots(w), (QStringList { "8", "7", "", "", "" }));
-    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
-    QVERIFY(!w.imgSetaP()->isHidden());
-    QCOMPARE(w.lblSenha1()->y(), 410);
+    QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("8"));
+    QCOMPARE(Slots(w.janela), (QStringList { "8", "7", "", "", "" }));
+    QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
+    QVERIFY(!w.janela.imgSetaP()->isHidden());
+    QCOMPARE(w.janela.lblSenha1()->y(), 410);
 }
 
 void TstPanelDb::bancoCortadoERestaurado()
 {
     Chamar(*fb, 1, "41", "ANA");
     Chamar(*fb, 2, "42", "BIA");
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
-    QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
+    QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
     bool timerLigadoNaCaixa = false;
@@ -162,16 +163,16 @@ void TstPanelDb::bancoCortadoERestaurado()
         caixas << e;
         if (e.kind == Boxes::Kind::Error) {
             ++erros;
-            timerLigadoNaCaixa |= w.ciclo()->timer()->isActive();
+            timerLigadoNaCaixa |= w.controle.ciclo()->timer()->isActive();
             if (erros == 1)
-                slotsNaCaixa = Slots(w)
-                    << w.lblInfAdicional()->text() << QString::number(w.imgSetaG()->isHidden())
-                    << QString::number(w.imgSetaP()->isHidden());
+                slotsNaCaixa = Slots(w.janela) << w.janela.lblInfAdicional()->text()
+                                               << QString::number(w.janela.imgSetaG()->isHidden())
+                                               << QString::number(w.janela.imgSetaP()->isHidden());
         }
         return 1;
     });
-    w.show();
-    w.ciclo()->timer()->start();
+    w.janela.show();
+    w.controle.ciclo()->timer()->start();
     fb->cutOtherAttachments();
     QTRY_VERIFY_WITH_TIMEOUT(erros >= 1, 10000);
 
@@ -180,13 +181,13 @@ void TstPanelDb::bancoCortadoERestaurado()
     QCOMPARE(slotsNaCaixa, (QStringList { "42", "41", "", "", "", "", "1", "1" }));
     QVERIFY(!timerLigadoNaCaixa);
     QVERIFY(caixas.first().kind == Boxes::Kind::Plain || caixas.first().kind == Boxes::Kind::Error);
-    QVERIFY(w.ciclo()->timer()->isActive());
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
 
     // The database answers again: the next tick restores the display.
     QTRY_VERIFY_WITH_TIMEOUT(
-        !w.imgSetaG()->isHidden() && w.lblInfAdicional()->text() == "BIA", 10000);
+        !w.janela.imgSetaG()->isHidden() && w.janela.lblInfAdicional()->text() == "BIA", 10000);
     Chamar(*fb, 3, "43", "CAIO");
-    QTRY_COMPARE(Slots(w), (QStringList { "43", "42", "41", "", "" }));
+    QTRY_COMPARE(Slots(w.janela), (QStringList { "43", "42", "41", "", "" }));
 }
 
 void TstPanelDb::alertaToca_data()
@@ -208,18 +209,18 @@ void TstPanelDb::alertaToca()
     md->iPNL_QTDEALERTA = qtde;
     Chamar(*fb, 5, "50", "ANA");
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
-    QCOMPARE(w.ultimaChamada(), 5);
-    QCOMPARE(w.qtdeAlerta(), 1);
+    QCOMPARE(w.controle.ultimaChamada(), 5);
+    QCOMPARE(w.controle.qtdeAlerta(), 1);
     QCOMPARE(fake->playCount(), 1);
     QCOMPARE(fake->currentFile(), som);
 
-    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
     for (int i = 1; i <= qtde; ++i) {
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i);
@@ -231,7 +232,7 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.ciclo()->Tique();
+    w.controle.ciclo()->Tique();
     QCOMPARE(fake->playCount(), qtde);
 }
 
@@ -246,12 +247,12 @@ void TstPanelDb::novaChamadaCortaASequencia()
     md->iPNL_QTDEALERTA = 3;
     Chamar(*fb, 5, "50", "ANA");
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     UmaConsulta(w); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
-    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 1);
     QCOMPARE(fake->playCount(), 2);
@@ -263,14 +264,14 @@ void TstPanelDb::novaChamadaCortaASequencia()
     // The sound stopped at once and the new call's sequence began from the start.
     QCOMPARE(
         fake->log(), (QStringList { "close " + som, "open " + som, "play " + som + " start" }));
-    QCOMPARE(w.ultimaChamada(), 6);
-    QCOMPARE(w.qtdeAlerta(), 1);
+    QCOMPARE(w.controle.ultimaChamada(), 6);
+    QCOMPARE(w.controle.qtdeAlerta(), 1);
 
     // The stopped playback's own notification comes after the restart and counts as
     // one play of the new sequence without playing.
     QTRY_COMPARE(avisos.count(), 2);
-    QCOMPARE(w.player()->NotifyValue(), TMPNotifyValues::nvAborted);
-    QCOMPARE(w.qtdeAlerta(), 2);
+    QCOMPARE(w.controle.player()->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(w.controle.qtdeAlerta(), 2);
     QCOMPARE(fake->playCount(), 1);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 3);
@@ -278,7 +279,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 4);
     QCOMPARE(fake->playCount(), 2);
-    QCOMPARE(w.qtdeAlerta(), 3);
+    QCOMPARE(w.controle.qtdeAlerta(), 3);
 }
 
 // The close question runs its own loop: behind it the poll goes on, a new call is
@@ -300,11 +301,11 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     });
     Chamar(*fb, 1, "10", "ANA");
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
-    w.show();
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
+    w.janela.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
     const int tocadasAntes = fake->playCount();
@@ -325,26 +326,26 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
             relogio.start();
             return;
         }
-        const bool chegou
-            = w.lblSenha1()->text() == QLatin1String("11") && fake->playCount() > tocadasAntes;
+        const bool chegou = w.janela.lblSenha1()->text() == QLatin1String("11")
+            && fake->playCount() > tocadasAntes;
         if (chegou || relogio.elapsed() > 15000) {
-            senhaSobAPergunta = w.lblSenha1()->text();
+            senhaSobAPergunta = w.janela.lblSenha1()->text();
             tocadasSobAPergunta = fake->playCount();
             QTest::keyClick(pergunta, Qt::Key_Escape); // "Cancelar"
         }
     });
     sonda.start();
-    emit w.imgSair1()->Click();
-    emit w.imgSair2()->Click(); // returns when the question is answered
+    emit w.janela.imgSair1()->Click();
+    emit w.janela.imgSair2()->Click(); // returns when the question is answered
     sonda.stop();
 
     QVERIFY(perguntaAberta);
     QCOMPARE(senhaSobAPergunta, QStringLiteral("11"));
-    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("10"));
+    QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("10"));
     QVERIFY(tocadasSobAPergunta > tocadasAntes);
-    QCOMPARE(w.ultimaChamada(), 2);
-    QVERIFY(!w.bSairArmado());
-    QVERIFY(w.isVisible());
+    QCOMPARE(w.controle.ultimaChamada(), 2);
+    QVERIFY(!w.controle.saidaArmada());
+    QVERIFY(w.janela.isVisible());
     QCOMPARE(caixas.size(), 1);
     QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
 }
@@ -357,24 +358,24 @@ void TstPanelDb::alertaSemArquivo()
     Chamar(*fb, 1, "10", "ANA");
     Chamar(*fb, 2, "11", "BIA");
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
-    QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
-    QVERIFY(w.ciclo()->timer()->isActive());
-    QCOMPARE(w.ultimaChamada(), 2);
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
-    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
-    QCOMPARE(w.qtdeAlerta(), 0);
+    QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->Tique());
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    QCOMPARE(w.controle.ultimaChamada(), 2);
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
+    QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
+    QCOMPARE(w.controle.qtdeAlerta(), 0);
 
     // From the timer: reported once; the same call is not tried again.
     Chamar(*fb, 3, "12", "CAIO");
     QTRY_COMPARE(caixas.size(), 1);
     QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
     QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
-    QCOMPARE(w.ultimaChamada(), 3);
-    QTRY_COMPARE(w.lblSenha2()->text(), QStringLiteral("11"));
+    QCOMPARE(w.controle.ultimaChamada(), 3);
+    QTRY_COMPARE(w.janela.lblSenha2()->text(), QStringLiteral("11"));
     QCOMPARE(caixas.size(), 1);
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
 }
@@ -407,31 +408,31 @@ void TstPanelDb::seqAlemDe32Bits()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
 
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
+    Painel w(*origem, CadastroDe(*md));
     if (comSom)
-        w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("41"));
-    QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
+        w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique();
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("41"));
+    QCOMPARE(w.controle.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
 
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3000000000, '42', 'BIA')"));
-    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
-    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
+    QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
+    QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
     if (comSom) {
         QTRY_VERIFY(!caixas.isEmpty());
         QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
         QCOMPARE(caixas.first().text, QStringLiteral("'3000000000' is not a valid integer value."));
-        QCOMPARE(w.ultimaChamada(), 7);
+        QCOMPARE(w.controle.ultimaChamada(), 7);
         QCOMPARE(FakeMediaBackend::last()->playCount(), 1); // the first call's only
         // the tick ended at the alert check, before slot 2 took the older call
-        QCOMPARE(w.lblSenha2()->text(), QString());
+        QCOMPARE(w.janela.lblSenha2()->text(), QString());
     } else {
-        QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
-        QCOMPARE(w.ultimaChamada(), 0);
+        QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("41"));
+        QCOMPARE(w.controle.ultimaChamada(), 0);
         // two more ticks: still no box
-        QSignalSpy spy(w.ciclo()->timer(), &QTimer::timeout);
+        QSignalSpy spy(w.controle.ciclo()->timer(), &QTimer::timeout);
         QTRY_VERIFY(spy.size() >= 2);
         QVERIFY(caixas.isEmpty());
     }
@@ -482,12 +483,13 @@ void TstPanelDb::exibirForm()
         TfrmPainelSenha* w = PainelBanco::PainelAberto();
         if (!w)
             return;
-        visto = { true, w->isVisible(), w->ciclo()->timer()->isActive(),
-            !w->imgBackground()->isEmpty(), w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
+        visto = { true, w->isVisible(), PainelBanco::ControleDe(w)->ciclo()->timer()->isActive(),
+            !w->imgBackground()->isEmpty(), w->lblSenha1()->text(),
+            PainelBanco::ControleDe(w)->alerta(), PainelBanco::ControleDe(w)->ciclo()->sql(),
             w->lblTraco()->palette().color(QPalette::WindowText), w->size() };
         w->close();
     });
-    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+    ExibirPainel(*origem, CadastroDe(*md));
 
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
@@ -515,7 +517,7 @@ void TstPanelDb::exibirForm()
 void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
     md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
-    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md)));
+    QVERIFY_THROWS_EXCEPTION(Exception, ExibirPainel(*origem, CadastroDe(*md)));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -550,12 +552,12 @@ void TstPanelDb::midiaCopiadaDoWindows()
         if (!w)
             return;
         fundoCarregado = !w->imgBackground()->isEmpty();
-        alerta = w->alerta();
+        alerta = PainelBanco::ControleDe(w)->alerta();
         if (FakeMediaBackend* fake = FakeMediaBackend::last())
             tocado = fake->currentFile();
         w->close();
     });
-    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+    ExibirPainel(*origem, CadastroDe(*md));
 
     QVERIFY(caixas.isEmpty());
     QVERIFY(fundoCarregado);
@@ -602,30 +604,31 @@ void TstPanelDb::rajadaComNomesDoBanco()
     md->recursos.bUmaPorVez = true;
     md->recursos.iSegundosPorChamada = 2;
     Chamar(*fb, 1, "100", "ZECA");
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
+    Painel w(*origem, CadastroDe(*md));
     w.setRecursos(md->recursos);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     UmaConsulta(w);
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("100"));
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("100"));
 
     const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
     for (int i = 0; i < nomes.size(); ++i)
         Chamar(*fb, 2 + i, QString::number(101 + i), nomes[i]);
     QStringList vistas;
-    for (int vez = 0; vez < 12 && w.fila(); ++vez) {
+    for (int vez = 0; vez < 12 && w.controle.fila(); ++vez) {
         if (vez % 2 == 0) {
-            w.ciclo()->Tique(); // polls go on during the turns
-            w.ciclo()->timer()->stop();
+            w.controle.ciclo()->Tique(); // polls go on during the turns
+            w.controle.ciclo()->timer()->stop();
         } else {
-            w.VezDaFila();
+            w.controle.VezDaFila();
         }
-        const QString tela = w.lblSenha1()->text() + QLatin1Char(' ') + w.lblInfAdicional()->text();
+        const QString tela
+            = w.janela.lblSenha1()->text() + QLatin1Char(' ') + w.janela.lblInfAdicional()->text();
         if (vistas.isEmpty() || vistas.last() != tela)
             vistas << tela;
         agora = agora.addSecs(1);
     }
     QCOMPARE(vistas, (QStringList { "101 ANA", "102 BIA", "103 CAIO", "104 DAVI", "105 EVA" }));
-    QCOMPARE(w.fila()->Pendentes(), 0);
+    QCOMPARE(w.controle.fila()->Pendentes(), 0);
 }
 
 QTEST_MAIN(TstPanelDb)

@@ -7,7 +7,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/FaixaStatus.h"
 #include "panel/OrigemConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
@@ -86,30 +86,30 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     origem.Linhas(Chamadas(2, { "42", "41" }));
     CadastroPainel cadastro;
     cadastro.recursos.bSemOperador = semOperador;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setSemOperador(semOperador);
-    w.setPrazoConsulta(kPrazoMs);
-    w.ciclo()->Tique();
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
-    QVERIFY(w.ciclo()->timer()->isActive());
+    Painel w(origem, cadastro);
+    w.controle.setSemOperador(semOperador);
+    w.controle.setPrazoConsulta(kPrazoMs);
+    w.controle.ciclo()->Tique();
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
 
     origem.modo = OrigemSimulada::Modo::Nunca;
-    QSignalSpy fim(&w, &TfrmPainelSenha::ConsultaTerminou);
+    QSignalSpy fim(&w.controle, &ControladorPainel::ConsultaTerminou);
     QElapsedTimer relogio;
     relogio.start();
-    w.ciclo()->timer()->setInterval(10); // the hang starts with the next tick
+    w.controle.ciclo()->timer()->setInterval(10); // the hang starts with the next tick
     if (semOperador)
-        QTRY_VERIFY_WITH_TIMEOUT(!w.faixaStatus()->isHidden(), kPrazoMs + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.janela.faixaStatus()->isHidden(), kPrazoMs + 1000);
     else
         QTRY_VERIFY_WITH_TIMEOUT(m_caixas.size() >= 2, kPrazoMs + 1000);
     QVERIFY(relogio.elapsed() <= kPrazoMs + 1000);
     QCOMPARE(origem.cancelamentos, 1);
     QCOMPARE(fim.size(), 1);
     QCOMPARE(fim.at(0).at(1).value<FalhaConsulta>(), FalhaConsulta::PrazoEsgotado);
-    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("41"));
+    QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("41"));
     if (semOperador) {
         QVERIFY(m_caixas.isEmpty());
-        QCOMPARE(w.lblSenha1()->text(), QStringLiteral("42"));
+        QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
     } else {
         // The same two boxes as an engine error while polling, the first one naming
         // the deadline.
@@ -119,15 +119,15 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
     }
     // Polling goes on after the deadline.
     QTRY_VERIFY(origem.pedidos >= 3);
-    w.ciclo()->timer()->stop();
+    w.controle.ciclo()->timer()->stop();
 
     // The source answers again: the display is current, the strip gone.
     origem.modo = OrigemSimulada::Modo::Agora;
     origem.Linhas(Chamadas(3, { "43", "42", "41" }));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.consultaPendente(), kPrazoMs + 1000);
-    w.ciclo()->Tique();
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("43"));
-    QVERIFY(w.faixaStatus()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.controle.ciclo()->pendente(), kPrazoMs + 1000);
+    w.controle.ciclo()->Tique();
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("43"));
+    QVERIFY(w.janela.faixaStatus()->isHidden());
 }
 
 // An answer that comes after its deadline changes nothing.
@@ -137,21 +137,21 @@ void TstPanelPrazo::respostaAtrasadaIgnorada()
     origem.Linhas(Chamadas(1, { "10" }));
     CadastroPainel cadastro;
     cadastro.recursos.bSemOperador = true;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setSemOperador(true);
-    w.setPrazoConsulta(200);
+    Painel w(origem, cadastro);
+    w.controle.setSemOperador(true);
+    w.controle.setPrazoConsulta(200);
     UmaConsulta(w);
 
     origem.modo = OrigemSimulada::Modo::Nunca;
     origem.Linhas(Chamadas(2, { "99", "10" }));
-    w.ciclo()->Tique();
-    QVERIFY(w.consultaPendente());
-    QTRY_VERIFY(!w.faixaStatus()->isHidden());
-    w.ciclo()->timer()->stop();
+    w.controle.ciclo()->Tique();
+    QVERIFY(w.controle.ciclo()->pendente());
+    QTRY_VERIFY(!w.janela.faixaStatus()->isHidden());
+    w.controle.ciclo()->timer()->stop();
     QVERIFY(origem.Responder()); // the late answer
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
-    QVERIFY(!w.faixaStatus()->isHidden());
-    QVERIFY(!w.ciclo()->timer()->isActive());
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("10"));
+    QVERIFY(!w.janela.faixaStatus()->isHidden());
+    QVERIFY(!w.controle.ciclo()->timer()->isActive());
 }
 
 // Ticks that fall while a request is under way are skipped, not queued.
@@ -159,17 +159,17 @@ void TstPanelPrazo::umPedidoEmCurso()
 {
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
-    TfrmPainelSenha w(origem, CadastroPainel {});
-    w.setPrazoConsulta(60000);
+    Painel w(origem, CadastroPainel {});
+    w.controle.setPrazoConsulta(60000);
     for (int i = 0; i < 5; ++i)
-        w.ciclo()->Tique();
+        w.controle.ciclo()->Tique();
     QCOMPARE(origem.pedidos, 1);
     QCOMPARE(origem.maxEmCurso, 1);
-    QVERIFY(!w.ciclo()->timer()->isActive()); // off until the answer
+    QVERIFY(!w.controle.ciclo()->timer()->isActive()); // off until the answer
     origem.Linhas(Chamadas(7, { "7" }));
     QVERIFY(origem.Responder());
-    QVERIFY(w.ciclo()->timer()->isActive());
-    w.ciclo()->Tique();
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    w.controle.ciclo()->Tique();
     QCOMPARE(origem.pedidos, 2);
 }
 
@@ -181,14 +181,14 @@ void TstPanelPrazo::respostaDepoisDoTique()
     origem.modo = OrigemSimulada::Modo::Depois;
     origem.iAtrasoMs = 50;
     origem.Linhas(Chamadas(5, { "55", "54" }));
-    TfrmPainelSenha w(origem, CadastroPainel {});
-    const QString projeto = w.lblSenha1()->text();
-    w.ciclo()->Tique();
-    QCOMPARE(w.lblSenha1()->text(), projeto); // nothing yet
-    QVERIFY(!w.ciclo()->timer()->isActive());
-    QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("55"));
-    QCOMPARE(w.lblSenha2()->text(), QStringLiteral("54"));
-    QVERIFY(w.ciclo()->timer()->isActive());
+    Painel w(origem, CadastroPainel {});
+    const QString projeto = w.janela.lblSenha1()->text();
+    w.controle.ciclo()->Tique();
+    QCOMPARE(w.janela.lblSenha1()->text(), projeto); // nothing yet
+    QVERIFY(!w.controle.ciclo()->timer()->isActive());
+    QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("55"));
+    QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("54"));
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
     QVERIFY(m_caixas.isEmpty());
 }
 
@@ -198,17 +198,17 @@ void TstPanelPrazo::saidaDuranteTravamento()
 {
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
-    TfrmPainelSenha w(origem, CadastroPainel {});
-    w.setPrazoConsulta(60000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ciclo()->Tique();
-    QVERIFY(w.consultaPendente());
-    emit w.imgSair1()->Click();
-    emit w.imgSair2()->Click();
+    Painel w(origem, CadastroPainel {});
+    w.controle.setPrazoConsulta(60000);
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
+    w.controle.ciclo()->Tique();
+    QVERIFY(w.controle.ciclo()->pendente());
+    emit w.janela.imgSair1()->Click();
+    emit w.janela.imgSair2()->Click();
     QCOMPARE(m_caixas.size(), 1);
     QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Confirmar);
-    QVERIFY(!w.isVisible());
+    QVERIFY(!w.janela.isVisible());
 }
 
 void TstPanelPrazo::falhaPorTipo_data()
@@ -228,21 +228,21 @@ void TstPanelPrazo::falhaPorTipo()
         m_caixas.clear();
         OrigemSimulada origem;
         origem.Linhas(Chamadas(1, { "1" }));
-        TfrmPainelSenha w(origem, CadastroPainel {});
-        w.setSemOperador(semOperador);
-        w.ciclo()->Tique();
+        Painel w(origem, CadastroPainel {});
+        w.controle.setSemOperador(semOperador);
+        w.controle.ciclo()->Tique();
         origem.Falhar(FalhaConsulta(tipo), 335544726, QStringLiteral("Error reading data"));
         if (semOperador) {
-            w.ciclo()->Tique();
-            QVERIFY(!w.faixaStatus()->isHidden());
+            w.controle.ciclo()->Tique();
+            QVERIFY(!w.janela.faixaStatus()->isHidden());
             QVERIFY(m_caixas.isEmpty());
         } else {
-            QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
+            QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->Tique());
             QCOMPARE(m_caixas.size(), 1);
             QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
         }
-        QCOMPARE(w.lblSenha1()->text(), QStringLiteral("1"));
-        QVERIFY(w.ciclo()->timer()->isActive());
+        QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("1"));
+        QVERIFY(w.controle.ciclo()->timer()->isActive());
     }
 }
 

@@ -11,7 +11,7 @@
 #include "panel/AparenciaPainel.h"
 #include "panel/EscalaPainel.h"
 #include "panel/FilaChamadas.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeLocutor.h"
@@ -116,21 +116,21 @@ void TstPanelRecursos::semChavesComoSempre()
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
     OrigemSimulada origem;
     origem.Mostrar(10, { "A-1234", "2" }, QStringLiteral("Ana\nPaula"));
-    TfrmPainelSenha a(origem, {});
-    TfrmPainelSenha b(origem, {});
+    Painel a(origem, {});
+    Painel b(origem, {});
     b.setRecursos(Recursos {});
-    a.ciclo()->Tique();
-    b.ciclo()->Tique();
-    for (QWidget* c : a.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        QWidget* d = b.conteudo()->findChild<QWidget*>(c->objectName());
+    a.controle.ciclo()->Tique();
+    b.controle.ciclo()->Tique();
+    for (QWidget* c : a.janela.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QWidget* d = b.janela.conteudo()->findChild<QWidget*>(c->objectName());
         QCOMPARE(d->geometry(), c->geometry());
         if (auto* l = qobject_cast<QLabel*>(c)) {
             QCOMPARE(static_cast<QLabel*>(d)->text(), l->text());
             QCOMPARE(d->font(), c->font());
         }
     }
-    QCOMPARE(b.lblInfAdicional()->text(), QStringLiteral("Ana\nPaula"));
-    QVERIFY(b.fila() == nullptr);
+    QCOMPARE(b.janela.lblInfAdicional()->text(), QStringLiteral("Ana\nPaula"));
+    QVERIFY(b.controle.fila() == nullptr);
 }
 
 void TstPanelRecursos::escalaNaTela_data()
@@ -153,49 +153,52 @@ void TstPanelRecursos::escalaNaTela()
     r.bEscala = true;
 
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    TfrmPainelSenha projeto(origem, {});
+    Painel projeto(origem, {});
     projeto.setRecursos(r);
-    projeto.ciclo()->Tique();
-    const QRect tintaProjeto = Tinta(projeto.lblSenha1(), &projeto);
+    projeto.controle.ciclo()->Tique();
+    const QRect tintaProjeto = Tinta(projeto.janela.lblSenha1(), &projeto.janela);
 
     ContextoAtual().tamanhoTela = [tela] { return tela; };
-    TfrmPainelSenha w(origem, {});
+    Painel w(origem, {});
     w.setRecursos(r);
     UmaConsulta(w);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     const double f = FatorEscala(tela);
-    QCOMPARE(w.aparencia()->fator(), f);
+    QCOMPARE(w.janela.aparencia()->fator(), f);
 
-    const QRect tinta = Tinta(w.lblSenha1(), &w);
+    const QRect tinta = Tinta(w.janela.lblSenha1(), &w.janela);
     QVERIFY2(
         std::abs(tinta.height() - tintaProjeto.height() * f) <= tintaProjeto.height() * f * 0.02,
         qPrintable(
             QStringLiteral("%1 vs %2 x %3").arg(tinta.height()).arg(tintaProjeto.height()).arg(f)));
     QVERIFY(std::abs(tinta.width() - tintaProjeto.width() * f) <= tintaProjeto.width() * f * 0.02);
     // The pair (arrow, number) centred on the window, as the tick centres it.
-    const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
-    QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
-    QCOMPARE(w.imgSetaG()->x(), pos.setaLeft);
-    QCOMPARE(w.imgSetaG()->width(), EscalarRetangulo(QRect(344, 239, 137, 293), f).width());
-    QCOMPARE(w.imgSetaG()->Picture().size(), QSize(Escalar(137, f), Escalar(236, f)));
-    QCOMPARE(w.lblInfAdicional()->geometry().bottom() + 1, w.lblSenha1()->y());
+    const PosicaoSenha pos = CentrarSenha(
+        w.janela.width(), w.janela.lblSenha1()->width(), w.janela.imgSetaG()->width());
+    QCOMPARE(w.janela.lblSenha1()->x(), pos.senhaLeft);
+    QCOMPARE(w.janela.imgSetaG()->x(), pos.setaLeft);
+    QCOMPARE(w.janela.imgSetaG()->width(), EscalarRetangulo(QRect(344, 239, 137, 293), f).width());
+    QCOMPARE(w.janela.imgSetaG()->Picture().size(), QSize(Escalar(137, f), Escalar(236, f)));
+    QCOMPARE(w.janela.lblInfAdicional()->geometry().bottom() + 1, w.janela.lblSenha1()->y());
 
     // The row spans the width, near the bottom edge as designed.
-    QVERIFY(w.lblSenha2()->x() <= w.width() * 0.1);
-    QVERIFY(w.lblSenha5()->geometry().right() >= w.width() * 0.98);
-    for (QLabel* s : { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5() }) {
-        QVERIFY(std::abs((w.height() - s->geometry().bottom() - 1) - 8 * f) <= 2.0);
-        const QRect t = Tinta(s, &w);
-        QVERIFY2(Caixa(s, &w).contains(t), qPrintable(s->objectName()));
+    QVERIFY(w.janela.lblSenha2()->x() <= w.janela.width() * 0.1);
+    QVERIFY(w.janela.lblSenha5()->geometry().right() >= w.janela.width() * 0.98);
+    for (QLabel* s : { w.janela.lblSenha2(), w.janela.lblSenha3(), w.janela.lblSenha4(),
+             w.janela.lblSenha5() }) {
+        QVERIFY(std::abs((w.janela.height() - s->geometry().bottom() - 1) - 8 * f) <= 2.0);
+        const QRect t = Tinta(s, &w.janela);
+        QVERIFY2(Caixa(s, &w.janela).contains(t), qPrintable(s->objectName()));
         QVERIFY(t.height() >= 60 * f); // grown with the design
     }
-    QVERIFY(std::abs(w.width() - 1 - w.imgSair2()->geometry().right() - 14 * f) <= 1.0);
-    QCOMPARE(w.imgSair1()->geometry().topLeft(), QPoint(qRound(5 * f), qRound(3 * f)));
-    QCOMPARE(w.imgBackground()->geometry(), QRect(QPoint(), tela));
-    auto* area = w.findChild<QScrollArea*>();
+    QVERIFY(
+        std::abs(w.janela.width() - 1 - w.janela.imgSair2()->geometry().right() - 14 * f) <= 1.0);
+    QCOMPARE(w.janela.imgSair1()->geometry().topLeft(), QPoint(qRound(5 * f), qRound(3 * f)));
+    QCOMPARE(w.janela.imgBackground()->geometry(), QRect(QPoint(), tela));
+    auto* area = w.janela.findChild<QScrollArea*>();
     QVERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
-    QCOMPARE(w.conteudo()->size(), tela);
+    QCOMPARE(w.janela.conteudo()->size(), tela);
 }
 
 void TstPanelRecursos::numerosNaoSeTocam_data()
@@ -217,7 +220,7 @@ void TstPanelRecursos::numerosNaoSeTocam()
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     OrigemSimulada origem;
     origem.Mostrar(50, { "A-1005", "A-1004", "A-1003", "A-1002", "A-1001" }, "MARIANA");
-    TfrmPainelSenha w(origem, {});
+    Painel w(origem, {});
     Recursos r;
     r.bEscala = escala;
     r.bAjustar = true;
@@ -227,23 +230,25 @@ void TstPanelRecursos::numerosNaoSeTocam()
     // The row's blank: that of the numbers' font as designed (scaled with the design).
     const int branco = QFontMetrics(
         MontarFonteNaCaixa(
-            EscalarFonte(FonteDoRotulo(QStringLiteral("lblSenha2")), w.aparencia()->fator()),
-            w.lblSenha2()->height())
+            EscalarFonte(FonteDoRotulo(QStringLiteral("lblSenha2")), w.janela.aparencia()->fator()),
+            w.janela.lblSenha2()->height())
             .fonte)
                            .horizontalAdvance(QLatin1Char(' '));
-    const QList<QLabel*> fileira = { w.lblSenha2(), w.lblSenha3(), w.lblSenha4(), w.lblSenha5() };
+    const QList<QLabel*> fileira = { w.janela.lblSenha2(), w.janela.lblSenha3(),
+        w.janela.lblSenha4(), w.janela.lblSenha5() };
     for (int i = 0; i + 1 < fileira.size(); ++i) {
-        const QRect a = Tinta(fileira[i], &w);
-        const QRect b = Tinta(fileira[i + 1], &w);
+        const QRect a = Tinta(fileira[i], &w.janela);
+        const QRect b = Tinta(fileira[i + 1], &w.janela);
         QVERIFY2(b.left() - (a.right() + 1) >= branco,
             qPrintable(fileira[i]->text() + " to " + fileira[i + 1]->text() + ": "
                 + QString::number(b.left() - (a.right() + 1)) + " px, blank "
                 + QString::number(branco)));
-        QVERIFY(Caixa(fileira[i], &w).contains(a));
+        QVERIFY(Caixa(fileira[i], &w.janela).contains(a));
     }
-    const QRect senha = Tinta(w.lblSenha1(), &w);
-    const QRect seta = Caixa(w.imgSetaG(), &w);
-    const int brancoSenha = QFontMetrics(w.lblSenha1()->font()).horizontalAdvance(QLatin1Char(' '));
+    const QRect senha = Tinta(w.janela.lblSenha1(), &w.janela);
+    const QRect seta = Caixa(w.janela.imgSetaG(), &w.janela);
+    const int brancoSenha
+        = QFontMetrics(w.janela.lblSenha1()->font()).horizontalAdvance(QLatin1Char(' '));
     QVERIFY2(senha.left() - (seta.right() + 1) >= brancoSenha,
         qPrintable(QStringLiteral("arrow to %1, ink from %2, blank %3")
                        .arg(seta.right() + 1)
@@ -251,8 +256,9 @@ void TstPanelRecursos::numerosNaoSeTocam()
                        .arg(brancoSenha)));
     QVERIFY(QRect(QPoint(), tela).contains(senha));
     // Still the pair centred as the tick centres it.
-    const PosicaoSenha pos = CentrarSenha(w.width(), w.lblSenha1()->width(), w.imgSetaG()->width());
-    QCOMPARE(w.lblSenha1()->x(), pos.senhaLeft);
+    const PosicaoSenha pos = CentrarSenha(
+        w.janela.width(), w.janela.lblSenha1()->width(), w.janela.imgSetaG()->width());
+    QCOMPARE(w.janela.lblSenha1()->x(), pos.senhaLeft);
 }
 
 void TstPanelRecursos::textosCabem_data()
@@ -285,43 +291,47 @@ void TstPanelRecursos::textosCabem()
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     OrigemSimulada origem;
     origem.Mostrar(50, senhas, nome);
-    TfrmPainelSenha w(origem, {});
+    Painel w(origem, {});
     Recursos r;
     r.bEscala = true;
     r.bAjustar = true;
     w.setRecursos(r);
     UmaConsulta(w);
 
-    const QString linha = w.lblInfAdicional()->text();
+    const QString linha = w.janela.lblInfAdicional()->text();
     QCOMPARE(QString(linha).replace(QLatin1Char('\n'), QLatin1Char(' ')),
         QString(nome).replace(QRegularExpression(QStringLiteral("[\\n\\t]")), QStringLiteral(" ")));
     const QRect janela(QPoint(), tela);
-    QList<QLabel*> rotulos = { w.lblInfAdicional(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
-        w.lblSenha5(), w.lblAnteriores() };
+    QList<QLabel*> rotulos
+        = { w.janela.lblInfAdicional(), w.janela.lblSenha2(), w.janela.lblSenha3(),
+              w.janela.lblSenha4(), w.janela.lblSenha5(), w.janela.lblAnteriores() };
     for (int i = 0; i < 4; ++i)
         QCOMPARE(rotulos[i + 1]->text(), senhas[i + 1]);
     for (QLabel* l : rotulos) {
-        const QRect caixa = Caixa(l, &w);
-        const QRect t = Tinta(l, &w);
+        const QRect caixa = Caixa(l, &w.janela);
+        const QRect t = Tinta(l, &w.janela);
         QVERIFY2(!t.isEmpty(), qPrintable(l->objectName()));
         // Fitted texts keep a free pixel at every edge; the heading is drawn as designed.
-        const QRect dentro = l == w.lblAnteriores() ? caixa : caixa.adjusted(1, 1, -1, -1);
+        const QRect dentro = l == w.janela.lblAnteriores() ? caixa : caixa.adjusted(1, 1, -1, -1);
         QVERIFY2(dentro.contains(t) && janela.contains(caixa),
             qPrintable(l->objectName() + ": ink " + Descrever(t) + " box " + Descrever(caixa)));
         for (QLabel* outro : rotulos)
-            if (outro != l && outro != w.lblAnteriores() && l != w.lblAnteriores())
-                QVERIFY2(!caixa.intersects(Caixa(outro, &w)),
+            if (outro != l && outro != w.janela.lblAnteriores() && l != w.janela.lblAnteriores())
+                QVERIFY2(!caixa.intersects(Caixa(outro, &w.janela)),
                     qPrintable(l->objectName() + " over " + outro->objectName()));
     }
     // The big number: whole, in the window, clear of the heading, the row and its name.
-    QCOMPARE(w.lblSenha1()->text(), senhas[0]);
-    const QRect t1 = Tinta(w.lblSenha1(), &w);
-    QVERIFY2(Caixa(w.lblSenha1(), &w).contains(t1) && janela.contains(Caixa(w.lblSenha1(), &w)),
-        qPrintable("ink " + Descrever(t1) + " box " + Descrever(Caixa(w.lblSenha1(), &w))));
+    QCOMPARE(w.janela.lblSenha1()->text(), senhas[0]);
+    const QRect t1 = Tinta(w.janela.lblSenha1(), &w.janela);
+    QVERIFY2(Caixa(w.janela.lblSenha1(), &w.janela).contains(t1)
+            && janela.contains(Caixa(w.janela.lblSenha1(), &w.janela)),
+        qPrintable(
+            "ink " + Descrever(t1) + " box " + Descrever(Caixa(w.janela.lblSenha1(), &w.janela))));
     for (QLabel* l : rotulos)
-        QVERIFY2(!t1.intersects(Tinta(l, &w)), qPrintable("big number over " + l->objectName()));
-    QVERIFY(!t1.intersects(Caixa(w.lblAnteriores(), &w)));
-    QCOMPARE(w.conteudo()->size(), tela); // nothing reaches past the window: no scrolling
+        QVERIFY2(
+            !t1.intersects(Tinta(l, &w.janela)), qPrintable("big number over " + l->objectName()));
+    QVERIFY(!t1.intersects(Caixa(w.janela.lblAnteriores(), &w.janela)));
+    QCOMPARE(w.janela.conteudo()->size(), tela); // nothing reaches past the window: no scrolling
 }
 
 // The fit is worked out when a text changes, not at every poll or paint.
@@ -330,22 +340,22 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
     OrigemSimulada origem;
     origem.Mostrar(20, { "A-1234", "A-104" }, QStringLiteral("Conceição Aparecida"));
-    TfrmPainelSenha w(origem, {});
+    Painel w(origem, {});
     Recursos r;
     r.bAjustar = true;
     w.setRecursos(r);
-    w.ciclo()->Tique();
-    const int depoisDaPrimeira = w.aparencia()->ajustesCalculados();
+    w.controle.ciclo()->Tique();
+    const int depoisDaPrimeira = w.janela.aparencia()->ajustesCalculados();
     QVERIFY(depoisDaPrimeira > 0);
     for (int i = 0; i < 5; ++i) {
-        w.ciclo()->Tique();
-        w.grab();
+        w.controle.ciclo()->Tique();
+        w.janela.grab();
     }
-    QCOMPARE(w.aparencia()->ajustesCalculados(), depoisDaPrimeira);
+    QCOMPARE(w.janela.aparencia()->ajustesCalculados(), depoisDaPrimeira);
     origem.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
     UmaConsulta(w);
-    QVERIFY(w.aparencia()->ajustesCalculados() > depoisDaPrimeira);
-    QVERIFY(w.aparencia()->ajustesCalculados() <= depoisDaPrimeira + 6);
+    QVERIFY(w.janela.aparencia()->ajustesCalculados() > depoisDaPrimeira);
+    QVERIFY(w.janela.aparencia()->ajustesCalculados() <= depoisDaPrimeira + 6);
 }
 
 // UmaPorVez=1: five calls committed together give five announcements in order, each
@@ -358,22 +368,22 @@ void TstPanelRecursos::rajadaDeCinco()
     OrigemSimulada origem;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 1;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setAlerta(m_som);
+    Painel w(origem, cadastro);
+    w.controle.setAlerta(m_som);
     Recursos r;
     r.bUmaPorVez = true;
     r.bVoz = true;
     r.iSegundosPorChamada = 4;
     w.setRecursos(r);
     auto* locutor = new FakeLocutor;
-    w.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
+    w.controle.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
 
     origem.Mostrar(10, { "310", "309", "308", "307", "306" });
     UmaConsulta(w);
     QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
-    QSignalSpy fim(w.player(), &TMediaPlayer::Notify);
+    QSignalSpy fim(w.controle.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(fim.count(), 1);
     fake->clearCalls();
@@ -382,20 +392,20 @@ void TstPanelRecursos::rajadaDeCinco()
     QStringList grandes, linhas;
     for (int vez = 0; vez < 10; ++vez) {
         if (vez % 2 == 0) {
-            w.ciclo()->Tique(); // polls go on during the turns
-            w.ciclo()->timer()->stop();
+            w.controle.ciclo()->Tique(); // polls go on during the turns
+            w.controle.ciclo()->timer()->stop();
         } else {
-            w.VezDaFila();
+            w.controle.VezDaFila();
         }
-        if (grandes.isEmpty() || grandes.last() != w.lblSenha1()->text()) {
-            grandes << w.lblSenha1()->text();
-            linhas << QStringList { w.lblSenha2()->text(), w.lblSenha3()->text(),
-                w.lblSenha4()->text(), w.lblSenha5()->text() }
+        if (grandes.isEmpty() || grandes.last() != w.janela.lblSenha1()->text()) {
+            grandes << w.janela.lblSenha1()->text();
+            linhas << QStringList { w.janela.lblSenha2()->text(), w.janela.lblSenha3()->text(),
+                w.janela.lblSenha4()->text(), w.janela.lblSenha5()->text() }
                           .join(QLatin1Char(' '));
         }
         // Its chime ends, then its sentence.
         if (fake->isPlaying()) {
-            QSignalSpy fim(w.player(), &TMediaPlayer::Notify);
+            QSignalSpy fim(w.controle.player(), &TMediaPlayer::Notify);
             QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
             QTRY_COMPARE(fim.count(), 1);
         }
@@ -409,13 +419,13 @@ void TstPanelRecursos::rajadaDeCinco()
     QCOMPARE(locutor->falas(),
         (QStringList { "Senha trezentos e onze", "Senha trezentos e doze",
             "Senha trezentos e treze", "Senha trezentos e quatorze", "Senha trezentos e quinze" }));
-    QCOMPARE(w.fila()->Pendentes(), 0);
+    QCOMPARE(w.controle.fila()->Pendentes(), 0);
     // Later polls: nothing more.
     relogio.agora = relogio.agora.addSecs(10);
-    w.ciclo()->Tique();
-    w.VezDaFila();
+    w.controle.ciclo()->Tique();
+    w.controle.VezDaFila();
     QCOMPARE(fake->playCount(), 5);
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("315"));
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("315"));
 }
 
 void TstPanelRecursos::perguntaDeSaidaSeFecha_data()
@@ -436,12 +446,12 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     relogio.Instalar();
     OrigemSimulada origem;
     origem.Mostrar(10, { "41" });
-    TfrmPainelSenha w(origem, {});
-    w.setSemOperador(semOperador);
-    w.ciclo()->Tique();
-    w.ciclo()->timer()->setInterval(50);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Painel w(origem, {});
+    w.controle.setSemOperador(semOperador);
+    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->timer()->setInterval(50);
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
 
     bool respondeu = false;
     QString textoDurante;
@@ -452,7 +462,8 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
         relogio.agora = relogio.agora.addSecs(29);
         QTest::qWait(600);
         QVERIFY(pergunta && pergunta->isVisible()); // 29 s: still asking
-        QTRY_COMPARE(w.lblSenha1()->text(), QStringLiteral("42")); // the poll goes on behind it
+        QTRY_COMPARE(
+            w.janela.lblSenha1()->text(), QStringLiteral("42")); // the poll goes on behind it
         relogio.agora = relogio.agora.addSecs(1);
         if (semOperador) {
             QTRY_VERIFY_WITH_TIMEOUT(!pergunta || !pergunta->isVisible(), 2000);
@@ -463,11 +474,11 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
         }
         respondeu = true;
     });
-    QTest::mouseClick(w.imgSair1(), Qt::LeftButton, {}, QPoint(50, 40));
-    QTest::mouseClick(w.imgSair2(), Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseClick(w.janela.imgSair1(), Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseClick(w.janela.imgSair2(), Qt::LeftButton, {}, QPoint(50, 40));
     QVERIFY(respondeu);
-    QVERIFY(w.isVisible());
-    QVERIFY(!w.bSairArmado());
+    QVERIFY(w.janela.isVisible());
+    QVERIFY(!w.controle.saidaArmada());
 }
 
 QTEST_MAIN(TstPanelRecursos)

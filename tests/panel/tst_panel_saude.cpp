@@ -8,7 +8,7 @@
 #include "common/Saude.h"
 #include "panel/FaixaStatus.h"
 #include "panel/FilaChamadas.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
@@ -71,7 +71,7 @@ class TstPanelSaude : public QObject
     std::optional<ContextoInstalado> m_contexto;
     OrigemPorTipo m_origem;
     ObservadorServico m_observador; // the program's: the figures reach the registry
-    std::unique_ptr<TfrmPainelSenha> m_painel;
+    std::unique_ptr<Painel> m_painel;
 
     void Consultar() { UmaConsulta(*m_painel); }
 
@@ -98,8 +98,8 @@ void TstPanelSaude::init()
     cadastro.iPNL_CODIGO = 1;
     cadastro.iPNL_QTDEALERTA = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro, &m_observador);
-    m_painel->setSemOperador(true);
+    m_painel = std::make_unique<Painel>(m_origem, cadastro, &m_observador);
+    m_painel->controle.setSemOperador(true);
     Consultar(); // the calls of the start
 }
 
@@ -140,10 +140,10 @@ void TstPanelSaude::consulta()
         QCOMPARE(Falhas(depois, f), Falhas(antes, f) + (f == falha ? 1 : 0));
     QCOMPARE(depois.estado, estado);
     // The strip and its text, as on screen.
-    QCOMPARE(depois.faixaVisivel, !m_painel->faixaStatus()->isHidden());
+    QCOMPARE(depois.faixaVisivel, !m_painel->janela.faixaStatus()->isHidden());
     QCOMPARE(depois.faixaVisivel, falha != FalhaConsulta::Nenhuma);
     if (depois.faixaVisivel)
-        QCOMPARE(depois.textoFaixa, m_painel->faixaStatus()->text());
+        QCOMPARE(depois.textoFaixa, m_painel->janela.faixaStatus()->text());
     if (falha == FalhaConsulta::Nenhuma)
         QVERIFY(depois.houveConsultaBoa);
 
@@ -163,7 +163,7 @@ void TstPanelSaude::chamadasNovas()
     m_origem.seq = 11;
     Consultar();
     Consultar();
-    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("11"));
+    QCOMPARE(m_painel->janela.lblSenha1()->text(), QStringLiteral("11"));
     const FotoSaude f = SaudePainel().Foto();
     QCOMPARE(f.chamadasExibidas, antes + 1);
     QVERIFY(qAbs(f.ultimaChamadaEpoca - double(QDateTime::currentMSecsSinceEpoch()) / 1000) < 60);
@@ -172,7 +172,7 @@ void TstPanelSaude::chamadasNovas()
 void TstPanelSaude::problemasDoAlerta()
 {
     // A missing sound file: written to the log once, counted every time.
-    m_painel->setAlerta(QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav"));
+    m_painel->controle.setAlerta(QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav"));
     const quint64 antes = SaudePainel().Foto().problemasAlerta;
     for (int32_t seq = 20; seq < 23; ++seq) {
         m_origem.seq = seq;
@@ -189,12 +189,12 @@ void TstPanelSaude::telaInformada()
     FotoSaude f = SaudePainel().Foto();
     QVERIFY(f.telaConhecida);
     QCOMPARE(f.tela.seqExibida, std::optional<qint64>(30));
-    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("30"));
-    QCOMPARE(f.tela.numeroExibido, m_painel->lblSenha1()->text());
+    QCOMPARE(m_painel->janela.lblSenha1()->text(), QStringLiteral("30"));
+    QCOMPARE(f.tela.numeroExibido, m_painel->janela.lblSenha1()->text());
     QCOMPARE(f.tela.seqLida, std::optional<qint64>(30));
     QCOMPARE(f.tela.msPrazoAtraso, PrazoAtrasoMs(false));
-    QCOMPARE(f.tela.largura, m_painel->width());
-    QCOMPARE(f.tela.altura, m_painel->height());
+    QCOMPARE(f.tela.largura, m_painel->janela.width());
+    QCOMPARE(f.tela.altura, m_painel->janela.height());
     QCOMPARE(f.tela.escala, 1.0);
     QVERIFY(!f.tela.faixaVisivel);
     QVERIFY(!f.chamadaAtrasada);
@@ -208,7 +208,7 @@ void TstPanelSaude::telaInformada()
 
     // Painted once on screen.
     const double antes = f.pinturaEpoca;
-    m_painel->show();
+    m_painel->janela.show();
     QTRY_VERIFY(SaudePainel().Foto().pinturaEpoca > antes);
 }
 
@@ -231,7 +231,7 @@ void TstPanelSaude::telaComFila()
     m_origem.gerar = gerar;
 
     const FotoSaude f = SaudePainel().Foto();
-    QCOMPARE(m_painel->lblSenha1()->text(), QStringLiteral("21"));
+    QCOMPARE(m_painel->janela.lblSenha1()->text(), QStringLiteral("21"));
     QCOMPARE(f.tela.numeroExibido, QStringLiteral("21"));
     QCOMPARE(f.tela.seqExibida, std::optional<qint64>(21));
     QCOMPARE(f.tela.seqLida, std::optional<qint64>(24));

@@ -12,7 +12,7 @@
 #include "panel/DecisaoConsulta.h"
 #include "panel/EstadoConexao.h"
 #include "panel/FaixaStatus.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
 #include "support/ContextoPainel.h"
@@ -125,15 +125,15 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     QFETCH(bool, servidorCorta);
     Chamar(*fb, 1, "41", "ANA");
     Chamar(*fb, 2, "42", "BIA");
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSemOperador(true);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setSemOperador(true);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     UmaConsulta(w); // ticks by hand, with the clock in hand
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
-    QVERIFY(w.faixaStatus()->isHidden());
-    const QRect senha1 = w.lblSenha1()->geometry();
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
+    QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
+    QVERIFY(w.janela.faixaStatus()->isHidden());
+    const QRect senha1 = w.janela.lblSenha1()->geometry();
 
     // Away: a database name that no longer opens, after an optional cut by the server.
     if (servidorCorta)
@@ -144,30 +144,30 @@ void TstPanelSemOperador::bancoForaSemCaixas()
         md->ibdConexao->Close();
     for (int s = 1; s <= 20; ++s) {
         agora += 1000;
-        w.ciclo()->Tique();
+        w.controle.ciclo()->Tique();
         QVERIFY(caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
-        QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
-        QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("BIA"));
-        QVERIFY(!w.imgSetaG()->isHidden());
-        QVERIFY(!w.faixaStatus()->isHidden());
-        QCOMPARE(w.faixaStatus()->text(), TextoFaixaSemConexao(s));
-        QVERIFY(w.ciclo()->timer()->isActive());
-        w.ciclo()->timer()->stop();
+        QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
+        QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
+        QVERIFY(!w.janela.imgSetaG()->isHidden());
+        QVERIFY(!w.janela.faixaStatus()->isHidden());
+        QCOMPARE(w.janela.faixaStatus()->text(), TextoFaixaSemConexao(s));
+        QVERIFY(w.controle.ciclo()->timer()->isActive());
+        w.controle.ciclo()->timer()->stop();
     }
     // The big number did not move for the strip: same size, same column.
-    QCOMPARE(w.lblSenha1()->width(), senha1.width());
-    QCOMPARE(w.lblSenha1()->x(), senha1.x());
+    QCOMPARE(w.janela.lblSenha1()->width(), senha1.width());
+    QCOMPARE(w.janela.lblSenha1()->x(), senha1.x());
 
     // Back, with a call made meanwhile: one tick and everything is current.
     md->ibdConexao->DatabaseName = nome;
     Chamar(*fb, 3, "43", "CAIO");
     agora += 1000;
-    w.ciclo()->Tique();
-    QVERIFY(w.faixaStatus()->isHidden());
-    QCOMPARE(Slots(w), (QStringList { "43", "42", "41", "", "" }));
-    QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("CAIO"));
-    QCOMPARE(w.lblSenha1()->geometry().y(), senha1.y());
+    w.controle.ciclo()->Tique();
+    QVERIFY(w.janela.faixaStatus()->isHidden());
+    QCOMPARE(Slots(w.janela), (QStringList { "43", "42", "41", "", "" }));
+    QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("CAIO"));
+    QCOMPARE(w.janela.lblSenha1()->geometry().y(), senha1.y());
     QVERIFY(caixas.isEmpty());
 
     const QStringList registro = Registro();
@@ -193,34 +193,35 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     for (int i = 1; i <= 5; ++i)
         Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSemOperador(true);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setSemOperador(true);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     UmaConsulta(w);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     md->ibdConexao->Close();
     md->ibdConexao->DatabaseName += QStringLiteral(".fora");
     agora += 1000;
     UmaConsulta(w);
-    QCOMPARE(Slots(w), (QStringList { "105", "104", "103", "102", "101" }));
+    QCOMPARE(Slots(w.janela), (QStringList { "105", "104", "103", "102", "101" }));
 
-    TFaixaStatus* faixa = w.faixaStatus();
+    TFaixaStatus* faixa = w.janela.faixaStatus();
     QVERIFY(!faixa->isHidden());
     QTRY_COMPARE(faixa->geometry(),
         QRect(0, tela.height() - AlturaFaixaStatus(tela.height()), tela.width(),
             AlturaFaixaStatus(tela.height())));
-    const QWidget* controles[] = { w.lblSenha1(), w.lblSenha2(), w.lblSenha3(), w.lblSenha4(),
-        w.lblSenha5(), w.imgSetaG(), w.imgSetaP(), w.lblAnteriores(), w.lblInfAdicional() };
+    const QWidget* controles[] = { w.janela.lblSenha1(), w.janela.lblSenha2(), w.janela.lblSenha3(),
+        w.janela.lblSenha4(), w.janela.lblSenha5(), w.janela.imgSetaG(), w.janela.imgSetaP(),
+        w.janela.lblAnteriores(), w.janela.lblInfAdicional() };
     for (const QWidget* c : controles)
-        QVERIFY2(NaJanela(w, c).bottom() < faixa->y(),
+        QVERIFY2(NaJanela(w.janela, c).bottom() < faixa->y(),
             qPrintable(QStringLiteral("%1 reaches %2, the strip starts at %3")
                            .arg(c->objectName())
-                           .arg(NaJanela(w, c).bottom())
+                           .arg(NaJanela(w.janela, c).bottom())
                            .arg(faixa->y())));
     // A screen at least as large as the design needs no scroll bars for the strip.
     if (tela.width() >= 1366 && tela.height() >= 768) {
-        auto* rolagem = w.findChild<QScrollArea*>();
+        auto* rolagem = w.janela.findChild<QScrollArea*>();
         QTRY_VERIFY(!rolagem->verticalScrollBar()->isVisible());
         QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
     }
@@ -236,21 +237,21 @@ void TstPanelSemOperador::alertaSemArquivo()
     FakeMediaBackend::install();
     const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
     Chamar(*fb, 1, "10", "ANA");
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSemOperador(true);
-    w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique(); // the first tick of the start: nothing escapes it
-    w.ciclo()->timer()->stop();
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("10"));
-    QCOMPARE(w.ultimaChamada(), 1);
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setSemOperador(true);
+    w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    w.controle.ciclo()->Tique(); // the first tick of the start: nothing escapes it
+    w.controle.ciclo()->timer()->stop();
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("10"));
+    QCOMPARE(w.controle.ultimaChamada(), 1);
 
     Chamar(*fb, 2, "11", "BIA");
     UmaConsulta(w);
-    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
-    QCOMPARE(w.ultimaChamada(), 2);
+    QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
+    QCOMPARE(w.controle.ultimaChamada(), 2);
     QVERIFY(caixas.isEmpty());
-    QVERIFY(w.faixaStatus()->isHidden());
+    QVERIFY(w.janela.faixaStatus()->isHidden());
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
     const QStringList registro = Registro();
     QCOMPARE(registro,
@@ -268,11 +269,11 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     FakeMediaBackend::install();
-    TfrmPainelSenha w(*origem, CadastroDe(*md));
-    w.setSemOperador(true);
-    w.setAlerta(som);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
+    Painel w(*origem, CadastroDe(*md));
+    w.controle.setSemOperador(true);
+    w.controle.setAlerta(som);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
     const QString linha = QStringLiteral("Alerta sonoro ") + som
         + QString::fromUtf8(": o dispositivo de áudio não tocou o som");
     // call, and how its playback ends
@@ -284,7 +285,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
         ++seq;
         Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
         UmaConsulta(w);
-        QCOMPARE(w.lblSenha1()->text(), QString::number(10 + seq));
+        QCOMPARE(w.janela.lblSenha1()->text(), QString::number(10 + seq));
         FakeMediaBackend* fake = FakeMediaBackend::last();
         QVERIFY(fake && fake->isPlaying());
         const int antes = avisos.count();
@@ -315,15 +316,15 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     QVERIFY(gerente.ok);
     Chamar(*fb, 1, "10", "ANA");
     ObservadorServico observador;
-    TfrmPainelSenha w(*origem, CadastroDe(*md), &observador);
-    w.setSemOperador(semOperador);
-    w.setSqlConsulta(MontarSQLConsulta(1, 1));
+    Painel w(*origem, CadastroDe(*md), &observador);
+    w.controle.setSemOperador(semOperador);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     if (bancoFora)
         md->ibdConexao->DatabaseName += QStringLiteral(".fora");
     AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.ciclo()->timer()->start(); // the timer runs
+    w.controle.ciclo()->timer()->start(); // the timer runs
     QList<QByteArray> esperados { QByteArray("STATUS=")
             + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
         "WATCHDOG=1", "WATCHDOG=1" };
@@ -337,7 +338,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
             3000));
         QCOMPARE(aviso, esperado);
     }
-    QCOMPARE(w.faixaStatus()->isHidden(), !bancoFora);
+    QCOMPARE(w.janela.faixaStatus()->isHidden(), !bancoFora);
     QVERIFY(caixas.isEmpty());
 }
 

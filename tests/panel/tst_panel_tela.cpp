@@ -7,7 +7,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "gui/SeguidorTela.h"
 #include "panel/AparenciaPainel.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
@@ -153,14 +153,14 @@ void TstPanelTela::seguidorNaTelaPedida()
 
     OrigemSimulada origem;
     origem.Mostrar(10, { "A-1001" });
-    TfrmPainelSenha w(origem, {});
-    w.CobrirTela(s.geometria());
+    Painel w(origem, {});
+    w.janela.CobrirTela(s.geometria());
     UmaConsulta(w);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.geometry(), geometria);
-    QCOMPARE(w.screen()->name(), tela);
-    QCOMPARE(w.imgBackground()->geometry(), QRect(QPoint(), geometria.size()));
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
+    QCOMPARE(w.janela.geometry(), geometria);
+    QCOMPARE(w.janela.screen()->name(), tela);
+    QCOMPARE(w.janela.imgBackground()->geometry(), QRect(QPoint(), geometria.size()));
 }
 
 void TstPanelTela::segueATela_data()
@@ -205,39 +205,39 @@ void TstPanelTela::segueATela()
     fundo.fill(Qt::darkBlue);
 
     ContextoAtual().tamanhoTela = [inicio] { return inicio; };
-    TfrmPainelSenha w(origem, {});
+    Painel w(origem, {});
     w.setRecursos(r);
-    w.imgBackground()->setPicture(fundo);
-    w.setAlerta(QStringLiteral("ding.wav"));
-    w.ciclo()->Tique();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_COMPARE(w.imgBackground()->scaleCount(), 1);
-    const int ultima = w.ultimaChamada();
-    const int alertas = w.qtdeAlerta();
-    QVERIFY(w.ciclo()->timer()->isActive());
+    w.janela.imgBackground()->setPicture(fundo);
+    w.controle.setAlerta(QStringLiteral("ding.wav"));
+    w.controle.ciclo()->Tique();
+    w.janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
+    QTRY_COMPARE(w.janela.imgBackground()->scaleCount(), 1);
+    const int ultima = w.controle.ultimaChamada();
+    const int alertas = w.controle.qtdeAlerta();
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
 
-    w.CobrirTela(fim);
-    QCOMPARE(w.geometry(), fim);
-    QTRY_COMPARE(w.imgBackground()->scaleCount(), 2);
-    w.repaint();
-    QCOMPARE(w.imgBackground()->scaleCount(), 2); // once per size, not per paint
-    QVERIFY(w.ciclo()->timer()->isActive());
-    QCOMPARE(w.ultimaChamada(), ultima);
-    QCOMPARE(w.qtdeAlerta(), alertas);
+    w.janela.CobrirTela(fim);
+    QCOMPARE(w.janela.geometry(), fim);
+    QTRY_COMPARE(w.janela.imgBackground()->scaleCount(), 2);
+    w.janela.repaint();
+    QCOMPARE(w.janela.imgBackground()->scaleCount(), 2); // once per size, not per paint
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    QCOMPARE(w.controle.ultimaChamada(), ultima);
+    QCOMPARE(w.controle.qtdeAlerta(), alertas);
 
     // Before any further tick: the window's own relayout, not the poll, places it all.
     ContextoAtual().tamanhoTela = [fim] { return fim.size(); };
-    TfrmPainelSenha novo(origem, {});
+    Painel novo(origem, {});
     novo.setRecursos(r);
     UmaConsulta(novo);
-    QCOMPARE(Retrato(w), Retrato(novo));
-    QCOMPARE(w.aparencia()->fator(), novo.aparencia()->fator());
+    QCOMPARE(Retrato(w.janela), Retrato(novo.janela));
+    QCOMPARE(w.janela.aparencia()->fator(), novo.janela.aparencia()->fator());
 
-    w.ciclo()->Tique(); // the next tick: same calls, nothing new
-    QCOMPARE(w.ultimaChamada(), ultima);
-    QCOMPARE(w.qtdeAlerta(), alertas);
-    QCOMPARE(Retrato(w), Retrato(novo));
+    w.controle.ciclo()->Tique(); // the next tick: same calls, nothing new
+    QCOMPARE(w.controle.ultimaChamada(), ultima);
+    QCOMPARE(w.controle.qtdeAlerta(), alertas);
+    QCOMPARE(Retrato(w.janela), Retrato(novo.janela));
     QCOMPARE(caixas, 0);
 }
 

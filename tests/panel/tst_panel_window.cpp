@@ -9,7 +9,7 @@
 #include "gui/Boxes.h"
 #include "gui/Cores.h"
 #include "panel/LayoutPainel.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
 #include "support/OrigemSimulada.h"
 
@@ -127,17 +127,20 @@ void TstPanelWindow::cleanup()
 void TstPanelWindow::componentes()
 {
     ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
-    TfrmPainelSenha w;
+    OrigemSimulada origem;
+    Painel p(origem, CadastroPainel {});
+    TfrmPainelSenha& w = p.janela;
     QCOMPARE(w.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
-    QCOMPARE(w.ciclo()->timer()->objectName(), QStringLiteral("tmrConsulta"));
-    QCOMPARE(w.ciclo()->timer()->interval(), 1000);
-    QVERIFY(!w.ciclo()->timer()->isActive());
-    QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")), static_cast<QObject*>(w.player()));
+    QCOMPARE(p.controle.ciclo()->timer()->objectName(), QStringLiteral("tmrConsulta"));
+    QCOMPARE(p.controle.ciclo()->timer()->interval(), 1000);
+    QVERIFY(!p.controle.ciclo()->timer()->isActive());
+    QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")),
+        static_cast<QObject*>(p.controle.player()));
     QCOMPARE(w.lblAnteriores()->text(), QStringLiteral("Anteriores"));
-    QVERIFY(!w.bSairArmado());
-    QCOMPARE(w.ultimaChamada(), 0);
-    QCOMPARE(w.qtdeAlerta(), 0);
-    QVERIFY(w.alerta().isEmpty());
+    QVERIFY(!p.controle.saidaArmada());
+    QCOMPARE(p.controle.ultimaChamada(), 0);
+    QCOMPARE(p.controle.qtdeAlerta(), 0);
+    QVERIFY(p.controle.alerta().isEmpty());
 
     // Drawing order, bottom to top, as the content's children are stacked.
     QStringList ordem;
@@ -312,7 +315,9 @@ void TstPanelWindow::gestoDeSaida()
         return respostas.isEmpty() ? 2 : respostas.takeFirst();
     });
     ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
-    TfrmPainelSenha w;
+    OrigemSimulada origem;
+    Painel p(origem, CadastroPainel {});
+    TfrmPainelSenha& w = p.janela;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (QChar c : cliques) {
@@ -329,7 +334,7 @@ void TstPanelWindow::gestoDeSaida()
     }
     QFETCH(bool, fechada);
     QCOMPARE(!w.isVisible(), fechada);
-    QTEST(w.bSairArmado(), "armada");
+    QTEST(p.controle.saidaArmada(), "armada");
 }
 
 void TstPanelWindow::glifosCabemNaCaixa_data()
@@ -401,15 +406,15 @@ void TstPanelWindow::consultaPelaOrigem()
     CadastroPainel cadastro;
     cadastro.iLojaPadrao = 4;
     cadastro.iPNL_CODIGO = 2;
-    TfrmPainelSenha w(origem, cadastro);
-    w.setSqlConsulta(MontarSQLConsulta(4, 2));
-    w.ciclo()->Tique();
-    w.ciclo()->Tique();
+    Painel w(origem, cadastro);
+    w.controle.ciclo()->setSql(MontarSQLConsulta(4, 2));
+    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->Tique();
     QCOMPARE(origem.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
-    QTEST(!w.imgSetaG()->isHidden(), "setaG");
-    QTEST(!w.imgSetaP()->isHidden(), "setaP");
-    QTEST(Textos(w), "textos");
-    QVERIFY(w.ciclo()->timer()->isActive());
+    QTEST(!w.janela.imgSetaG()->isHidden(), "setaG");
+    QTEST(!w.janela.imgSetaP()->isHidden(), "setaP");
+    QTEST(Textos(w.janela), "textos");
+    QVERIFY(w.controle.ciclo()->timer()->isActive());
 }
 
 void TstPanelWindow::consultaRecusada_data()
@@ -428,10 +433,11 @@ void TstPanelWindow::consultaRecusada()
 {
     QFETCH(int, codigo);
     QStringList caixas;
-    TfrmPainelSenha* painel = nullptr;
+    Painel* painel = nullptr;
     ContextoAtual().respostaCaixa = [&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         if (e.kind == Boxes::Kind::Error && painel)
-            painel->ciclo()->timer()->setInterval(3600 * 1000); // no further tick in this test
+            painel->controle.ciclo()->timer()->setInterval(
+                3600 * 1000); // no further tick in this test
         const QString& texto = e.text;
         caixas << (e.kind == Boxes::Kind::Plain          ? "Plain:"
                           : e.kind == Boxes::Kind::Error ? "Error:"
@@ -442,26 +448,26 @@ void TstPanelWindow::consultaRecusada()
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     OrigemEmLista origem;
     origem.respostas = { Linhas({ "9", "8" }), Falha(codigo, QStringLiteral("Table unknown")) };
-    TfrmPainelSenha w(origem, CadastroPainel {});
+    Painel w(origem, CadastroPainel {});
     painel = &w;
-    w.ciclo()->Tique();
+    w.controle.ciclo()->Tique();
     QVERIFY(caixas.isEmpty());
 
     // As the timer runs it: the error report shows what ended the tick.
-    w.ciclo()->timer()->setInterval(1);
+    w.controle.ciclo()->timer()->setInterval(1);
     QTRY_VERIFY(!caixas.isEmpty() && caixas.last().startsWith(QStringLiteral("Error:")));
-    w.ciclo()->timer()->stop();
+    w.controle.ciclo()->timer()->stop();
     QTEST(caixas, "caixas");
     // The arrows went with the rows; the numbers stay as they were.
-    QVERIFY(w.imgSetaG()->isHidden());
-    QVERIFY(w.imgSetaP()->isHidden());
-    QCOMPARE(Textos(w), (QStringList { "9", "8", "", "", "" }));
+    QVERIFY(w.janela.imgSetaG()->isHidden());
+    QVERIFY(w.janela.imgSetaP()->isHidden());
+    QCOMPARE(Textos(w.janela), (QStringList { "9", "8", "", "", "" }));
 
     // Called directly (the first poll), the error reaches the caller.
     origem.respostas = { Falha(codigo, QStringLiteral("Table unknown")) };
     caixas.clear();
-    QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
-    QVERIFY(w.ciclo()->timer()->isActive()); // switched on again however the tick ended
+    QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->Tique());
+    QVERIFY(w.controle.ciclo()->timer()->isActive()); // switched on again however the tick ended
 }
 
 QTEST_MAIN(TstPanelWindow)

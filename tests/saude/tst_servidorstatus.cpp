@@ -6,7 +6,7 @@
 #include "common/ExposicaoSaude.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "saude/CapturaTela.h"
 #include "saude/ClienteHttp.h"
 #include "saude/EnderecoStatus.h"
@@ -85,12 +85,12 @@ class TstServidorStatus : public QObject
     std::optional<ContextoInstalado> m_contexto;
     OrigemSimulada m_origem;
     ObservadorServico m_observador;
-    std::unique_ptr<TfrmPainelSenha> m_painel;
+    std::unique_ptr<Painel> m_painel;
     std::unique_ptr<ServidorStatus> m_servidor;
     quint16 m_porta = 0;
 
     // Calls shown by the panel so far.
-    QString SenhaExibida() const { return m_painel->lblSenha1()->text(); }
+    QString SenhaExibida() const { return m_painel->janela.lblSenha1()->text(); }
 
 private slots:
     void initTestCase();
@@ -121,11 +121,11 @@ void TstServidorStatus::initTestCase()
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<TfrmPainelSenha>(m_origem, cadastro, &m_observador);
-    m_painel->setSemOperador(true);
-    m_painel->ciclo()->timer()->setInterval(50); // many polls while each case runs
-    m_painel->show();
-    m_painel->ciclo()->timer()->start();
+    m_painel = std::make_unique<Painel>(m_origem, cadastro, &m_observador);
+    m_painel->controle.setSemOperador(true);
+    m_painel->controle.ciclo()->timer()->setInterval(50); // many polls while each case runs
+    m_painel->janela.show();
+    m_painel->controle.ciclo()->timer()->start();
 
     SaudePainel().DefinirIdentidade({ QStringLiteral("1.0"), 1, 1, 1, QStringLiteral("localhost"),
         QStringLiteral("/tmp/Zabrel.fdb") });
@@ -494,7 +494,7 @@ void TstServidorStatus::chave()
     QFETCH(int, status);
 
     CapturaTela captura;
-    captura.Definir(m_painel.get(), [this] { return m_painel->grab().toImage(); });
+    captura.Definir(&m_painel->janela, [this] { return m_painel->janela.grab().toImage(); });
     ServidorStatus s(SaudePainel(), { kChave, &captura });
     QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
     const RespostaHttp r = EmOutraLinha([p = s.Porta(), caminho, autorizacao] {
@@ -506,23 +506,23 @@ void TstServidorStatus::chave()
     // The key is never served back.
     QVERIFY(!r.corpo.contains(kChave.left(12)));
     QVERIFY(!r.cabecalhos.contains(kChave.left(12)));
-    captura.Limpar(m_painel.get());
+    captura.Limpar(&m_painel->janela);
 }
 
 void TstServidorStatus::tela()
 {
     // The panel stands still on one call, so that the picture can be compared.
-    m_painel->ciclo()->timer()->stop();
-    QTRY_VERIFY(!m_painel->consultaPendente());
+    m_painel->controle.ciclo()->timer()->stop();
+    QTRY_VERIFY(!m_painel->controle.ciclo()->pendente());
     m_origem.Mostrar(4321, { QStringLiteral("4321"), QStringLiteral("4320") });
-    m_painel->ciclo()->Tique();
+    m_painel->controle.ciclo()->Tique();
     QTRY_COMPARE(SenhaExibida(), QStringLiteral("4321"));
 
     int capturas = 0;
     CapturaTela captura;
-    captura.Definir(m_painel.get(), [this, &capturas] {
+    captura.Definir(&m_painel->janela, [this, &capturas] {
         ++capturas;
-        return m_painel->grab().toImage();
+        return m_painel->janela.grab().toImage();
     });
     ServidorStatus s(SaudePainel(), { kChave, &captura });
     QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
@@ -539,13 +539,13 @@ void TstServidorStatus::tela()
 
     // Where the big number is, the picture is the window's own painting of it; a
     // different number painted there does not pass for it.
-    const double f = double(imagem.width()) / m_painel->width();
-    const QRect senha = m_painel->lblSenha1()->geometry();
+    const double f = double(imagem.width()) / m_painel->janela.width();
+    const QRect senha = m_painel->janela.lblSenha1()->geometry();
     const QRect area(QPoint(int(senha.left() * f), int(senha.top() * f)),
         QPoint(int(senha.right() * f), int(senha.bottom() * f)));
     QVERIFY(area.width() > 20 && area.height() > 20);
     auto retrato = [this, &imagem] {
-        return m_painel->grab().toImage().scaled(
+        return m_painel->janela.grab().toImage().scaled(
             imagem.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
     const double mesma = Diferenca(imagem, retrato(), area);
@@ -559,15 +559,15 @@ void TstServidorStatus::tela()
     QCOMPARE(capturas, 1);
 
     m_origem.Mostrar(4399, { QStringLiteral("8888"), QStringLiteral("4320") });
-    m_painel->ciclo()->Tique();
+    m_painel->controle.ciclo()->Tique();
     QTRY_COMPARE(SenhaExibida(), QStringLiteral("8888"));
     const double outra = Diferenca(imagem, retrato(), area);
     QVERIFY2(outra > 2 && outra > 10 * mesma,
         qPrintable(QStringLiteral("%1 / %2").arg(outra).arg(mesma)));
 
-    captura.Limpar(m_painel.get());
+    captura.Limpar(&m_painel->janela);
     m_origem.ChamadaNovaACadaPedido(5000);
-    m_painel->ciclo()->timer()->start();
+    m_painel->controle.ciclo()->timer()->start();
 }
 
 void TstServidorStatus::telaSemChaveSoLocal()
@@ -581,7 +581,7 @@ void TstServidorStatus::telaSemChaveSoLocal()
     if (externo.isNull())
         QSKIP("no address of this machine beyond the loopback");
     CapturaTela captura;
-    captura.Definir(m_painel.get(), [this] { return m_painel->grab().toImage(); });
+    captura.Definir(&m_painel->janela, [this] { return m_painel->janela.grab().toImage(); });
     ServidorStatus s(SaudePainel(), { QByteArray(), &captura });
     QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::AnyIPv4), 0 }));
     auto buscar = [p = s.Porta()](const QHostAddress& destino, const QByteArray& caminho) {
@@ -601,7 +601,7 @@ void TstServidorStatus::telaSemChaveSoLocal()
     QCOMPARE(buscar(QHostAddress(QHostAddress::LocalHost), "/tela.jpg").status, 200);
     QCOMPARE(buscar(externo, "/tela.jpg").status, 403);
     QCOMPARE(buscar(externo, "/metrics").status, 200); // the rest as before
-    captura.Limpar(m_painel.get());
+    captura.Limpar(&m_painel->janela);
 }
 
 void TstServidorStatus::telaParada()

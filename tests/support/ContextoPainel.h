@@ -3,7 +3,7 @@
 // no case expects warned of (so the log names it) and answered with `resposta`.
 #include "common/Contexto.h"
 #include "panel/CicloConsulta.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 
 #include <QSize>
 #include <QTimer>
@@ -19,8 +19,8 @@ inline void PrepararContextoPainel(QSize tela, Boxes::Answer resposta)
 }
 
 // One poll by hand, its timer left off (the tick switches it on again).
-inline void UmaConsulta(TfrmPainelSenha& w)
+inline void UmaConsulta(Painel& p)
 {
-    w.ciclo()->Tique();
-    w.ciclo()->timer()->stop();
+    p.controle.ciclo()->Tique();
+    p.controle.ciclo()->timer()->stop();
 }

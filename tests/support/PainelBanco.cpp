@@ -3,7 +3,7 @@
 #include "app/OrigemConsultaBanco.h"
 #include "app/TrabalhadorBanco.h"
 #include "app/untMD.h"
-#include "panel/untPainelSenha.h"
+#include "panel/Painel.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 
@@ -47,6 +47,11 @@ ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta)
     p.sBanco = QStringLiteral("127.0.0.1/%1:%2").arg(porta).arg(fb.filePath());
     p.params = fb.params();
     return p;
+}
+
+ControladorPainel* ControleDe(TfrmPainelSenha* janela)
+{
+    return janela->findChild<ControladorPainel*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 TfrmPainelSenha* PainelAberto()

@@ -12,6 +12,7 @@ class FbFixture;
 struct ParametrosConexao;
 class OrigemSimulada;
 class TMD;
+class ControladorPainel;
 class TfrmPainelSenha;
 
 namespace PainelBanco
@@ -32,6 +33,8 @@ ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta);
 
 // The panel window that ExibirForm made, while it exists; null otherwise.
 TfrmPainelSenha* PainelAberto();
+// The controller of that window.
+ControladorPainel* ControleDe(TfrmPainelSenha* janela);
 
 // Every box goes into caixas and is answered with 1; the screen is 1366x768.
 void GravarCaixas(QList<Boxes::Event>& caixas);

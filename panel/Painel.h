@@ -1,0 +1,30 @@
+#pragma once
+// The panel as the program runs it: its window and its controller, built together
+// from the registration and [Recursos] in this one place and wired to each other.
+#include "panel/ControladorPainel.h"
+#include "panel/untPainelSenha.h"
+
+#include <functional>
+
+struct Painel {
+    // `observador` (none: nobody) hears the health figures and the cycle's decisions.
+    Painel(OrigemConsulta& origem, const CadastroPainel& cadastro,
+        ObservadorPainel* observador = nullptr);
+    Painel(const Painel&) = delete;
+    Painel& operator=(const Painel&) = delete;
+
+    // The optional features of [Recursos], for the window and the controller alike.
+    void setRecursos(const Recursos& r);
+
+    TfrmPainelSenha janela;
+    // A child of the window, so that whoever holds the window finds it.
+    ControladorPainel controle;
+};
+
+// Creates the panel on the screen [Recursos] Tela= names (following that screen while
+// it changes), runs the first poll (waiting for its answer, at most the deadline, with
+// the event loop running), shows it until it is closed, then destroys it. Errors
+// before the panel is shown propagate to the caller; a stop request during the first
+// poll raises EHalt. `aoCriar`, when given, sees the panel once it exists.
+void ExibirPainel(OrigemConsulta& origem, const CadastroPainel& cadastro,
+    ObservadorPainel* observador = nullptr, const std::function<void(Painel&)>& aoCriar = {});

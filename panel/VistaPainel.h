@@ -1,0 +1,38 @@
+#pragma once
+// What the panel's controller asks of its window. The window only draws what it is
+// told; none of these raises.
+#include "panel/DecisaoConsulta.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+class QLabel;
+
+// A poll's outcome as the window shows it.
+struct QuadroChamadas {
+    PlanoConsulta plano;
+    // Slots updated, the big one first: fewer than all when the poll's handling ended
+    // after the big number (its alert failed with an operator, or its SEN_SEQ could not
+    // be read); the others keep what they had.
+    int iSlots = kMaxLinhasConsulta;
+    std::optional<qint64> seqExibida; // the call now in the big slot
+    std::optional<qint64> seqLida; // the newest call the poll read, when it has a number
+};
+
+class VistaPainel
+{
+public:
+    virtual ~VistaPainel() = default;
+    virtual void MostrarChamadas(const QuadroChamadas& quadro) = 0;
+    // A poll that failed with an operator: the information line empties and both
+    // arrows hide; the slots keep what they had.
+    virtual void MostrarRecusa() = 0;
+    virtual void MostrarFaixa(const QString& sTexto) = 0;
+    virtual void EsconderFaixa() = 0;
+    // Staff confirmed the exit: the window closes.
+    virtual void Fechar() = 0;
+    // The big number and its information line, which the announcement makes stand out.
+    virtual QLabel* rotuloNumero() const = 0;
+    virtual QLabel* rotuloNome() const = 0;
+};
