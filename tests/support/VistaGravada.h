@@ -1,9 +1,13 @@
 #pragma once
-// A display that only records what the poll cycle asks of it, for tests of the
-// cycle without a window. `falhar` makes the next MostrarConsulta raise.
+// Displays that only record what they are asked, for tests of the poll cycle and of
+// the panel's controller without a window. `falhar` makes the next MostrarConsulta
+// raise.
 #include "panel/CicloConsulta.h"
+#include "panel/VistaPainel.h"
 
+#include <QLabel>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 class VistaGravada : public VistaConsulta
@@ -25,4 +29,33 @@ public:
         pedidos << QStringLiteral("faixa ") + sTexto;
     }
     void EsconderFaixa() override { pedidos << QStringLiteral("sem faixa"); }
+};
+
+// The panel's window as its controller sees it, recording what it is told:
+// "chamadas <slots updated> <big number>", "recusa", "faixa <text>", "sem faixa",
+// "fechar".
+class VistaGravadaPainel : public VistaPainel
+{
+public:
+    QStringList pedidos;
+    QuadroChamadas ultimo;
+
+    void MostrarChamadas(const QuadroChamadas& quadro) override
+    {
+        ultimo = quadro;
+        pedidos << QStringLiteral("chamadas %1 %2").arg(quadro.iSlots).arg(quadro.plano.textos[0]);
+    }
+    void MostrarRecusa() override { pedidos << QStringLiteral("recusa"); }
+    void MostrarFaixa(const QString& sTexto) override
+    {
+        pedidos << QStringLiteral("faixa ") + sTexto;
+    }
+    void EsconderFaixa() override { pedidos << QStringLiteral("sem faixa"); }
+    void Fechar() override { pedidos << QStringLiteral("fechar"); }
+    QLabel* rotuloNumero() const override { return m_numero.get(); }
+    QLabel* rotuloNome() const override { return m_nome.get(); }
+
+private:
+    std::unique_ptr<QLabel> m_numero = std::make_unique<QLabel>();
+    std::unique_ptr<QLabel> m_nome = std::make_unique<QLabel>();
 };

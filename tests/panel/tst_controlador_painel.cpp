@@ -1,0 +1,198 @@
+// The panel's controller without a window: what a poll with a new call leads to, with
+// and without an operator, and the exit gesture, over a recording view, a stand-in
+// poll source and a fake audio back end.
+#include "common/Contexto.h"
+#include "common/Exceptions.h"
+#include "dialogs/ZabrelForm.h"
+#include "dialogs/untConfirmar.h"
+#include "panel/ControladorPainel.h"
+#include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
+#include "support/FakeMediaBackend.h"
+#include "support/OrigemSimulada.h"
+#include "support/VistaGravada.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+
+namespace
+{
+
+class ObservadorContador : public ObservadorNulo
+{
+public:
+    int problemasAlerta = 0;
+    int chamadasExibidas = 0;
+    QStringList faixas;
+    void ProblemaAlerta() override { ++problemasAlerta; }
+    void ChamadaExibida() override { ++chamadasExibidas; }
+    void FaixaMudou(const QString& sTexto, bool bVisivel) override
+    {
+        faixas << (bVisivel ? sTexto : QStringLiteral("-"));
+    }
+};
+
+} // namespace
+
+class TstControladorPainel : public QObject
+{
+    Q_OBJECT
+    std::optional<ContextoInstalado> m_contexto;
+    QList<Boxes::Event> m_caixas;
+    int m_respostaCaixa = 1;
+    QTemporaryDir m_dir;
+    QString m_som;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void chamadaNova_data();
+    void chamadaNova();
+    void faixaSoQuandoMuda();
+    void gestoFechaAJanela();
+};
+
+void TstControladorPainel::initTestCase()
+{
+    m_som = m_dir.filePath(QStringLiteral("ding.wav"));
+    QFile f(m_som);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void TstControladorPainel::init()
+{
+    m_contexto.emplace();
+    m_caixas.clear();
+    m_respostaCaixa = 1;
+    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        m_caixas << e;
+        return m_respostaCaixa;
+    };
+    FakeMediaBackend::install();
+}
+
+void TstControladorPainel::cleanup()
+{
+    m_contexto.reset();
+}
+
+void TstControladorPainel::chamadaNova_data()
+{
+    QTest::addColumn<bool>("semOperador");
+    QTest::addColumn<bool>("somExiste");
+    QTest::addColumn<bool>("levanta"); // the poll's handling raises (the error report)
+    QTest::addColumn<int>("atualizados"); // slots the window is told to update
+    QTest::addColumn<bool>("tocou");
+    QTest::addColumn<int>("ultimaChamada");
+    QTest::newRow("with operator, the alert plays") << false << true << false << 5 << true << 7;
+    // The big number shows, the rest of the row keeps what it had, the error report
+    // follows.
+    QTest::newRow("with operator, the alert cannot start")
+        << false << false << true << 1 << false << 7;
+    QTest::newRow("without operator, the alert plays") << true << true << false << 5 << true << 7;
+    // Nobody to tell: the log has it, the panel goes on as if it had played.
+    QTest::newRow("without operator, the alert cannot start")
+        << true << false << false << 5 << false << 7;
+}
+
+void TstControladorPainel::chamadaNova()
+{
+    QFETCH(bool, semOperador);
+    QFETCH(bool, somExiste);
+    OrigemSimulada origem;
+    VistaGravadaPainel vista;
+    ObservadorContador observador;
+    CadastroPainel cadastro;
+    cadastro.iPNL_QTDEALERTA = 2;
+    cadastro.recursos.bSemOperador = semOperador;
+    ControladorPainel controle(vista, origem, cadastro, &observador);
+    controle.setAlerta(somExiste ? m_som : m_dir.filePath(QStringLiteral("nenhum.wav")));
+
+    origem.Mostrar(7, { "15", "14", "13" }, QStringLiteral("ANA"));
+    bool levantou = false;
+    try {
+        controle.ciclo()->Tique();
+    } catch (const Exception&) {
+        levantou = true;
+    }
+    controle.ciclo()->timer()->stop();
+    QTEST(levantou, "levanta");
+    QFETCH(int, atualizados);
+    QCOMPARE(vista.pedidos, QStringList { QStringLiteral("chamadas %1 15").arg(atualizados) });
+    QCOMPARE(vista.ultimo.seqExibida, std::optional<qint64>(7));
+    QCOMPARE(vista.ultimo.plano.textos[1], QStringLiteral("14"));
+    QTEST(FakeMediaBackend::last()->isPlaying(), "tocou");
+    QTEST(controle.ultimaChamada(), "ultimaChamada");
+    QCOMPARE(observador.problemasAlerta > 0, !somExiste);
+    QCOMPARE(observador.chamadasExibidas, 0); // the call already there at start
+    QVERIFY(m_caixas.isEmpty()); // the caller reports what was raised
+
+    // The same call again: shown, not announced, no second alert.
+    FakeMediaBackend::last()->clearCalls();
+    controle.ciclo()->Tique();
+    controle.ciclo()->timer()->stop();
+    QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas 5 15"));
+    QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
+    QCOMPARE(observador.chamadasExibidas, 0);
+
+    // A newer call is announced.
+    origem.Mostrar(8, { "16", "15", "14", "13" }, QStringLiteral("BIA"));
+    try {
+        controle.ciclo()->Tique();
+    } catch (const Exception&) {
+    }
+    controle.ciclo()->timer()->stop();
+    QCOMPARE(vista.ultimo.plano.textos[0], QStringLiteral("16"));
+    QCOMPARE(observador.chamadasExibidas, 1);
+}
+
+// Without an operator a failed poll shows the strip once; the next answer hides it
+// and the watchers hear each change.
+void TstControladorPainel::faixaSoQuandoMuda()
+{
+    OrigemSimulada origem;
+    VistaGravadaPainel vista;
+    ObservadorContador observador;
+    CadastroPainel cadastro;
+    cadastro.recursos.bSemOperador = true;
+    ControladorPainel controle(vista, origem, cadastro, &observador);
+    origem.Mostrar(3, { "9" });
+    controle.ciclo()->Tique();
+    origem.Falhar(FalhaConsulta::LinkPerdido);
+    controle.ciclo()->Tique();
+    origem.Mostrar(4, { "10", "9" });
+    controle.ciclo()->Tique();
+    controle.ciclo()->Tique();
+    controle.ciclo()->timer()->stop();
+    QCOMPARE(vista.pedidos.size(), 5);
+    QVERIFY(vista.pedidos[1].startsWith(QStringLiteral("faixa ")));
+    QCOMPARE(vista.pedidos[2], QStringLiteral("sem faixa"));
+    QCOMPARE(vista.pedidos[3], QStringLiteral("chamadas 5 10"));
+    QCOMPARE(observador.faixas.size(), 2);
+    QCOMPARE(observador.faixas.last(), QStringLiteral("-"));
+    QVERIFY(m_caixas.isEmpty());
+}
+
+// The window's corners reach the gesture; a confirmed exit closes the window.
+void TstControladorPainel::gestoFechaAJanela()
+{
+    OrigemSimulada origem;
+    VistaGravadaPainel vista;
+    ControladorPainel controle(vista, origem, CadastroPainel {});
+    m_respostaCaixa = ModalResult::mrYes;
+    controle.CantoDireito();
+    QVERIFY(m_caixas.isEmpty());
+    controle.CantoEsquerdo();
+    QVERIFY(controle.saidaArmada());
+    controle.CantoDireito();
+    QCOMPARE(m_caixas.size(), 1);
+    QCOMPARE(vista.pedidos, QStringList { QStringLiteral("fechar") });
+    controle.JanelaFechada();
+    QVERIFY(!controle.saidaArmada());
+}
+
+QTEST_MAIN(TstControladorPainel)
+#include "tst_controlador_painel.moc"
