@@ -295,11 +295,9 @@ void TstPanelWindow::gestoDeSaida_data()
     QTest::addColumn<int>("perguntas");
     QTest::addColumn<bool>("fechada");
     QTest::addColumn<bool>("armada");
+    // What each sequence of corners means is the gesture's own table (tst_ciclo_consulta);
+    // here, that real clicks on the window's corners reach it and that it closes the window.
     QTest::newRow("right then left: armed only") << "DE" << QList<int> {} << 0 << false << true;
-    QTest::newRow("left, right, no; right again: nothing")
-        << "EDD" << QList<int> { 2 } << 1 << false << false;
-    QTest::newRow("left, right, yes: closed") << "ED" << QList<int> { 6 } << 1 << true << false;
-    QTest::newRow("left twice, right, yes") << "EED" << QList<int> { 6 } << 1 << true << false;
     QTest::newRow("left, middle, right, yes") << "EMD" << QList<int> { 6 } << 1 << true << false;
     QTest::newRow("refused, then armed again and confirmed")
         << "EDED" << QList<int> { 7, 6 } << 2 << true << false;
