@@ -40,3 +40,13 @@ void ObservadorServico::ChamadaExibida()
 {
     SaudePainel().RegistrarChamadaExibida();
 }
+
+void ObservadorServico::TelaMudou(const InformeTela& tela)
+{
+    SaudePainel().AtualizarTela(tela);
+}
+
+void ObservadorServico::TelaPintada()
+{
+    SaudePainel().AnotarPintura();
+}

@@ -13,4 +13,6 @@ public:
     void FaixaMudou(const QString& sTexto, bool bVisivel) override;
     void ProblemaAlerta() override;
     void ChamadaExibida() override;
+    void TelaMudou(const InformeTela& tela) override;
+    void TelaPintada() override;
 };

@@ -2,6 +2,7 @@
 // Whoever watches the panel from outside: the health registry behind the status
 // endpoint and the service manager. The program wires one (app/ObservadorServico.h);
 // the panel itself knows neither.
+#include "common/InformeTela.h"
 #include "common/Saude.h" // FalhaConsulta
 
 #include <QString>
@@ -37,6 +38,9 @@ public:
     virtual void ProblemaAlerta() = 0;
     // A new call reached the big slot.
     virtual void ChamadaExibida() = 0;
+    // What the window holds now, at each change; and each time it is painted.
+    virtual void TelaMudou(const InformeTela& tela) = 0;
+    virtual void TelaPintada() = 0;
 };
 
 // Watches nothing: for panels nobody observes (tests, tools).
@@ -50,4 +54,6 @@ public:
     void FaixaMudou(const QString&, bool) override { }
     void ProblemaAlerta() override { }
     void ChamadaExibida() override { }
+    void TelaMudou(const InformeTela&) override { }
+    void TelaPintada() override { }
 };

@@ -43,6 +43,12 @@ Painel::Painel(OrigemConsulta& origem, const CadastroPainel& cadastro, Observado
         &ControladorPainel::CantoDireito);
     QObject::connect(
         &janela, &TfrmPainelSenha::Fechada, &controle, &ControladorPainel::JanelaFechada);
+    if (observador) {
+        QObject::connect(&janela, &TfrmPainelSenha::TelaMudou, &janela,
+            [observador](const InformeTela& tela) { observador->TelaMudou(tela); });
+        QObject::connect(&janela, &TfrmPainelSenha::Pintada, &janela,
+            [observador] { observador->TelaPintada(); });
+    }
 }
 
 void Painel::setRecursos(const Recursos& r)

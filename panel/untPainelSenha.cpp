@@ -5,7 +5,6 @@
 #include "common/Environment.h"
 #include "common/Recursos.h"
 #include "common/Registro.h"
-#include "common/Saude.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "gui/Cores.h"
@@ -300,7 +299,7 @@ void TfrmPainelSenha::TracarTela()
 
 void TfrmPainelSenha::InformarTela()
 {
-    SaudePainel().AtualizarTela(InformeAtual());
+    emit TelaMudou(InformeAtual());
 }
 
 InformeTela TfrmPainelSenha::InformeAtual() const
@@ -323,7 +322,7 @@ bool TfrmPainelSenha::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The window's repaint pass starts with this request: what it draws is on screen.
     if (objeto == this && evento->type() == QEvent::UpdateRequest)
-        SaudePainel().AnotarPintura();
+        emit Pintada();
     return QWidget::eventFilter(objeto, evento);
 }
 

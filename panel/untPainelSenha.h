@@ -86,6 +86,9 @@ signals:
     void CantoDireitoClicado();
     // The window has closed.
     void Fechada();
+    // What the window holds now (InformeAtual), at each change; and each paint of it.
+    void TelaMudou(const InformeTela& tela);
+    void Pintada();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,8 +117,8 @@ private:
     // With VPS_TRACE_TELA set, each new place of the window, once laid out there, as
     // "JANELA <width>x<height>+<x>+<y>".
     void TracarJanela();
-    // ---- the health report's view of the screen: hands InformeAtual() to the health
-    // registry at each change, and notes each paint of the window.
+    // ---- the health report's view of the screen: tells InformeAtual() at each change,
+    // and each paint of the window.
     void InformarTela();
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     std::optional<qint64> m_seqExibida; // the call in the big slot
