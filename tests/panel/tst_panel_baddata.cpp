@@ -108,7 +108,7 @@ void TstPanelBadData::chamadaEstranha()
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     w.resize(1366, 768);
     w.show();
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
     QCOMPARE(w.lblSenha1()->text(), senha);
@@ -135,7 +135,7 @@ void TstPanelBadData::chamadaEstranha()
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(w.lblSenha2()->text(), senha);
     QVERIFY(caixas.isEmpty());
@@ -186,14 +186,11 @@ void TstPanelBadData::cadastroEstranho()
 
     bool visto = false, fundo = false;
     QString caminhoAlerta;
-    QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = PainelBanco::PainelAberto();
-        if (!w)
-            return;
+    const auto sonda = PainelBanco::AoExibir([&](TfrmPainelSenha& w) {
         visto = true;
-        fundo = !w->imgBackground()->isEmpty();
-        caminhoAlerta = w->alerta();
-        w->close();
+        fundo = !w.imgBackground()->isEmpty();
+        caminhoAlerta = w.alerta();
+        w.close();
     });
     TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 

@@ -1,6 +1,7 @@
 // The panel against a real database: calls shown on the window, new calls on the
 // next tick, a database that goes away and comes back, the call alert, and the
 // panel's start (resolution warning, background, first tick).
+#include "app/ClienteBanco.h"
 #include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
@@ -15,7 +16,6 @@
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
-#include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
 
 #include <QApplication>
@@ -103,7 +103,7 @@ void TstPanelDb::chamadasNaJanela()
 
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
 
     QCOMPARE(Slots(w), (QStringList { "  105", "", "103", "102", "101" }));
     QCOMPARE(w.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
@@ -129,7 +129,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     Chamar(*fb, 1, "7", "ANA");
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     QCOMPARE(Slots(w), (QStringList { "7", "", "", "", "" }));
     QVERIFY(!w.imgSetaG()->isHidden());
     QVERIFY(w.imgSetaP()->isHidden());
@@ -152,7 +152,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     Chamar(*fb, 2, "42", "BIA");
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     QCOMPARE(Slots(w), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
@@ -211,7 +211,7 @@ void TstPanelDb::alertaToca()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
     QCOMPARE(w.ultimaChamada(), 5);
@@ -231,7 +231,7 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     QCOMPARE(fake->playCount(), qtde);
 }
 
@@ -249,7 +249,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    UmaConsulta(w); // ticks by hand here
+    PainelBanco::UmaConsultaEsperando(w); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QSignalSpy avisos(w.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
@@ -259,7 +259,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
 
     Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     // The sound stopped at once and the new call's sequence began from the start.
     QCOMPARE(
         fake->log(), (QStringList { "close " + som, "open " + som, "play " + som + " start" }));
@@ -303,7 +303,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     w.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -361,7 +361,7 @@ void TstPanelDb::alertaSemArquivo()
     w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
-    QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->Tique());
+    QVERIFY_THROWS_EXCEPTION(Exception, w.ciclo()->TiqueEsperando());
     QVERIFY(w.ciclo()->timer()->isActive());
     QCOMPARE(w.ultimaChamada(), 2);
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("11"));
@@ -392,13 +392,13 @@ void TstPanelDb::seqAlemDe32Bits()
 {
     QFETCH(bool, comSom);
     FakeMediaBackend::install();
+    origem.reset();
+    Encerrar();
     fb.reset();
     fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha(true));
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    origem.reset();
-    md = PainelBanco::NovoMD(*fb);
+    NovoModulo();
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    origem = PainelBanco::OrigemDoMD(*md);
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
 
     QTemporaryDir dir;
@@ -411,7 +411,7 @@ void TstPanelDb::seqAlemDe32Bits()
     if (comSom)
         w.setAlerta(som);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    w.ciclo()->Tique();
+    w.ciclo()->TiqueEsperando();
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("41"));
     QCOMPARE(w.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
@@ -478,14 +478,11 @@ void TstPanelDb::exibirForm()
         QColor cor;
         QSize tamanho;
     } visto;
-    QTimer::singleShot(0, [&visto] {
-        TfrmPainelSenha* w = PainelBanco::PainelAberto();
-        if (!w)
-            return;
-        visto = { true, w->isVisible(), w->ciclo()->timer()->isActive(),
-            !w->imgBackground()->isEmpty(), w->lblSenha1()->text(), w->alerta(), w->sqlConsulta(),
-            w->lblTraco()->palette().color(QPalette::WindowText), w->size() };
-        w->close();
+    const auto sonda = PainelBanco::AoExibir([&visto](TfrmPainelSenha& w) {
+        visto = { true, w.isVisible(), w.ciclo()->timer()->isActive(),
+            !w.imgBackground()->isEmpty(), w.lblSenha1()->text(), w.alerta(), w.sqlConsulta(),
+            w.lblTraco()->palette().color(QPalette::WindowText), w.size() };
+        w.close();
     });
     TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
@@ -514,7 +511,9 @@ void TstPanelDb::exibirForm()
 
 void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
-    md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
+    NoTrabalhador([this](ConexaoBanco& c) {
+        c.db.DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
+    });
     QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md)));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
@@ -545,15 +544,12 @@ void TstPanelDb::midiaCopiadaDoWindows()
     bool fundoCarregado = false;
     QString alerta;
     QString tocado;
-    QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = PainelBanco::PainelAberto();
-        if (!w)
-            return;
-        fundoCarregado = !w->imgBackground()->isEmpty();
-        alerta = w->alerta();
+    const auto sonda = PainelBanco::AoExibir([&](TfrmPainelSenha& w) {
+        fundoCarregado = !w.imgBackground()->isEmpty();
+        alerta = w.alerta();
         if (FakeMediaBackend* fake = FakeMediaBackend::last())
             tocado = fake->currentFile();
-        w->close();
+        w.close();
     });
     TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
@@ -581,7 +577,10 @@ void TstPanelDb::linhasDaConsulta()
     Chamar(*fb, 2, "102", QString());
     Chamar(*fb, 3, "103", QStringLiteral("BIA"));
     Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
-    const ResultadoConsulta r = LerConsulta(*md->ibdConexao, MontarSQLConsulta(1, 1), umaPorVez);
+    ResultadoConsulta r;
+    NoTrabalhador([&r, umaPorVez](ConexaoBanco& c) {
+        r = LerConsulta(c.db, MontarSQLConsulta(1, 1), umaPorVez);
+    });
     QVERIFY(r.ok());
     QCOMPARE(int(r.linhas().size()), 4);
     QStringList vistas;
@@ -601,11 +600,12 @@ void TstPanelDb::rajadaComNomesDoBanco()
     ContextoAtual().agora = [&agora] { return agora; };
     md->recursos.bUmaPorVez = true;
     md->recursos.iSegundosPorChamada = 2;
+    origem = std::make_unique<OrigemConsultaBanco>(*cliente, md->recursos.bUmaPorVez);
     Chamar(*fb, 1, "100", "ZECA");
     TfrmPainelSenha w(*origem, CadastroDe(*md));
     w.setRecursos(md->recursos);
     w.setSqlConsulta(MontarSQLConsulta(1, 1));
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     QCOMPARE(w.lblSenha1()->text(), QStringLiteral("100"));
 
     const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
@@ -614,8 +614,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
     QStringList vistas;
     for (int vez = 0; vez < 12 && w.fila(); ++vez) {
         if (vez % 2 == 0) {
-            w.ciclo()->Tique(); // polls go on during the turns
-            w.ciclo()->timer()->stop();
+            PainelBanco::UmaConsultaEsperando(w); // polls go on during the turns
         } else {
             w.VezDaFila();
         }
