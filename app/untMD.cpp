@@ -130,8 +130,8 @@ std::unique_ptr<TIBQuery> TMD::CriarDataSet(const QString& sSQL, uint8_t Compone
     if (TIBTransaction* t = selected(this, ComponenteTransacao))
         query->setTransaction(t);
     query->SQL = sSQL;
-    ++m_dataSetsVivos;
-    connect(query.get(), &QObject::destroyed, this, [this] { --m_dataSetsVivos; });
+    ++m_iDataSetsVivos;
+    connect(query.get(), &QObject::destroyed, this, [this] { --m_iDataSetsVivos; });
     return query;
 }
 

@@ -101,7 +101,7 @@ public:
     // Internal to the module, public for tests.
     uint8_t TratarErro(int32_t ErrCodigo, const QString& ErrMensagem);
     // Datasets made by CriarDataSet that still exist.
-    int DataSetsVivos() const { return m_dataSetsVivos; }
+    int DataSetsVivos() const { return m_iDataSetsVivos; }
 
 private:
     // What the settings files say, beyond the start-up values.
@@ -131,6 +131,6 @@ private:
     // Destruction handler, commit of active transactions, close; never throws.
     void Finalizar();
 
-    int m_dataSetsVivos = 0;
+    int m_iDataSetsVivos = 0;
     ClienteBanco& m_cliente;
 };
