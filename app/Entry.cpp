@@ -120,7 +120,7 @@ int executar(TApplication& app, TMD& md, ObservadorPainel& observador)
                                            "sonoro e a voz não serão ouvidos"));
         // The panel gets its rows through the worker and its registration from the
         // data module.
-        OrigemConsultaBanco origem(*md.clienteBanco(), md.recursos.bUmaPorVez);
+        OrigemConsultaBanco origem(md.clienteBanco(), md.recursos.bUmaPorVez);
         ExibirPainel(origem, CadastroDe(md), &observador,
             [](Painel& painel) { RegistrarJanelaStatus(&painel.janela); });
     } catch (const EHalt&) {
@@ -178,8 +178,7 @@ int RunVornPainelSenha(int argc, char** argv)
     // The start-up runs on a module made beforehand, so that a halt or an error inside
     // it still reaches terminar, whose destruction of the module releases a lock
     // already taken.
-    auto md = std::make_unique<TMD>();
-    md->setClienteBanco(cliente.get());
+    auto md = std::make_unique<TMD>(*cliente);
     const int exitCode = executar(app, *md, observador);
     return terminar(exitCode, std::move(md), std::move(cliente));
 }

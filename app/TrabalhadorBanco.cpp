@@ -97,7 +97,7 @@ void TrabalhadorBanco::Encerrar()
 {
     {
         std::lock_guard trava(m_mutex);
-        m_encerrar = true;
+        m_bEncerrar = true;
     }
     m_cv.notify_one();
 }
@@ -105,7 +105,7 @@ void TrabalhadorBanco::Encerrar()
 bool TrabalhadorBanco::Ocupado() const
 {
     std::lock_guard trava(m_mutex);
-    return m_emTarefa || !m_fila.empty();
+    return m_bEmTarefa || !m_fila.empty();
 }
 
 bool TrabalhadorBanco::EsperarFim(int iMs)
@@ -137,13 +137,13 @@ void TrabalhadorBanco::Rodar()
             Tarefa tarefa;
             {
                 std::unique_lock trava(m_mutex);
-                m_emTarefa = false;
-                m_cv.wait(trava, [this] { return !m_fila.empty() || m_encerrar; });
+                m_bEmTarefa = false;
+                m_cv.wait(trava, [this] { return !m_fila.empty() || m_bEncerrar; });
                 if (m_fila.empty())
                     break;
                 tarefa = std::move(m_fila.front());
                 m_fila.pop_front();
-                m_emTarefa = true;
+                m_bEmTarefa = true;
             }
             tarefa(conexao);
         }
@@ -153,5 +153,5 @@ void TrabalhadorBanco::Rodar()
         std::lock_guard trava(m_mutex);
         m_db = nullptr;
     }
-    m_terminou = true;
+    m_bTerminou = true;
 }

@@ -76,7 +76,7 @@ public:
     // A task is queued or running.
     bool Ocupado() const;
     // The thread has ended: destroying the worker does not wait.
-    bool Terminou() const { return m_terminou.load(); }
+    bool Terminou() const { return m_bTerminou.load(); }
     // Waits up to iMs for the thread to end; true when it has.
     bool EsperarFim(int iMs);
     // Lets the thread run on by itself; the object must then live as long as the
@@ -90,9 +90,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<Tarefa> m_fila;
-    bool m_emTarefa = false;
-    bool m_encerrar = false;
+    bool m_bEmTarefa = false;
+    bool m_bEncerrar = false;
     TIBDatabase* m_db = nullptr; // while the thread holds its connection
-    std::atomic<bool> m_terminou { false };
+    std::atomic<bool> m_bTerminou { false };
     std::thread m_thread;
 };

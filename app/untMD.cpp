@@ -41,8 +41,9 @@ QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura)
     return p;
 }
 
-TMD::TMD(QObject* parent)
+TMD::TMD(ClienteBanco& cliente, QObject* parent)
     : QObject(parent)
+    , m_cliente(cliente)
 {
     ibdConexao = new TIBDatabase(this);
     ibdConexao->setObjectName(QStringLiteral("ibdConexao"));
@@ -129,8 +130,8 @@ std::unique_ptr<TIBQuery> TMD::CriarDataSet(const QString& sSQL, uint8_t Compone
     if (TIBTransaction* t = selected(this, ComponenteTransacao))
         query->setTransaction(t);
     query->SQL = sSQL;
-    ++m_dataSetsVivos;
-    connect(query.get(), &QObject::destroyed, this, [this] { --m_dataSetsVivos; });
+    ++m_iDataSetsVivos;
+    connect(query.get(), &QObject::destroyed, this, [this] { --m_iDataSetsVivos; });
     return query;
 }
 
@@ -291,62 +292,34 @@ void TMD::AbrirBanco(const ConfiguracaoIni& ini)
     // failure is waited out then. A database file that does not exist is not waited
     // out either (ClassificarFalhaAbertura).
     const bool bNomeIncerto = ini.iErroZabrelIni != 0;
-    auto abrirBanco = [&](const std::function<void()>& abrir) {
-        try {
-            AbrirBancoAguardando(abrir, ini.sServidor, ibdConexao->DatabaseName,
-                recursos.bSemOperador && !bNomeIncerto);
-        } catch (const EIBError& e) {
-            // The same box, with a sentence in Portuguese before the engine's text.
-            QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
-            if (bNomeIncerto)
-                texto = TextoArquivoIlegivel(ini.sZabrelIni, ini.iErroZabrelIni) + QLatin1Char('.')
-                    + QLatin1Char('\n') + texto;
-            RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
-                                .arg(ibdConexao->DatabaseName, texto.simplified()));
-            throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
-        }
-    };
-    if (!m_cliente) {
-        abrirBanco([this] { ibdConexao->Open(); });
-        return;
-    }
     // The worker's connection, with this module's settings; the GUI thread waits for
     // none of its calls, each of which has the deadline.
     ParametrosConexao p;
     p.sBanco = ibdConexao->DatabaseName;
     p.params = ibdConexao->Params;
     p.codePage = credenciais.codePage;
-    m_cliente->Configurar(p, recursos.iPrazoServidorSegundos);
-    abrirBanco([this] { m_cliente->ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); });
-}
-
-void TMD::PassarSomenteLeitura()
-{
-    if (!m_cliente) {
-        SomenteLeitura();
-        return;
-    }
-    m_cliente->ExecutarEsperando(
-        [](ConexaoBanco& c) { TransacoesSomenteLeitura(c.principal, c.aux); });
-    m_cliente->setSomenteLeitura();
-}
-
-void TMD::VerificarPlano()
-{
-    const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
-    if (!m_cliente) {
-        VerificarPlanoConsulta(*ibdConexao, sqlConsulta);
-        return;
-    }
+    m_cliente.Configurar(p, recursos.iPrazoServidorSegundos);
     try {
-        m_cliente->ExecutarEsperando(
-            [sqlConsulta](ConexaoBanco& c) { VerificarPlanoConsulta(c.db, sqlConsulta); });
-    } catch (const EPrazoBanco& e) {
-        RegistrarEvento(QStringLiteral("Não foi possível verificar o plano da consulta do painel: ")
-            + e.Message());
+        AbrirBancoAguardando(
+            [this] { m_cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
+            ini.sServidor, ibdConexao->DatabaseName, recursos.bSemOperador && !bNomeIncerto);
+    } catch (const EIBError& e) {
+        // The same box, with a sentence in Portuguese before the engine's text.
+        QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
+        if (bNomeIncerto)
+            texto = TextoArquivoIlegivel(ini.sZabrelIni, ini.iErroZabrelIni) + QLatin1Char('.')
+                + QLatin1Char('\n') + texto;
+        RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
+                            .arg(ibdConexao->DatabaseName, texto.simplified()));
+        throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
     }
 }
 
+namespace
+{
+
+// After the registration load: ends the auxiliary transaction and makes the main one
+// read-only read-committed.
 void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux)
 {
     // From here on the panel only reads. An open auxiliary snapshot or a read-write
@@ -366,9 +339,25 @@ void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux)
         principal.Params.append(QStringLiteral("read"));
 }
 
-void TMD::SomenteLeitura()
+} // namespace
+
+void TMD::PassarSomenteLeitura()
 {
-    TransacoesSomenteLeitura(*ibtPrincipal, *ibtAux);
+    m_cliente.ExecutarEsperando(
+        [](ConexaoBanco& c) { TransacoesSomenteLeitura(c.principal, c.aux); });
+    m_cliente.setSomenteLeitura();
+}
+
+void TMD::VerificarPlano()
+{
+    const QString sqlConsulta = MontarSQLConsulta(iLojaPadrao, iPNL_CODIGO);
+    try {
+        m_cliente.ExecutarEsperando(
+            [sqlConsulta](ConexaoBanco& c) { VerificarPlanoConsulta(c.db, sqlConsulta); });
+    } catch (const EPrazoBanco& e) {
+        RegistrarEvento(QStringLiteral("Não foi possível verificar o plano da consulta do painel: ")
+            + e.Message());
+    }
 }
 
 void TMD::DataModuleDestroy()
@@ -405,34 +394,26 @@ void LerLinhaCadastro(TDataSet& d, LinhaCadastro& l)
 
 bool TMD::CarregarConfig()
 {
-    LinhaCadastro linha;
     const QString sql = CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO);
-    if (m_cliente) {
-        auto lida = std::make_shared<LinhaCadastro>();
-        m_cliente->ExecutarEsperando([lida, sql](ConexaoBanco& c) {
-            TIBQuery q;
-            q.setDatabase(&c.db);
-            q.setTransaction(&c.aux);
-            q.SQL = sql;
-            try {
-                q.Open();
-            } catch (const EIBInterBaseError& e) {
-                lida->bErroBanco = true;
-                lida->iCodigoErro = e.IBErrorCode();
-                lida->sMensagemErro = e.Message();
-                return;
-            }
-            LerLinhaCadastro(q, *lida);
-        });
-        linha = *lida;
-        if (linha.bErroBanco)
-            TratarErro(linha.iCodigoErro, linha.sMensagemErro);
-    } else {
-        std::unique_ptr<TDataSet> dtsConsulta;
-        Consultar(sql, dtsConsulta, SeletorTransacao::Auxiliar);
-        if (dtsConsulta)
-            LerLinhaCadastro(*dtsConsulta, linha);
-    }
+    auto lida = std::make_shared<LinhaCadastro>();
+    m_cliente.ExecutarEsperando([lida, sql](ConexaoBanco& c) {
+        TIBQuery q;
+        q.setDatabase(&c.db);
+        q.setTransaction(&c.aux);
+        q.SQL = sql;
+        try {
+            q.Open();
+        } catch (const EIBInterBaseError& e) {
+            lida->bErroBanco = true;
+            lida->iCodigoErro = e.IBErrorCode();
+            lida->sMensagemErro = e.Message();
+            return;
+        }
+        LerLinhaCadastro(q, *lida);
+    });
+    const LinhaCadastro linha = *lida;
+    if (linha.bErroBanco)
+        TratarErro(linha.iCodigoErro, linha.sMensagemErro);
 
     if (!linha.bExiste) {
         RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);

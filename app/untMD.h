@@ -1,6 +1,7 @@
 #pragma once
-// The data module: start-up values read by the whole program, and all database
-// access (one connection, two transactions) through small result-coded operations.
+// The data module: the start-up sequence and the values it reads for the whole program.
+// Its database work goes through the database worker's client (ClienteBanco); its own
+// connection (two transactions) serves only the small result-coded operations.
 #include "common/Exceptions.h"
 #include "common/Recursos.h"
 #include "database/IBX.h"
@@ -16,9 +17,6 @@ class ClienteBanco;
 // The main transaction's parameters: read-committed with record versions, no wait;
 // read-only once the registration is loaded.
 QStringList ParametrosTransacaoPrincipal(bool bSomenteLeitura);
-// After the registration load: ends the auxiliary transaction and makes the main one
-// read-only read-committed.
-void TransacoesSomenteLeitura(TIBTransaction& principal, TIBTransaction& aux);
 
 // The transaction selector of the data module's operations.
 namespace SeletorTransacao
@@ -53,8 +51,10 @@ class TMD : public QObject
 {
     Q_OBJECT
 public:
-    // Creates the database members; the start-up sequence is DataModuleCreate.
-    explicit TMD(QObject* parent = nullptr);
+    // Creates the database members; the start-up sequence is DataModuleCreate. The
+    // start-up's database work goes through the worker of `cliente` (not owned), which
+    // the running program then keeps using.
+    explicit TMD(ClienteBanco& cliente, QObject* parent = nullptr);
     ~TMD() override; // DataModuleDestroy, then commit active transactions, close
 
     // ---- database members
@@ -86,11 +86,8 @@ public:
         const QString& sSQL, std::unique_ptr<TDataSet>& Obj, uint8_t ComponenteTransacao);
     uint8_t ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t ComponenteTransacao);
 
-    // The running program's database work goes through the worker of `cliente`
-    // (configured by the start-up) instead of this module's own connection, which
-    // then stays closed. Set before DataModuleCreate; not owned.
-    void setClienteBanco(ClienteBanco* cliente) { m_cliente = cliente; }
-    ClienteBanco* clienteBanco() const { return m_cliente; }
+    // The client the start-up configured: the worker's connection is the program's.
+    ClienteBanco& clienteBanco() const { return m_cliente; }
 
     // ---- start-up
     // The start-up sequence: LerArquivosIni, ConfigurarTerminal, Travar, AbrirBanco,
@@ -104,7 +101,7 @@ public:
     // Internal to the module, public for tests.
     uint8_t TratarErro(int32_t ErrCodigo, const QString& ErrMensagem);
     // Datasets made by CriarDataSet that still exist.
-    int DataSetsVivos() const { return m_dataSetsVivos; }
+    int DataSetsVivos() const { return m_iDataSetsVivos; }
 
 private:
     // What the settings files say, beyond the start-up values.
@@ -123,19 +120,17 @@ private:
     void ConfigurarTerminal(const ConfiguracaoIni& ini);
     // The terminal's lock: one panel per terminal.
     void Travar();
-    // The status endpoint, the credentials, the attach (waiting for the server when
-    // unattended).
+    // The status endpoint, the credentials, the worker's attach (waiting for the server
+    // when unattended). The module's own connection gets the same name and credentials
+    // but stays closed.
     void AbrirBanco(const ConfiguracaoIni& ini);
     // The registration loaded: only reads from here on.
     void PassarSomenteLeitura();
     // The poll's plan uses the index (a missing index is logged).
     void VerificarPlano();
-    // After the registration load: ends the auxiliary transaction and makes the main
-    // one read-only read-committed.
-    void SomenteLeitura();
     // Destruction handler, commit of active transactions, close; never throws.
     void Finalizar();
 
-    int m_dataSetsVivos = 0;
-    ClienteBanco* m_cliente = nullptr;
+    int m_iDataSetsVivos = 0;
+    ClienteBanco& m_cliente;
 };

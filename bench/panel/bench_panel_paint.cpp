@@ -5,7 +5,7 @@
 #include "FundoDemo.h"
 #include "app/EsperaServidor.h"
 #include "app/OrigemConsultaBanco.h"
-#include "app/untMD.h"
+#include "app/TrabalhadorBanco.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
 #include "controls/ZabrelOfficeImage.h"
@@ -50,14 +50,16 @@ int main(int argc, char** argv)
                     .arg(i + 1)
                     .arg(chamadas[i][0], chamadas[i][1]));
 
-    TMD md;
-    md.ibdConexao->DatabaseName = fb.databaseName();
-    md.ibdConexao->Params = fb.params();
-    md.iLojaPadrao = 1;
-    md.iPNL_CODIGO = 1;
+    ParametrosConexao parametros;
+    parametros.sBanco = fb.databaseName();
+    parametros.params = fb.params();
+    ConexaoBanco conexao(parametros); // the worker's kind of connection, on this thread
+    CadastroPainel cadastro;
+    cadastro.iLojaPadrao = 1;
+    cadastro.iPNL_CODIGO = 1;
 
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
-    origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
+    origem.gerar = [&conexao](const QString& s) { return LerConsulta(conexao.db, s); };
     ContextoInstalado contexto;
 
     QTemporaryDir dir;
@@ -68,8 +70,8 @@ int main(int argc, char** argv)
     for (const QSize tela : { QSize(1920, 1080), QSize(1366, 768) }) {
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         OrigemSimulada origem; // the poll on this thread, as the worker runs it
-        origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-        Painel w(origem, CadastroDe(md));
+        origem.gerar = [&conexao](const QString& s) { return LerConsulta(conexao.db, s); };
+        Painel w(origem, cadastro);
         w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
         w.janela.imgBackground()->setPicture(CarregarFundo(jpeg));
         w.controle.ciclo()->Tique();

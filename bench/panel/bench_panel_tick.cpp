@@ -3,7 +3,7 @@
 // (20 stores x 10 panels) with an index on (LOJ_CODIGO, PNL_CODIGO, SEN_SEQ); then
 // the resident memory after 100 and after 10,000 ticks.
 #include "app/OrigemConsultaBanco.h"
-#include "app/untMD.h"
+#include "app/TrabalhadorBanco.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
 #include "support/FbFixture.h"
@@ -131,17 +131,19 @@ int main(int argc, char** argv)
     out << "setup: " << fb.scalar(QStringLiteral("SELECT COUNT(*) FROM SENHA")) << " rows in "
         << relogio.elapsed() << " ms\n";
 
-    TMD md;
-    md.ibdConexao->DatabaseName = fb.databaseName();
-    md.ibdConexao->Params = fb.params();
-    md.iLojaPadrao = 7;
-    md.iPNL_CODIGO = 3;
-    md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    const QString sql = MontarSQLConsulta(md.iLojaPadrao, md.iPNL_CODIGO);
+    ParametrosConexao parametros;
+    parametros.sBanco = fb.databaseName();
+    parametros.params = fb.params();
+    ConexaoBanco conexao(parametros); // the worker's kind of connection, on this thread
+    CadastroPainel cadastro;
+    cadastro.iLojaPadrao = 7;
+    cadastro.iPNL_CODIGO = 3;
+    cadastro.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    const QString sql = MontarSQLConsulta(cadastro.iLojaPadrao, cadastro.iPNL_CODIGO);
 
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
-    origem.gerar = [&md](const QString& s) { return LerConsulta(*md.ibdConexao, s); };
-    Painel w(origem, CadastroDe(md));
+    origem.gerar = [&conexao](const QString& s) { return LerConsulta(conexao.db, s); };
+    Painel w(origem, cadastro);
     w.controle.ciclo()->setSql(sql);
     w.janela.show();
     app.processEvents();
@@ -176,7 +178,7 @@ int main(int argc, char** argv)
                .arg(tickMs / nuaMs, 0, 'f', 2);
 
     // Memory: nothing may pile up from tick to tick.
-    Painel m(origem, CadastroDe(md));
+    Painel m(origem, cadastro);
     m.controle.ciclo()->setSql(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {

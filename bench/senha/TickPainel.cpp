@@ -1,7 +1,7 @@
 #include "bench/senha/TickPainel.h"
 
 #include "app/OrigemConsultaBanco.h"
-#include "app/untMD.h"
+#include "app/TrabalhadorBanco.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
 #include "support/OrigemSimulada.h"
@@ -14,22 +14,36 @@ namespace Bench
 {
 
 struct TickPainel::Impl {
-    TMD md;
+    explicit Impl(const ParametrosConexao& p)
+        : conexao(p)
+    {
+    }
+    ConexaoBanco conexao; // the worker's kind of connection, on this thread
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
     std::unique_ptr<Painel> janela;
 };
 
+namespace
+{
+ParametrosConexao Parametros(const QString& banco, const QStringList& params)
+{
+    ParametrosConexao p;
+    p.sBanco = banco;
+    p.params = params;
+    return p;
+}
+} // namespace
+
 TickPainel::TickPainel(
     const QString& banco, const QStringList& params, int32_t loja, int16_t painel)
-    : d(std::make_unique<Impl>())
+    : d(std::make_unique<Impl>(Parametros(banco, params)))
 {
-    d->md.ibdConexao->DatabaseName = banco;
-    d->md.ibdConexao->Params = params;
-    d->md.iLojaPadrao = loja;
-    d->md.iPNL_CODIGO = painel;
-    d->md.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    d->origem.gerar = [this](const QString& s) { return LerConsulta(*d->md.ibdConexao, s); };
-    d->janela = std::make_unique<Painel>(d->origem, CadastroDe(d->md));
+    CadastroPainel cadastro;
+    cadastro.iLojaPadrao = loja;
+    cadastro.iPNL_CODIGO = painel;
+    cadastro.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
+    d->origem.gerar = [this](const QString& s) { return LerConsulta(d->conexao.db, s); };
+    d->janela = std::make_unique<Painel>(d->origem, cadastro);
     d->janela->controle.ciclo()->setSql(MontarSQLConsulta(loja, painel));
 }
 

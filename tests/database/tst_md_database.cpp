@@ -3,6 +3,7 @@
 #include "common/Contexto.h"
 #include "gui/Boxes.h"
 #include "support/FbFixture.h"
+#include "support/MDComTrabalhador.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -30,7 +31,10 @@ class TstMdDatabase : public QObject
 
 private:
     std::unique_ptr<FbFixture> fb;
-    std::unique_ptr<TMD> md;
+    // The module on its worker, as the program makes it; these operations use the
+    // module's own connection.
+    MDComTrabalhador modulo;
+    std::unique_ptr<TMD>& md = modulo.md;
     QList<Boxes::Event> boxes;
 
     int committedRows(const QString& where = QString())
@@ -64,13 +68,13 @@ private slots:
             return 1;
         });
         fb->exec(QStringLiteral("DELETE FROM T"));
-        md = std::make_unique<TMD>();
+        modulo.Novo();
         md->ibdConexao->DatabaseName = fb->databaseName();
         md->ibdConexao->Params = fb->params();
     }
     void cleanup()
     {
-        md.reset();
+        modulo.Encerrar();
         m_contexto.emplace();
     }
 

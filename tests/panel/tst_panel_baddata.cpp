@@ -108,7 +108,7 @@ void TstPanelBadData::chamadaEstranha()
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     w.janela.resize(1366, 768);
     w.janela.show();
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
 
     QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
     QCOMPARE(w.janela.lblSenha1()->text(), senha);
@@ -137,7 +137,7 @@ void TstPanelBadData::chamadaEstranha()
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(w.janela.lblSenha2()->text(), senha);
     QVERIFY(caixas.isEmpty());
@@ -188,14 +188,11 @@ void TstPanelBadData::cadastroEstranho()
 
     bool visto = false, fundo = false;
     QString caminhoAlerta;
-    QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = PainelBanco::PainelAberto();
-        if (!w)
-            return;
+    const auto sonda = PainelBanco::AoExibir([&](TfrmPainelSenha& w) {
         visto = true;
-        fundo = !w->imgBackground()->isEmpty();
-        caminhoAlerta = PainelBanco::ControleDe(w)->alerta();
-        w->close();
+        fundo = !w.imgBackground()->isEmpty();
+        caminhoAlerta = PainelBanco::ControleDe(&w)->alerta();
+        w.close();
     });
     ExibirPainel(*origem, CadastroDe(*md));
 

@@ -1,6 +1,7 @@
 // The panel against a real database: calls shown on the window, new calls on the
 // next tick, a database that goes away and comes back, the call alert, and the
 // panel's start (resolution warning, background, first tick).
+#include "app/ClienteBanco.h"
 #include "app/OrigemConsultaBanco.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
@@ -15,7 +16,6 @@
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
-#include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
 
 #include <QApplication>
@@ -103,7 +103,7 @@ void TstPanelDb::chamadasNaJanela()
 
     Painel w(*origem, CadastroDe(*md));
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
 
     QCOMPARE(Slots(w.janela), (QStringList { "  105", "", "103", "102", "101" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
@@ -130,7 +130,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     Chamar(*fb, 1, "7", "ANA");
     Painel w(*origem, CadastroDe(*md));
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     QCOMPARE(Slots(w.janela), (QStringList { "7", "", "", "", "" }));
     QVERIFY(!w.janela.imgSetaG()->isHidden());
     QVERIFY(w.janela.imgSetaP()->isHidden());
@@ -153,7 +153,7 @@ void TstPanelDb::bancoCortadoERestaurado()
     Chamar(*fb, 2, "42", "BIA");
     Painel w(*origem, CadastroDe(*md));
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
@@ -212,7 +212,7 @@ void TstPanelDb::alertaToca()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
     QCOMPARE(w.controle.ultimaChamada(), 5);
@@ -232,7 +232,7 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     QCOMPARE(fake->playCount(), qtde);
 }
 
@@ -250,7 +250,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    UmaConsulta(w); // ticks by hand here
+    PainelBanco::UmaConsultaEsperando(w); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
@@ -260,7 +260,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
 
     Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     // The sound stopped at once and the new call's sequence began from the start.
     QCOMPARE(
         fake->log(), (QStringList { "close " + som, "open " + som, "play " + som + " start" }));
@@ -304,7 +304,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     w.janela.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -362,7 +362,7 @@ void TstPanelDb::alertaSemArquivo()
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     // First tick (start of the panel): the error goes to the caller.
-    QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->Tique());
+    QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->TiqueEsperando());
     QVERIFY(w.controle.ciclo()->timer()->isActive());
     QCOMPARE(w.controle.ultimaChamada(), 2);
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
@@ -393,13 +393,13 @@ void TstPanelDb::seqAlemDe32Bits()
 {
     QFETCH(bool, comSom);
     FakeMediaBackend::install();
+    origem.reset();
+    Encerrar();
     fb.reset();
     fb = std::make_unique<FbFixture>(PainelBanco::TabelaSenha(true));
     QVERIFY2(fb->ok(), qPrintable(fb->error()));
-    origem.reset();
-    md = PainelBanco::NovoMD(*fb);
+    NovoModulo();
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
-    origem = PainelBanco::OrigemDoMD(*md);
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
 
     QTemporaryDir dir;
@@ -412,7 +412,7 @@ void TstPanelDb::seqAlemDe32Bits()
     if (comSom)
         w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("41"));
     QCOMPARE(w.controle.ultimaChamada(), comSom ? 7 : 0);
     caixas.clear();
@@ -479,15 +479,12 @@ void TstPanelDb::exibirForm()
         QColor cor;
         QSize tamanho;
     } visto;
-    QTimer::singleShot(0, [&visto] {
-        TfrmPainelSenha* w = PainelBanco::PainelAberto();
-        if (!w)
-            return;
-        visto = { true, w->isVisible(), PainelBanco::ControleDe(w)->ciclo()->timer()->isActive(),
-            !w->imgBackground()->isEmpty(), w->lblSenha1()->text(),
-            PainelBanco::ControleDe(w)->alerta(), PainelBanco::ControleDe(w)->ciclo()->sql(),
-            w->lblTraco()->palette().color(QPalette::WindowText), w->size() };
-        w->close();
+    const auto sonda = PainelBanco::AoExibir([&visto](TfrmPainelSenha& w) {
+        visto = { true, w.isVisible(), PainelBanco::ControleDe(&w)->ciclo()->timer()->isActive(),
+            !w.imgBackground()->isEmpty(), w.lblSenha1()->text(),
+            PainelBanco::ControleDe(&w)->alerta(), PainelBanco::ControleDe(&w)->ciclo()->sql(),
+            w.lblTraco()->palette().color(QPalette::WindowText), w.size() };
+        w.close();
     });
     ExibirPainel(*origem, CadastroDe(*md));
 
@@ -516,7 +513,9 @@ void TstPanelDb::exibirForm()
 
 void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 {
-    md->ibdConexao->DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
+    NoTrabalhador([this](ConexaoBanco& c) {
+        c.db.DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
+    });
     QVERIFY_THROWS_EXCEPTION(Exception, ExibirPainel(*origem, CadastroDe(*md)));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
@@ -547,15 +546,12 @@ void TstPanelDb::midiaCopiadaDoWindows()
     bool fundoCarregado = false;
     QString alerta;
     QString tocado;
-    QTimer::singleShot(0, [&] {
-        TfrmPainelSenha* w = PainelBanco::PainelAberto();
-        if (!w)
-            return;
-        fundoCarregado = !w->imgBackground()->isEmpty();
-        alerta = PainelBanco::ControleDe(w)->alerta();
+    const auto sonda = PainelBanco::AoExibir([&](TfrmPainelSenha& w) {
+        fundoCarregado = !w.imgBackground()->isEmpty();
+        alerta = PainelBanco::ControleDe(&w)->alerta();
         if (FakeMediaBackend* fake = FakeMediaBackend::last())
             tocado = fake->currentFile();
-        w->close();
+        w.close();
     });
     ExibirPainel(*origem, CadastroDe(*md));
 
@@ -583,7 +579,10 @@ void TstPanelDb::linhasDaConsulta()
     Chamar(*fb, 2, "102", QString());
     Chamar(*fb, 3, "103", QStringLiteral("BIA"));
     Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
-    const ResultadoConsulta r = LerConsulta(*md->ibdConexao, MontarSQLConsulta(1, 1), umaPorVez);
+    ResultadoConsulta r;
+    NoTrabalhador([&r, umaPorVez](ConexaoBanco& c) {
+        r = LerConsulta(c.db, MontarSQLConsulta(1, 1), umaPorVez);
+    });
     QVERIFY(r.ok());
     QCOMPARE(int(r.linhas().size()), 4);
     QStringList vistas;
@@ -603,11 +602,12 @@ void TstPanelDb::rajadaComNomesDoBanco()
     ContextoAtual().agora = [&agora] { return agora; };
     md->recursos.bUmaPorVez = true;
     md->recursos.iSegundosPorChamada = 2;
+    origem = std::make_unique<OrigemConsultaBanco>(*cliente, md->recursos.bUmaPorVez);
     Chamar(*fb, 1, "100", "ZECA");
     Painel w(*origem, CadastroDe(*md));
     w.setRecursos(md->recursos);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("100"));
 
     const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
@@ -616,8 +616,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
     QStringList vistas;
     for (int vez = 0; vez < 12 && w.controle.fila(); ++vez) {
         if (vez % 2 == 0) {
-            w.controle.ciclo()->Tique(); // polls go on during the turns
-            w.controle.ciclo()->timer()->stop();
+            PainelBanco::UmaConsultaEsperando(w); // polls go on during the turns
         } else {
             w.controle.VezDaFila();
         }

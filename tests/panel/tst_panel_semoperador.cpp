@@ -19,7 +19,6 @@
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/GerenteServico.h"
-#include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
 
 #include <QFile>
@@ -128,23 +127,26 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setSemOperador(true);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    UmaConsulta(w); // ticks by hand, with the clock in hand
+    PainelBanco::UmaConsultaEsperando(w); // ticks by hand, with the clock in hand
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
     QVERIFY(w.janela.faixaStatus()->isHidden());
     const QRect senha1 = w.janela.lblSenha1()->geometry();
 
-    // Away: a database name that no longer opens, after an optional cut by the server.
+    // Away: the worker's database name no longer opens, after an optional cut by the
+    // server.
     if (servidorCorta)
         fb->cutOtherAttachments();
-    const QString nome = md->ibdConexao->DatabaseName;
-    md->ibdConexao->DatabaseName = nome + QStringLiteral(".fora");
-    if (!servidorCorta)
-        md->ibdConexao->Close();
+    const QString nome = fb->databaseName();
+    NoTrabalhador([&nome, servidorCorta](ConexaoBanco& c) {
+        c.db.DatabaseName = nome + QStringLiteral(".fora");
+        if (!servidorCorta)
+            c.db.Close();
+    });
     for (int s = 1; s <= 20; ++s) {
         agora += 1000;
-        w.controle.ciclo()->Tique();
+        w.controle.ciclo()->TiqueEsperando();
         QVERIFY(caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
         QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
@@ -160,10 +162,10 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     QCOMPARE(w.janela.lblSenha1()->x(), senha1.x());
 
     // Back, with a call made meanwhile: one tick and everything is current.
-    md->ibdConexao->DatabaseName = nome;
+    NoTrabalhador([&nome](ConexaoBanco& c) { c.db.DatabaseName = nome; });
     Chamar(*fb, 3, "43", "CAIO");
     agora += 1000;
-    w.controle.ciclo()->Tique();
+    w.controle.ciclo()->TiqueEsperando();
     QVERIFY(w.janela.faixaStatus()->isHidden());
     QCOMPARE(Slots(w.janela), (QStringList { "43", "42", "41", "", "" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("CAIO"));
@@ -196,13 +198,15 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setSemOperador(true);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
-    md->ibdConexao->Close();
-    md->ibdConexao->DatabaseName += QStringLiteral(".fora");
+    NoTrabalhador([](ConexaoBanco& c) {
+        c.db.Close();
+        c.db.DatabaseName += QStringLiteral(".fora");
+    });
     agora += 1000;
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     QCOMPARE(Slots(w.janela), (QStringList { "105", "104", "103", "102", "101" }));
 
     TFaixaStatus* faixa = w.janela.faixaStatus();
@@ -241,13 +245,13 @@ void TstPanelSemOperador::alertaSemArquivo()
     w.controle.setSemOperador(true);
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->Tique(); // the first tick of the start: nothing escapes it
+    w.controle.ciclo()->TiqueEsperando(); // the first tick of the start: nothing escapes it
     w.controle.ciclo()->timer()->stop();
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("10"));
     QCOMPARE(w.controle.ultimaChamada(), 1);
 
     Chamar(*fb, 2, "11", "BIA");
-    UmaConsulta(w);
+    PainelBanco::UmaConsultaEsperando(w);
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.controle.ultimaChamada(), 2);
     QVERIFY(caixas.isEmpty());
@@ -284,7 +288,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     for (MediaBackend::Result fim : fins) {
         ++seq;
         Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
-        UmaConsulta(w);
+        PainelBanco::UmaConsultaEsperando(w);
         QCOMPARE(w.janela.lblSenha1()->text(), QString::number(10 + seq));
         FakeMediaBackend* fake = FakeMediaBackend::last();
         QVERIFY(fake && fake->isPlaying());
@@ -320,7 +324,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     w.controle.setSemOperador(semOperador);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     if (bancoFora)
-        md->ibdConexao->DatabaseName += QStringLiteral(".fora");
+        NoTrabalhador([](ConexaoBanco& c) { c.db.DatabaseName += QStringLiteral(".fora"); });
     AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick

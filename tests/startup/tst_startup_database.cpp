@@ -1,11 +1,13 @@
 // The panel registration load and the whole start-up sequence against the real
 // database server.
 #include "StartupHarness.h"
+#include "app/ClienteBanco.h"
 #include "app/RegrasInicio.h"
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "support/FbFixture.h"
+#include "support/MDComTrabalhador.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -55,11 +57,12 @@ void preset(TMD& md)
     md.sPNL_CORFONTETEXTO = s.cor;
 }
 
-void connectTo(TMD& md, const FbFixture& fb)
+// The auxiliary transaction of the worker's connection is active.
+bool auxAtiva(MDComTrabalhador& m)
 {
-    md.ibdConexao->DatabaseName = fb.databaseName();
-    md.ibdConexao->Params = fb.params();
-    md.ibdConexao->Open();
+    bool ativa = false;
+    m.NoTrabalhador([&ativa](ConexaoBanco& c) { ativa = c.aux.InTransaction(); });
+    return ativa;
 }
 
 } // namespace
@@ -165,8 +168,9 @@ void TestStartupDatabase::registration()
     QFETCH(int, qtde);
     QFETCH(QString, cor);
 
-    TMD md;
-    connectTo(md, *m_fb);
+    MDComTrabalhador m;
+    m.Conectar(*m_fb);
+    TMD& md = *m.md;
     preset(md);
     md.iLojaPadrao = loja;
     md.iPNL_CODIGO = static_cast<int16_t>(painel);
@@ -188,7 +192,7 @@ void TestStartupDatabase::registration()
     QCOMPARE(md.sPNL_CORFONTETEXTO, stored ? cor : before.cor);
     QCOMPARE(md.DataSetsVivos(), 0);
     // The load runs in the auxiliary transaction.
-    QVERIFY(md.ibtAux->InTransaction());
+    QVERIFY(auxAtiva(m));
 }
 
 void TestStartupDatabase::paddedFlagEnables()
@@ -197,8 +201,9 @@ void TestStartupDatabase::paddedFlagEnables()
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     fb.exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 1, 'a', 'b', 1, 'S', 'clRed')"));
     fb.exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, 'a', 'b', 1, ' S', 'clRed')"));
-    TMD md;
-    connectTo(md, fb);
+    MDComTrabalhador m;
+    m.Conectar(fb);
+    TMD& md = *m.md;
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
     QVERIFY(md.CarregarConfig()); // "S  " read without its trailing blanks
@@ -212,8 +217,9 @@ void TestStartupDatabase::queryFailureReadsAsUnregistered()
 {
     FbFixture fb({ QStringLiteral("CREATE TABLE OUTRA (X INTEGER)") });
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    TMD md;
-    connectTo(md, fb);
+    MDComTrabalhador m;
+    m.Conectar(fb);
+    TMD& md = *m.md;
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 1;
     QVERIFY(!md.CarregarConfig());
@@ -232,8 +238,9 @@ void TestStartupDatabase::datasetFreedWhenLeftByError()
     ContextoAtual().respostaCaixa = ([](const Boxes::Event&) -> std::optional<int> {
         throw Exception(QStringLiteral("falha na janela"));
     });
-    TMD md;
-    connectTo(md, *m_fb);
+    MDComTrabalhador m;
+    m.Conectar(*m_fb);
+    TMD& md = *m.md;
     md.iLojaPadrao = 1;
     md.iPNL_CODIGO = 2;
     QVERIFY_THROWS_EXCEPTION(Exception, md.CarregarConfig());
@@ -283,7 +290,8 @@ void TestStartupDatabase::wholeSequence()
     h.writePanelIni(
         QStringLiteral("[Configuracoes]\r\nPainel=%1\r\nTerminal=3\r\n").arg(painel).toUtf8());
 
-    auto md = std::make_unique<TMD>();
+    MDComTrabalhador m;
+    auto& md = m.md;
     bool halted = false;
     try {
         md->DataModuleCreate();
@@ -291,12 +299,21 @@ void TestStartupDatabase::wholeSequence()
         halted = true;
     }
     QCOMPARE(halted, !completes);
-    QCOMPARE(md->ibdConexao->DatabaseName,
+    // The worker's connection, attached with the settings files' name and credentials.
+    QString nome;
+    QStringList params;
+    bool conectado = false;
+    m.NoTrabalhador([&](ConexaoBanco& c) {
+        nome = c.db.DatabaseName;
+        params = c.db.Params;
+        conectado = c.db.Connected();
+    });
+    QCOMPARE(nome,
         TestEnv::fbHost() + QLatin1Char(':') + folder.dir.path() + QStringLiteral("/Zabrel.fdb"));
-    QCOMPARE(md->ibdConexao->Params,
+    QCOMPARE(params,
         QStringList({ QStringLiteral("user_name=") + TestEnv::fbUser(),
             QStringLiteral("password=") + TestEnv::fbPassword() }));
-    QVERIFY(md->ibdConexao->Connected());
+    QVERIFY(conectado);
     QVERIFY(QFileInfo::exists(h.lockFile(3)));
     if (completes) {
         QVERIFY(h.events.isEmpty());
@@ -322,7 +339,8 @@ void TestStartupDatabase::wholeSequenceBadCredentials()
                          .arg(TestEnv::fbHost(), folder.dir.path(), senha)
                          .toUtf8());
     h.writePanelIni("[Configuracoes]\r\nPainel=1\r\nTerminal=4\r\n");
-    auto md = std::make_unique<TMD>();
+    MDComTrabalhador m;
+    auto& md = m.md;
     QString error;
     try {
         md->DataModuleCreate();

@@ -5,6 +5,7 @@
 #include "app/untMD.h"
 #include "common/Exceptions.h"
 #include "support/DiskFaults.h"
+#include "support/MDComTrabalhador.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,8 @@ void TestRegrasInicio::launchFolder()
     QFETCH(bool, refused);
     StartupHarness h(folder, args);
     h.writeZabrelIni("[Configuracoes]\r\nLojaPadrao=1\r\n");
-    TMD md;
+    MDComTrabalhador m;
+    TMD& md = *m.md;
     const Run r = runSequence(md);
     QCOMPARE(r.outcome, Outcome::Halt);
 
@@ -109,7 +111,8 @@ void TestRegrasInicio::launchFolder()
 void TestRegrasInicio::missingSharedSettings()
 {
     StartupHarness h;
-    TMD md;
+    MDComTrabalhador m;
+    TMD& md = *m.md;
     const Run r = runSequence(md);
     QCOMPARE(r.outcome, Outcome::Halt); // the dialog, closed unsaved
     const auto warnings = h.eventsOf(Boxes::Kind::Warning);
@@ -141,7 +144,8 @@ void TestRegrasInicio::storeNumber()
     QFETCH(QString, error);
     StartupHarness h;
     h.writeZabrelIni("[Configuracoes]\r\nLojaPadrao=" + value + "\r\n");
-    TMD md;
+    MDComTrabalhador m;
+    TMD& md = *m.md;
     const Run r = runSequence(md);
     QVERIFY(h.events.isEmpty());
     if (error.isEmpty()) {
@@ -199,7 +203,8 @@ void TestRegrasInicio::panelSettings()
     h.writeZabrelIni(kUnreachableIni);
     if (!ini.isNull())
         h.writePanelIni(ini);
-    auto md = std::make_unique<TMD>();
+    MDComTrabalhador m;
+    auto& md = m.md;
     const Run r = runSequence(*md);
     QCOMPARE(md->iPNL_CODIGO, painel);
     QCOMPARE(md->iTerminal, terminal);
@@ -230,7 +235,8 @@ void TestRegrasInicio::panelFolderCannotBeCreated()
     h.writeZabrelIni("[Configuracoes]\r\nLojaPadrao=1\r\n");
     const QString folder = h.root() + QStringLiteral("/falta/PDVZabrel");
     qputenv("PDVZABREL_DIR", folder.toUtf8());
-    TMD md;
+    MDComTrabalhador m;
+    TMD& md = *m.md;
     const Run r = runSequence(md);
     QCOMPARE(r.outcome, Outcome::Error);
     QCOMPARE(
@@ -244,7 +250,8 @@ void TestRegrasInicio::dialogSavedGoesOn()
     h.writeZabrelIni(kUnreachableIni);
     h.typePainel = QStringLiteral("05");
     h.typeTerminal = QStringLiteral("7");
-    auto md = std::make_unique<TMD>();
+    MDComTrabalhador m;
+    auto& md = m.md;
     const Run r = runSequence(*md);
     QCOMPARE(h.dialog.times, 1);
     QCOMPARE(md->iPNL_CODIGO, 5);
@@ -266,7 +273,8 @@ void TestRegrasInicio::lockRefused()
     StartupHarness h;
     h.writeZabrelIni(kUnreachableIni);
     h.writePanelIni("[Configuracoes]\r\nPainel=1\r\nTerminal=42\r\n");
-    auto first = std::make_unique<TMD>();
+    MDComTrabalhador primeiro;
+    auto& first = primeiro.md;
     QCOMPARE(runSequence(*first).outcome, Outcome::Error); // holds the lock
     QFile lock(h.lockFile(42));
     QVERIFY(lock.open(QIODevice::ReadOnly));
@@ -275,7 +283,8 @@ void TestRegrasInicio::lockRefused()
     QVERIFY(content.startsWith("VornPainelSenha 42 ATIVADO EM "));
 
     h.events.clear();
-    auto second = std::make_unique<TMD>();
+    MDComTrabalhador segundo;
+    auto& second = segundo.md;
     QCOMPARE(runSequence(*second).outcome, Outcome::Halt);
     QCOMPARE(h.events.size(), 1);
     QCOMPARE(h.events[0].kind, Boxes::Kind::Mensagem);
@@ -325,9 +334,9 @@ void TestRegrasInicio::lockFolderFaults()
             full = std::make_unique<DiskFaults::FileSizeLimit>(0);
             QVERIFY(full->ok());
         }
-        auto module = std::make_unique<TMD>();
-        run = runSequence(*module);
-        module.reset();
+        MDComTrabalhador m;
+        run = runSequence(*m.md);
+        m.md.reset();
     }
     QCOMPARE(run.outcome, Outcome::Halt);
     QCOMPARE(h.events.size(), 1);

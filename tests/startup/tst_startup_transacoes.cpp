@@ -8,6 +8,7 @@
 #include "common/Contexto.h"
 #include "panel/DecisaoConsulta.h"
 #include "support/FbFixture.h"
+#include "support/MDComTrabalhador.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -86,13 +87,20 @@ void TestStartupTransacoes::pollHoldsNothingBack()
             .toUtf8());
     h.writePanelIni(QByteArrayLiteral("[Configuracoes]\r\nPainel=1\r\nTerminal=4\r\n"));
 
-    auto md = std::make_unique<TMD>();
+    MDComTrabalhador m;
+    auto& md = m.md;
     md->DataModuleCreate();
     QVERIFY(h.events.isEmpty());
     QCOMPARE(md->sPNL_IMAGEM, QStringLiteral("fundo.jpg"));
-    // The panel's first tick, as the window runs it right after the start-up.
+    // The panel's poll, as the worker runs it for the window.
     const QString sql = MontarSQLConsulta(1, 1);
-    QVERIFY(LerConsulta(*md->ibdConexao, sql).ok());
+    auto consultar = [&m, &sql] {
+        ResultadoConsulta r;
+        m.NoTrabalhador([&r, &sql](ConexaoBanco& c) { r = LerConsulta(c.db, sql); });
+        return r;
+    };
+    // The first tick, right after the start-up.
+    QVERIFY(consultar().ok());
     // The newest transaction the panel holds now (the start-up's and the first tick's;
     // the header page on disk lags behind the server, so the numbers come from the
     // monitoring tables). The panel's is the only other attachment.
@@ -107,7 +115,7 @@ void TestStartupTransacoes::pollHoldsNothingBack()
         fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', 'CLIENTE')")
                     .arg(i)
                     .arg(100 + i));
-        const ResultadoConsulta r = LerConsulta(*md->ibdConexao, sql);
+        const ResultadoConsulta r = consultar();
         QVERIFY2(r.ok(), qPrintable(r.falha() ? r.falha()->texto : QString()));
         QVERIFY(!r.linhas().empty());
         // Read committed: each tick sees the call committed just before it.

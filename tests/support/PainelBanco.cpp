@@ -3,12 +3,13 @@
 #include "app/OrigemConsultaBanco.h"
 #include "app/TrabalhadorBanco.h"
 #include "app/untMD.h"
+#include "panel/CicloConsulta.h"
 #include "panel/Painel.h"
 #include "support/FbFixture.h"
-#include "support/OrigemSimulada.h"
 
 #include <QApplication>
 #include <QSize>
+#include <QTimer>
 
 namespace PainelBanco
 {
@@ -20,32 +21,10 @@ QStringList TabelaSenha(bool seqBigint)
                  .arg(seqBigint ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER")) };
 }
 
-std::unique_ptr<TMD> NovoMD(const FbFixture& fb)
-{
-    auto md = std::make_unique<TMD>();
-    md->ibdConexao->DatabaseName = fb.databaseName();
-    md->ibdConexao->Params = fb.params();
-    md->iLojaPadrao = 1;
-    md->iPNL_CODIGO = 1;
-    md->iPNL_QTDEALERTA = 1;
-    return md;
-}
-
-std::unique_ptr<OrigemSimulada> OrigemDoMD(TMD& md)
-{
-    auto o = std::make_unique<OrigemSimulada>();
-    TMD* m = &md;
-    o->gerar = [m](const QString& sql) {
-        return LerConsulta(*m->ibdConexao, sql, m->recursos.bUmaPorVez);
-    };
-    return o;
-}
-
 ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta)
 {
-    ParametrosConexao p;
+    ParametrosConexao p = MDComTrabalhador::ParametrosDe(fb);
     p.sBanco = QStringLiteral("127.0.0.1/%1:%2").arg(porta).arg(fb.filePath());
-    p.params = fb.params();
     return p;
 }
 
@@ -62,6 +41,22 @@ TfrmPainelSenha* PainelAberto()
     return nullptr;
 }
 
+std::unique_ptr<QTimer> AoExibir(std::function<void(TfrmPainelSenha&)> acao)
+{
+    auto sonda = std::make_unique<QTimer>();
+    sonda->setInterval(10);
+    QTimer* t = sonda.get();
+    QObject::connect(t, &QTimer::timeout, t, [t, acao = std::move(acao)] {
+        TfrmPainelSenha* w = PainelAberto();
+        if (!w || !w->isVisible())
+            return;
+        t->stop();
+        acao(*w);
+    });
+    t->start();
+    return sonda;
+}
+
 void GravarCaixas(QList<Boxes::Event>& caixas)
 {
     caixas.clear();
@@ -73,6 +68,12 @@ void GravarCaixas(QList<Boxes::Event>& caixas)
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
 }
 
+void UmaConsultaEsperando(Painel& p)
+{
+    p.controle.ciclo()->TiqueEsperando();
+    p.controle.ciclo()->timer()->stop();
+}
+
 Banco::Banco() = default;
 Banco::~Banco() = default;
 
@@ -81,16 +82,26 @@ bool Banco::PrepararBanco()
     fb = std::make_unique<FbFixture>(TabelaSenha());
     if (!fb->ok())
         return false;
-    md = NovoMD(*fb);
-    origem = OrigemDoMD(*md);
+    NovoModulo();
     GravarCaixas(caixas);
     return true;
+}
+
+void Banco::NovoModulo()
+{
+    origem.reset();
+    Novo();
+    Configurar(*fb);
+    md->iLojaPadrao = 1;
+    md->iPNL_CODIGO = 1;
+    md->iPNL_QTDEALERTA = 1;
+    origem = std::make_unique<OrigemConsultaBanco>(*cliente);
 }
 
 void Banco::DesfazerBanco()
 {
     origem.reset();
-    md.reset();
+    Encerrar();
     fb.reset();
 }
 
