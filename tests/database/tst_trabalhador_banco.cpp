@@ -25,12 +25,6 @@ namespace
 
 constexpr int kPrazoSegundos = 3;
 
-void Chamar(const FbFixture& fb, int seq, const QString& senha)
-{
-    fb.exec(
-        QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', 'NOME')").arg(seq).arg(senha));
-}
-
 bool AguardandoVisivel()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -66,8 +60,8 @@ void TstTrabalhadorBanco::silencioNoMeio()
 {
     FbFixture fb(PainelBanco::TabelaSenha());
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    Chamar(fb, 1, "41");
-    Chamar(fb, 2, "42");
+    PainelBanco::Chamar(fb, 1, "41");
+    PainelBanco::Chamar(fb, 2, "42");
     Retransmissor relay(TestEnv::fbHost(), 3050);
     QVERIFY(relay.Iniciar());
 
@@ -100,7 +94,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     QTest::qWait(2 * kPrazoSegundos * 1000);
     QVERIFY(cliente.Abandonados() <= ClienteBanco::kMaxAbandonados);
 
-    Chamar(fb, 3, "43");
+    PainelBanco::Chamar(fb, 3, "43");
     relay.Retomar();
     relogio.restart();
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -116,7 +110,7 @@ void TstTrabalhadorBanco::silencioNoInicio()
 {
     FbFixture fb(PainelBanco::TabelaSenha());
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
-    Chamar(fb, 1, "77");
+    PainelBanco::Chamar(fb, 1, "77");
     Retransmissor relay(TestEnv::fbHost(), 3050);
     QVERIFY(relay.Iniciar());
     relay.Silenciar();
@@ -189,7 +183,7 @@ void TstTrabalhadorBanco::linhasPeloTrabalhador()
     FbFixture fb(PainelBanco::TabelaSenha());
     QVERIFY2(fb.ok(), qPrintable(fb.error()));
     for (int seq = 1; seq <= 3; ++seq)
-        Chamar(fb, seq, QString::number(100 + seq));
+        PainelBanco::Chamar(fb, seq, QString::number(100 + seq));
     ClienteBanco cliente;
     ParametrosConexao p;
     p.sBanco = fb.databaseName();

@@ -31,25 +31,6 @@
 namespace
 {
 
-void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf, int loja = 1,
-    int painel = 1)
-{
-    auto texto = [](const QString& s) {
-        return s.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + s + QLatin1Char('\'');
-    };
-    fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (%1, %2, %3, %4, %5)")
-                .arg(loja)
-                .arg(painel)
-                .arg(seq)
-                .arg(texto(senha), texto(inf)));
-}
-
-QStringList Slots(const TfrmPainelSenha& w)
-{
-    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
-        w.lblSenha4()->text(), w.lblSenha5()->text() };
-}
-
 } // namespace
 
 class TstPanelDb : public QObject, private PainelBanco::Banco
@@ -93,19 +74,19 @@ void TstPanelDb::cleanup()
 
 void TstPanelDb::chamadasNaJanela()
 {
-    Chamar(*fb, 1, "101", "ANA");
-    Chamar(*fb, 2, "102", QString());
-    Chamar(*fb, 3, "103", "  JOSE ");
-    Chamar(*fb, 9, "999", "OUTRO PAINEL", 1, 2);
-    Chamar(*fb, 8, "888", "OUTRA LOJA", 2, 1);
-    Chamar(*fb, 4, QString(), "SEM NUMERO");
-    Chamar(*fb, 5, "  105", QString());
+    PainelBanco::Chamar(*fb, 1, "101", "ANA");
+    PainelBanco::Chamar(*fb, 2, "102", QString());
+    PainelBanco::Chamar(*fb, 3, "103", "  JOSE ");
+    PainelBanco::Chamar(*fb, 9, "999", "OUTRO PAINEL", 1, 2);
+    PainelBanco::Chamar(*fb, 8, "888", "OUTRA LOJA", 2, 1);
+    PainelBanco::Chamar(*fb, 4, QString(), "SEM NUMERO");
+    PainelBanco::Chamar(*fb, 5, "  105", QString());
 
     Painel w(*origem, CadastroDe(*md));
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     w.controle.ciclo()->TiqueEsperando();
 
-    QCOMPARE(Slots(w.janela), (QStringList { "  105", "", "103", "102", "101" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "  105", "", "103", "102", "101" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
     QVERIFY(!w.janela.imgSetaG()->isHidden());
     QVERIFY(!w.janela.imgSetaP()->isHidden());
@@ -127,11 +108,11 @@ void TstPanelDb::chamadasNaJanela()
 void TstPanelDb::novaChamadaNoProximoTique()
 {
     ContextoAtual().tamanhoTela = ([] { return QSize(1920, 1080); });
-    Chamar(*fb, 1, "7", "ANA");
+    PainelBanco::Chamar(*fb, 1, "7", "ANA");
     Painel w(*origem, CadastroDe(*md));
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     w.controle.ciclo()->TiqueEsperando();
-    QCOMPARE(Slots(w.janela), (QStringList { "7", "", "", "", "" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "7", "", "", "", "" }));
     QVERIFY(!w.janela.imgSetaG()->isHidden());
     QVERIFY(w.janela.imgSetaP()->isHidden());
     QCOMPARE(w.janela.lblInfAdicional()->y(), 220);
@@ -139,9 +120,9 @@ void TstPanelDb::novaChamadaNoProximoTique()
 
     w.janela.show();
     w.controle.ciclo()->timer()->start();
-    Chamar(*fb, 2, "8", "BIA");
+    PainelBanco::Chamar(*fb, 2, "8", "BIA");
     QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("8"));
-    QCOMPARE(Slots(w.janela), (QStringList { "8", "7", "", "", "" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "8", "7", "", "", "" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
     QVERIFY(!w.janela.imgSetaP()->isHidden());
     QCOMPARE(w.janela.lblSenha1()->y(), 410);
@@ -149,12 +130,12 @@ void TstPanelDb::novaChamadaNoProximoTique()
 
 void TstPanelDb::bancoCortadoERestaurado()
 {
-    Chamar(*fb, 1, "41", "ANA");
-    Chamar(*fb, 2, "42", "BIA");
+    PainelBanco::Chamar(*fb, 1, "41", "ANA");
+    PainelBanco::Chamar(*fb, 2, "42", "BIA");
     Painel w(*origem, CadastroDe(*md));
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     w.controle.ciclo()->TiqueEsperando();
-    QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
     bool timerLigadoNaCaixa = false;
@@ -165,9 +146,9 @@ void TstPanelDb::bancoCortadoERestaurado()
             ++erros;
             timerLigadoNaCaixa |= w.controle.ciclo()->timer()->isActive();
             if (erros == 1)
-                slotsNaCaixa = Slots(w.janela) << w.janela.lblInfAdicional()->text()
-                                               << QString::number(w.janela.imgSetaG()->isHidden())
-                                               << QString::number(w.janela.imgSetaP()->isHidden());
+                slotsNaCaixa = Textos(w.janela) << w.janela.lblInfAdicional()->text()
+                                                << QString::number(w.janela.imgSetaG()->isHidden())
+                                                << QString::number(w.janela.imgSetaP()->isHidden());
         }
         return 1;
     });
@@ -186,8 +167,8 @@ void TstPanelDb::bancoCortadoERestaurado()
     // The database answers again: the next tick restores the display.
     QTRY_VERIFY_WITH_TIMEOUT(
         !w.janela.imgSetaG()->isHidden() && w.janela.lblInfAdicional()->text() == "BIA", 10000);
-    Chamar(*fb, 3, "43", "CAIO");
-    QTRY_COMPARE(Slots(w.janela), (QStringList { "43", "42", "41", "", "" }));
+    PainelBanco::Chamar(*fb, 3, "43", "CAIO");
+    QTRY_COMPARE(Textos(w.janela), (QStringList { "43", "42", "41", "", "" }));
 }
 
 void TstPanelDb::alertaToca_data()
@@ -207,7 +188,7 @@ void TstPanelDb::alertaToca()
     f.close();
     FakeMediaBackend::install();
     md->iPNL_QTDEALERTA = qtde;
-    Chamar(*fb, 5, "50", "ANA");
+    PainelBanco::Chamar(*fb, 5, "50", "ANA");
 
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
@@ -245,7 +226,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     f.close();
     FakeMediaBackend::install();
     md->iPNL_QTDEALERTA = 3;
-    Chamar(*fb, 5, "50", "ANA");
+    PainelBanco::Chamar(*fb, 5, "50", "ANA");
 
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
@@ -258,7 +239,7 @@ void TstPanelDb::novaChamadaCortaASequencia()
     QCOMPARE(fake->playCount(), 2);
     QVERIFY(fake->isPlaying()); // the second play runs
 
-    Chamar(*fb, 6, "51", "BIA");
+    PainelBanco::Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
     PainelBanco::UmaConsultaEsperando(w);
     // The sound stopped at once and the new call's sequence began from the start.
@@ -299,7 +280,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
             return std::nullopt; // the real window, with its own loop
         return 1;
     });
-    Chamar(*fb, 1, "10", "ANA");
+    PainelBanco::Chamar(*fb, 1, "10", "ANA");
 
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
@@ -322,7 +303,7 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
             return;
         if (!perguntaAberta) {
             perguntaAberta = true;
-            Chamar(*fb, 2, "11", "BIA");
+            PainelBanco::Chamar(*fb, 2, "11", "BIA");
             relogio.start();
             return;
         }
@@ -355,8 +336,8 @@ void TstPanelDb::alertaSemArquivo()
     FakeMediaBackend::install();
     md->iPNL_QTDEALERTA = 2;
     const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
-    Chamar(*fb, 1, "10", "ANA");
-    Chamar(*fb, 2, "11", "BIA");
+    PainelBanco::Chamar(*fb, 1, "10", "ANA");
+    PainelBanco::Chamar(*fb, 2, "11", "BIA");
 
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
@@ -370,7 +351,7 @@ void TstPanelDb::alertaSemArquivo()
     QCOMPARE(w.controle.qtdeAlerta(), 0);
 
     // From the timer: reported once; the same call is not tried again.
-    Chamar(*fb, 3, "12", "CAIO");
+    PainelBanco::Chamar(*fb, 3, "12", "CAIO");
     QTRY_COMPARE(caixas.size(), 1);
     QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
     QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
@@ -471,7 +452,7 @@ void TstPanelDb::exibirForm()
     md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
     md->sPNL_ALERTA = QStringLiteral("   ");
     md->sPNL_CORFONTETEXTO = QStringLiteral("clYellow");
-    Chamar(*fb, 1, "77", "ANA");
+    PainelBanco::Chamar(*fb, 1, "77", "ANA");
 
     struct Visto {
         bool existe = false, visivel = false, timer = false, fundo = false;
@@ -541,7 +522,7 @@ void TstPanelDb::midiaCopiadaDoWindows()
         = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
     md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
     md->sPNL_ALERTA = QStringLiteral("ding.wav");
-    Chamar(*fb, 1, "77", "ANA");
+    PainelBanco::Chamar(*fb, 1, "77", "ANA");
 
     bool fundoCarregado = false;
     QString alerta;
@@ -575,10 +556,10 @@ void TstPanelDb::linhasDaConsulta()
 {
     QFETCH(bool, umaPorVez);
     md->recursos.bUmaPorVez = umaPorVez;
-    Chamar(*fb, 1, "101", "ANA");
-    Chamar(*fb, 2, "102", QString());
-    Chamar(*fb, 3, "103", QStringLiteral("BIA"));
-    Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
+    PainelBanco::Chamar(*fb, 1, "101", "ANA");
+    PainelBanco::Chamar(*fb, 2, "102", QString());
+    PainelBanco::Chamar(*fb, 3, "103", QStringLiteral("BIA"));
+    PainelBanco::Chamar(*fb, 4, "104", QStringLiteral("CAIO"));
     ResultadoConsulta r;
     NoTrabalhador([&r, umaPorVez](ConexaoBanco& c) {
         r = LerConsulta(c.db, MontarSQLConsulta(1, 1), umaPorVez);
@@ -603,7 +584,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
     md->recursos.bUmaPorVez = true;
     md->recursos.iSegundosPorChamada = 2;
     origem = std::make_unique<OrigemConsultaBanco>(*cliente, md->recursos.bUmaPorVez);
-    Chamar(*fb, 1, "100", "ZECA");
+    PainelBanco::Chamar(*fb, 1, "100", "ZECA");
     Painel w(*origem, CadastroDe(*md));
     w.setRecursos(md->recursos);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
@@ -612,7 +593,7 @@ void TstPanelDb::rajadaComNomesDoBanco()
 
     const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
     for (int i = 0; i < nomes.size(); ++i)
-        Chamar(*fb, 2 + i, QString::number(101 + i), nomes[i]);
+        PainelBanco::Chamar(*fb, 2 + i, QString::number(101 + i), nomes[i]);
     QStringList vistas;
     for (int vez = 0; vez < 12 && w.controle.fila(); ++vez) {
         if (vez % 2 == 0) {

@@ -20,6 +20,7 @@
 #include "support/FbFixture.h"
 #include "support/GerenteServico.h"
 #include "support/PainelBanco.h"
+#include "support/TestEnv.h"
 
 #include <QFile>
 #include <QLabel>
@@ -32,18 +33,6 @@
 
 namespace
 {
-
-void Chamar(const FbFixture& fb, int seq, const QString& senha, const QString& inf)
-{
-    fb.exec(
-        QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, '%2', '%3')").arg(seq).arg(senha, inf));
-}
-
-QStringList Slots(const TfrmPainelSenha& w)
-{
-    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
-        w.lblSenha4()->text(), w.lblSenha5()->text() };
-}
 
 // Where a control of the scrolled content is, in window coordinates.
 QRect NaJanela(const TfrmPainelSenha& w, const QWidget* c)
@@ -100,14 +89,8 @@ void TstPanelSemOperador::cleanup()
 // The log's lines without their time stamps.
 QStringList TstPanelSemOperador::Registro() const
 {
-    QFile f(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList linhas;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (!l.isEmpty())
-            linhas << QString::fromUtf8(l.mid(20));
-    return linhas;
+    return TestEnv::LinhasDoRegistro(
+        pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
 }
 
 void TstPanelSemOperador::bancoForaSemCaixas_data()
@@ -122,15 +105,15 @@ void TstPanelSemOperador::bancoForaSemCaixas_data()
 void TstPanelSemOperador::bancoForaSemCaixas()
 {
     QFETCH(bool, servidorCorta);
-    Chamar(*fb, 1, "41", "ANA");
-    Chamar(*fb, 2, "42", "BIA");
+    PainelBanco::Chamar(*fb, 1, "41", "ANA");
+    PainelBanco::Chamar(*fb, 2, "42", "BIA");
     Painel w(*origem, CadastroDe(*md));
     w.controle.setSemOperador(true);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     PainelBanco::UmaConsultaEsperando(w); // ticks by hand, with the clock in hand
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
-    QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "42", "41", "", "", "" }));
     QVERIFY(w.janela.faixaStatus()->isHidden());
     const QRect senha1 = w.janela.lblSenha1()->geometry();
 
@@ -149,7 +132,7 @@ void TstPanelSemOperador::bancoForaSemCaixas()
         w.controle.ciclo()->TiqueEsperando();
         QVERIFY(caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
-        QCOMPARE(Slots(w.janela), (QStringList { "42", "41", "", "", "" }));
+        QCOMPARE(Textos(w.janela), (QStringList { "42", "41", "", "", "" }));
         QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
         QVERIFY(!w.janela.imgSetaG()->isHidden());
         QVERIFY(!w.janela.faixaStatus()->isHidden());
@@ -163,11 +146,11 @@ void TstPanelSemOperador::bancoForaSemCaixas()
 
     // Back, with a call made meanwhile: one tick and everything is current.
     NoTrabalhador([&nome](ConexaoBanco& c) { c.db.DatabaseName = nome; });
-    Chamar(*fb, 3, "43", "CAIO");
+    PainelBanco::Chamar(*fb, 3, "43", "CAIO");
     agora += 1000;
     w.controle.ciclo()->TiqueEsperando();
     QVERIFY(w.janela.faixaStatus()->isHidden());
-    QCOMPARE(Slots(w.janela), (QStringList { "43", "42", "41", "", "" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "43", "42", "41", "", "" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("CAIO"));
     QCOMPARE(w.janela.lblSenha1()->geometry().y(), senha1.y());
     QVERIFY(caixas.isEmpty());
@@ -194,7 +177,7 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     QFETCH(QSize, tela);
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     for (int i = 1; i <= 5; ++i)
-        Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
+        PainelBanco::Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
     Painel w(*origem, CadastroDe(*md));
     w.controle.setSemOperador(true);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
@@ -207,7 +190,7 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     });
     agora += 1000;
     PainelBanco::UmaConsultaEsperando(w);
-    QCOMPARE(Slots(w.janela), (QStringList { "105", "104", "103", "102", "101" }));
+    QCOMPARE(Textos(w.janela), (QStringList { "105", "104", "103", "102", "101" }));
 
     TFaixaStatus* faixa = w.janela.faixaStatus();
     QVERIFY(!faixa->isHidden());
@@ -240,7 +223,7 @@ void TstPanelSemOperador::alertaSemArquivo()
 {
     FakeMediaBackend::install();
     const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
-    Chamar(*fb, 1, "10", "ANA");
+    PainelBanco::Chamar(*fb, 1, "10", "ANA");
     Painel w(*origem, CadastroDe(*md));
     w.controle.setSemOperador(true);
     w.controle.setAlerta(som);
@@ -250,7 +233,7 @@ void TstPanelSemOperador::alertaSemArquivo()
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("10"));
     QCOMPARE(w.controle.ultimaChamada(), 1);
 
-    Chamar(*fb, 2, "11", "BIA");
+    PainelBanco::Chamar(*fb, 2, "11", "BIA");
     PainelBanco::UmaConsultaEsperando(w);
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.controle.ultimaChamada(), 2);
@@ -287,7 +270,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     int seq = 0;
     for (MediaBackend::Result fim : fins) {
         ++seq;
-        Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
+        PainelBanco::Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
         PainelBanco::UmaConsultaEsperando(w);
         QCOMPARE(w.janela.lblSenha1()->text(), QString::number(10 + seq));
         FakeMediaBackend* fake = FakeMediaBackend::last();
@@ -318,7 +301,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     QFETCH(bool, bancoFora);
     GerenteServico gerente;
     QVERIFY(gerente.ok);
-    Chamar(*fb, 1, "10", "ANA");
+    PainelBanco::Chamar(*fb, 1, "10", "ANA");
     ObservadorServico observador;
     Painel w(*origem, CadastroDe(*md), &observador);
     w.controle.setSemOperador(semOperador);

@@ -11,6 +11,7 @@
 #include "panel/LayoutPainel.h"
 #include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
+#include "support/ContextoPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QFontDatabase>
@@ -54,12 +55,6 @@ ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
     // key-ness as the real source tells
     return ResultadoConsulta::Falha(
         FalhaConsulta::ErroBanco, codigo, mensagem, ErroDeChave(codigo));
-}
-
-QStringList Textos(const TfrmPainelSenha& w)
-{
-    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
-        w.lblSenha4()->text(), w.lblSenha5()->text() };
 }
 
 } // namespace

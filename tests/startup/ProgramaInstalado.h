@@ -158,13 +158,7 @@ public:
     // The panel's event log, without the time stamps.
     QStringList log() const
     {
-        QFile f(root() + QStringLiteral("/PDVZabrel/VornPainelSenha.log"));
-        QStringList lines;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& l : f.readAll().split('\n'))
-                if (!l.isEmpty())
-                    lines << QString::fromUtf8(l.mid(20));
-        return lines;
+        return TestEnv::LinhasDoRegistro(root() + QStringLiteral("/PDVZabrel/VornPainelSenha.log"));
     }
 
 private:

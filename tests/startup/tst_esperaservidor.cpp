@@ -10,6 +10,7 @@
 #include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,17 +39,6 @@ TfrmAguardandoServidor* TelaVisivel()
         if (auto* t = qobject_cast<TfrmAguardandoServidor*>(w); t && t->isVisible())
             return t;
     return nullptr;
-}
-
-QStringList LinhasDoRegistro(const QString& arquivo)
-{
-    QFile f(arquivo);
-    QStringList linhas;
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (!l.isEmpty())
-                linhas << QString::fromUtf8(l.mid(20));
-    return linhas;
 }
 
 } // namespace
@@ -245,7 +235,7 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     QVERIFY2(momentos[2] - momentos[1] >= 3000 && momentos[2] - momentos[1] < 4500,
         qPrintable(QString::number(momentos[2] - momentos[1])));
     QTRY_VERIFY(TelaVisivel() == nullptr);
-    const QStringList linhas = LinhasDoRegistro(registro);
+    const QStringList linhas = TestEnv::LinhasDoRegistro(registro);
     QCOMPARE(linhas.size(), 2);
     QCOMPARE(linhas[0],
         QStringLiteral("Aguardando o servidor do banco de dados db:/srv/Zabrel.fdb: ")

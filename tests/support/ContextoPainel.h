@@ -5,7 +5,9 @@
 #include "panel/CicloConsulta.h"
 #include "panel/Painel.h"
 
+#include <QLabel>
 #include <QSize>
+#include <QStringList>
 #include <QTimer>
 
 inline void PrepararContextoPainel(QSize tela, Boxes::Answer resposta)
@@ -16,6 +18,13 @@ inline void PrepararContextoPainel(QSize tela, Boxes::Answer resposta)
         qWarning("unexpected box: %s", qPrintable(e.text));
         return resposta;
     };
+}
+
+// The five slots' texts, the big number first.
+inline QStringList Textos(const TfrmPainelSenha& w)
+{
+    return { w.lblSenha1()->text(), w.lblSenha2()->text(), w.lblSenha3()->text(),
+        w.lblSenha4()->text(), w.lblSenha5()->text() };
 }
 
 // One poll by hand, its timer left off (the tick switches it on again).

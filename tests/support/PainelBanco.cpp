@@ -57,6 +57,19 @@ std::unique_ptr<QTimer> AoExibir(std::function<void(TfrmPainelSenha&)> acao)
     return sonda;
 }
 
+void Chamar(
+    const FbFixture& fb, int seq, const QString& senha, const QString& inf, int loja, int painel)
+{
+    auto texto = [](const QString& s) {
+        return s.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + s + QLatin1Char('\'');
+    };
+    fb.exec(QStringLiteral("INSERT INTO SENHA VALUES (%1, %2, %3, %4, %5)")
+                .arg(loja)
+                .arg(painel)
+                .arg(seq)
+                .arg(texto(senha), texto(inf)));
+}
+
 void GravarCaixas(QList<Boxes::Event>& caixas)
 {
     caixas.clear();

@@ -37,6 +37,10 @@ ControladorPainel* ControleDe(TfrmPainelSenha* janela);
 // while the returned timer lives.
 std::unique_ptr<QTimer> AoExibir(std::function<void(TfrmPainelSenha&)> acao);
 
+// Records a call in fb's table SENHA; a null text is stored as NULL.
+void Chamar(const FbFixture& fb, int seq, const QString& senha,
+    const QString& inf = QStringLiteral("NOME"), int loja = 1, int painel = 1);
+
 // Every box goes into caixas and is answered with 1; the screen is 1366x768.
 void GravarCaixas(QList<Boxes::Event>& caixas);
 

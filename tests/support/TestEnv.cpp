@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 
 namespace
@@ -30,3 +31,16 @@ QString fbDir()
     return env("VPS_TEST_FB_DIR", "/tmp/vps-firebird");
 }
 } // namespace TestEnv
+
+QStringList TestEnv::LinhasDoRegistro(const QString& arquivo)
+{
+    // "yyyy-MM-dd hh:mm:ss " before each line
+    constexpr qsizetype kCarimbo = 20;
+    QFile f(arquivo);
+    QStringList linhas;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.isEmpty())
+                linhas << QString::fromUtf8(l.mid(kCarimbo));
+    return linhas;
+}
