@@ -121,7 +121,7 @@ int executar(TApplication& app, TMD& md, ObservadorPainel& observador)
         // The panel gets its rows through the worker and its registration from the
         // data module.
         OrigemConsultaBanco origem(md.clienteBanco(), md.recursos.bUmaPorVez);
-        ExibirPainel(origem, CadastroDe(md), &observador,
+        TfrmPainelSenha::ExibirForm(origem, CadastroDe(md), &observador,
             [](Painel& painel) { RegistrarJanelaStatus(&painel.janela); });
     } catch (const EHalt&) {
         return 0;

@@ -57,7 +57,7 @@ void Painel::setRecursos(const Recursos& r)
     controle.setRecursos(r);
 }
 
-void ExibirPainel(OrigemConsulta& origem, const CadastroPainel& cadastro,
+void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
     ObservadorPainel* observador, const std::function<void(Painel&)>& aoCriar)
 {
     // ---- the screen the panel covers ([Recursos] Tela=), followed while it changes

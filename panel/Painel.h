@@ -20,11 +20,3 @@ struct Painel {
     // A child of the window, so that whoever holds the window finds it.
     ControladorPainel controle;
 };
-
-// Creates the panel on the screen [Recursos] Tela= names (following that screen while
-// it changes), runs the first poll (waiting for its answer, at most the deadline, with
-// the event loop running), shows it until it is closed, then destroys it. Errors
-// before the panel is shown propagate to the caller; a stop request during the first
-// poll raises EHalt. `aoCriar`, when given, sees the panel once it exists.
-void ExibirPainel(OrigemConsulta& origem, const CadastroPainel& cadastro,
-    ObservadorPainel* observador = nullptr, const std::function<void(Painel&)>& aoCriar = {});

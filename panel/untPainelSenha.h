@@ -11,10 +11,15 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AparenciaPainel;
+class ObservadorPainel;
+class OrigemConsulta;
+struct CadastroPainel;
+struct Painel;
 class CacheTextoRotulo;
 struct Recursos;
 class QLabel;
@@ -33,6 +38,15 @@ class TfrmPainelSenha : public QWidget, public VistaPainel, public FonteInformeT
 public:
     explicit TfrmPainelSenha(QWidget* parent = nullptr);
     ~TfrmPainelSenha() override;
+
+    // Starts the panel (defined with Painel, which builds it): creates it on the screen
+    // [Recursos] Tela= names (following that screen while it changes), runs the first
+    // poll (waiting for its answer, at most the deadline, with the event loop running),
+    // shows it until it is closed, then destroys it. Errors before the panel is shown
+    // propagate to the caller; a stop request during the first poll raises EHalt.
+    // `aoCriar`, when given, sees the panel once it exists.
+    static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
+        ObservadorPainel* observador = nullptr, const std::function<void(Painel&)>& aoCriar = {});
 
     // The window's controls (the form's own, in component order).
     QLabel* lblSenha1() const;

@@ -467,7 +467,7 @@ void TstPanelDb::exibirForm()
             w.lblTraco()->palette().color(QPalette::WindowText), w.size() };
         w.close();
     });
-    ExibirPainel(*origem, CadastroDe(*md));
+    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
@@ -497,7 +497,7 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
     NoTrabalhador([this](ConexaoBanco& c) {
         c.db.DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
     });
-    QVERIFY_THROWS_EXCEPTION(Exception, ExibirPainel(*origem, CadastroDe(*md)));
+    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md)));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -534,7 +534,7 @@ void TstPanelDb::midiaCopiadaDoWindows()
             tocado = fake->currentFile();
         w.close();
     });
-    ExibirPainel(*origem, CadastroDe(*md));
+    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
 
     QVERIFY(caixas.isEmpty());
     QVERIFY(fundoCarregado);

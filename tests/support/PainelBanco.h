@@ -27,13 +27,13 @@ QStringList TabelaSenha(bool seqBigint = false);
 // fb's database reached through a relay listening on the loopback at `porta`.
 ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta);
 
-// The panel window that ExibirPainel made, while it exists; null otherwise.
+// The panel window that ExibirForm made, while it exists; null otherwise.
 TfrmPainelSenha* PainelAberto();
 // The controller of that window.
 ControladorPainel* ControleDe(TfrmPainelSenha* janela);
 
-// Runs `acao` once on the panel window that ExibirPainel made, as soon as it shows
-// (after its first tick, whose answer ExibirPainel awaits with the event loop running). Looks
+// Runs `acao` once on the panel window that ExibirForm made, as soon as it shows
+// (after its first tick, whose answer ExibirForm awaits with the event loop running). Looks
 // while the returned timer lives.
 std::unique_ptr<QTimer> AoExibir(std::function<void(TfrmPainelSenha&)> acao);
 
