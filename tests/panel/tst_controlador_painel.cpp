@@ -9,6 +9,7 @@
 #include "platform/MediaPlayer.h"
 #include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
+#include "support/ObservadorGravado.h"
 #include "support/OrigemSimulada.h"
 #include "support/VistaGravada.h"
 
@@ -16,25 +17,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
-
-namespace
-{
-
-class ObservadorContador : public ObservadorNulo
-{
-public:
-    int problemasAlerta = 0;
-    int chamadasExibidas = 0;
-    QStringList faixas;
-    void ProblemaAlerta() override { ++problemasAlerta; }
-    void ChamadaExibida() override { ++chamadasExibidas; }
-    void FaixaMudou(const QString& sTexto, bool bVisivel) override
-    {
-        faixas << (bVisivel ? sTexto : QStringLiteral("-"));
-    }
-};
-
-} // namespace
 
 class TstControladorPainel : public QObject
 {
@@ -104,7 +86,7 @@ void TstControladorPainel::chamadaNova()
     QFETCH(bool, somExiste);
     OrigemSimulada origem;
     VistaGravadaPainel vista;
-    ObservadorContador observador;
+    ObservadorGravado observador;
     CadastroPainel cadastro;
     cadastro.iPNL_QTDEALERTA = 2;
     cadastro.recursos.bSemOperador = semOperador;
@@ -155,7 +137,7 @@ void TstControladorPainel::faixaSoQuandoMuda()
 {
     OrigemSimulada origem;
     VistaGravadaPainel vista;
-    ObservadorContador observador;
+    ObservadorGravado observador;
     CadastroPainel cadastro;
     cadastro.recursos.bSemOperador = true;
     ControladorPainel controle(vista, origem, cadastro, &observador);
