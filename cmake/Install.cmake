@@ -7,14 +7,24 @@
 #   <dir>/ZabrelWin/PainelSenha/Alerta/chamada.wav  (written by vps_make_alert)
 #   <dir>/ZabrelWin/vornpainelsenha.service, vornpainelsenha-sessao (Linux kiosk)
 # The program refuses to start outside a folder named ZabrelWin, hence the fixed name.
-# The media files are made at install time, so build everything before installing.
+# The media files are made at install time by programs of this build: the target
+# vps_instalacao builds every program the installation takes or runs, so that
+# `cmake --build <build> --target vps_instalacao` is enough before installing.
 # Every file goes into install_manifest.txt, the generated ones too, so that
 # `xargs rm < install_manifest.txt` removes the whole installation.
 set(VPS_INSTALL_DIR "ZabrelWin")
+set(VPS_INSTALL_PROGRAMS VornPainelSenha vps_chamar vps_indice)
+set(VPS_INSTALL_GENERATORS vps_make_background vps_make_alert)
+set(_vps_instalacao_deps)
+foreach(_t IN LISTS VPS_INSTALL_PROGRAMS VPS_INSTALL_GENERATORS)
+  if(TARGET ${_t})
+    list(APPEND _vps_instalacao_deps ${_t})
+  endif()
+endforeach()
+add_custom_target(vps_instalacao DEPENDS ${_vps_instalacao_deps})
 
-install(TARGETS VornPainelSenha RUNTIME DESTINATION "${VPS_INSTALL_DIR}")
 # The tools sit beside the panel and read its Zabrel.Ini.
-install(TARGETS vps_chamar vps_indice RUNTIME DESTINATION "${VPS_INSTALL_DIR}")
+install(TARGETS ${VPS_INSTALL_PROGRAMS} RUNTIME DESTINATION "${VPS_INSTALL_DIR}")
 install(FILES "${CMAKE_SOURCE_DIR}/tools/demo/Zabrel.Ini.exemplo"
         DESTINATION "${VPS_INSTALL_DIR}")
 install(FILES "${CMAKE_SOURCE_DIR}/tools/demo/schema.sql"
@@ -40,6 +50,7 @@ function(vps_install_generated target relpath)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_out}\")")
 endfunction()
 
+# (each generator is one of VPS_INSTALL_GENERATORS)
 vps_install_generated(vps_make_background "PainelSenha/Imagem/fundo.jpg")
 vps_install_generated(vps_make_alert "PainelSenha/Alerta/chamada.wav")
 

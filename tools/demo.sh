@@ -35,7 +35,7 @@ else
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" \
-  --target VornPainelSenha vps_chamar vps_make_background vps_make_alert
+  --target vps_instalacao
 
 bash "$root/tools/firebird-start.sh"
 
@@ -114,7 +114,7 @@ trap 'exit 130' INT TERM
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec 3>"$demo/.display"
-  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$demo/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -noreset -nolisten tcp >"$demo/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [[ -s "$demo/.display" ]] && break; sleep 0.1; done

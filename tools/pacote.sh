@@ -29,7 +29,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
         -DVPS_BUILD_TESTS=OFF -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" \
-      --target VornPainelSenha vps_chamar vps_indice vps_make_background vps_make_alert >&2
+      --target vps_instalacao >&2
 
 versao="${VPS_PACOTE_VERSAO:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")}"
 [[ "$versao" =~ ^[0-9][A-Za-z0-9.+~-]*$ ]] || { say "versão inválida: '$versao'"; exit 1; }

@@ -48,7 +48,7 @@ drop_world_db() {
 # exported as DISPLAY
 start_xvfb() {
   exec 3>"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -noreset -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done

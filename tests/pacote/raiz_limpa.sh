@@ -136,7 +136,7 @@ set -e
 [[ $rc -ne 0 ]] || fail "the panel's login could record a call: $out"
 
 step "the panel, as the kiosk user, shows a call"
-exec {fd}< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>"$tmp/xvfb.log")
+exec {fd}< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -noreset -nolisten tcp 2>"$tmp/xvfb.log")
 xvfb_pid=$!
 read -r -t 30 -u "$fd" tela || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 pasta=$(sed -n 's/^WorkingDirectory=//p' "$raiz/usr/lib/systemd/user/vornpainelsenha.service")

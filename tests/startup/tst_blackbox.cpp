@@ -7,6 +7,7 @@
 #include "startup/ProgramaInstalado.h"
 #include "support/FbFixture.h"
 #include "support/Retransmissor.h"
+#include "support/ServidorXTeste.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ private slots:
     void noDisplayVariable();
 
 private:
-    QProcess m_xvfb;
+    ServidorXTeste m_xvfb;
     QString m_display;
     std::unique_ptr<FbFixture> m_fb;
     std::unique_ptr<QTemporaryDir> m_dbFolder;
@@ -82,13 +83,8 @@ void TestBlackBox::initTestCase()
         QFileInfo::exists(qEnvironmentVariable("VPS_EXE")), "VPS_EXE must name the executable");
 
     // Our own X server on a free display number, which it tells us itself.
-    m_xvfb.start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp") });
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
-    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+    QVERIFY2(m_xvfb.iniciar(), qPrintable(m_xvfb.erro()));
+    m_display = m_xvfb.display();
 
     m_fb = std::make_unique<FbFixture>(QStringList { TabelaCadastro(), TabelaSenha() });
     QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
@@ -106,10 +102,7 @@ void TestBlackBox::cleanupTestCase()
 {
     m_dbFolder.reset();
     m_fb.reset();
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished();
-    }
+    m_xvfb.parar();
 }
 
 void TestBlackBox::refusedFolder_data()
@@ -725,19 +718,13 @@ void TestBlackBox::displayAwaited()
     QVERIFY2(run.running(), run.otherOutput.constData());
     QVERIFY(inst.lockFiles().isEmpty());
 
-    QProcess xvfb; // says the display's number once it takes connections
-    xvfb.start(QStringLiteral("Xvfb"),
-        { display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp") });
-    QVERIFY(xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 15000);
+    ServidorXTeste xvfb(QStringLiteral("1366x768"), display);
+    QVERIFY2(xvfb.iniciar(), qPrintable(xvfb.erro()));
     const QString janela = run.waitForWindow();
     QVERIFY2(!janela.isEmpty(), run.otherOutput.constData());
     QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
     QCOMPARE(run.finish(), 0);
-    xvfb.terminate();
-    xvfb.waitForFinished();
+    xvfb.parar();
     QVERIFY(run.boxes.isEmpty());
     const QStringList log = inst.log();
     QVERIFY2(anyLineStartsWith(log, QStringLiteral("Tela %1 disponível após ").arg(display)),

@@ -5,6 +5,7 @@
 #include "common/Versao.h"
 #include "platform/untTravamento.h"
 #include "support/FbFixture.h"
+#include "support/ServidorXTeste.h"
 #include "support/TestEnv.h"
 
 #include <QStandardPaths>
@@ -39,7 +40,7 @@ private slots:
     void recusaTerminaLimpa();
 
 private:
-    QProcess m_xvfb;
+    ServidorXTeste m_xvfb;
     QString m_display;
     std::unique_ptr<FbFixture> m_fb;
     std::unique_ptr<QTemporaryDir> m_pastaBanco;
@@ -53,13 +54,8 @@ void TstSaidaLimpa::initTestCase()
     QVERIFY2(servidorDeSomNoAr(), "a sound server is needed (tools/pulse-start.sh)");
     QVERIFY2(
         QFileInfo::exists(qEnvironmentVariable("VPS_EXE")), "VPS_EXE must name the executable");
-    m_xvfb.start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp") });
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
-    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+    QVERIFY2(m_xvfb.iniciar(), qPrintable(m_xvfb.erro()));
+    m_display = m_xvfb.display();
 
     m_fb = std::make_unique<FbFixture>(QStringList { TabelaCadastro() });
     QVERIFY2(m_fb->ok(), qPrintable(m_fb->error()));
@@ -72,10 +68,7 @@ void TstSaidaLimpa::cleanupTestCase()
 {
     m_pastaBanco.reset();
     m_fb.reset();
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished();
-    }
+    m_xvfb.parar();
 }
 
 void TstSaidaLimpa::recusaTerminaLimpa_data()
