@@ -280,8 +280,9 @@ void TstStatusLimites::recusaFechaConexao()
         } else {
             r.bFechada = t.state() != QAbstractSocket::ConnectedState
                 || t.waitForDisconnected(3 * kPrazoPedidoMs);
-            // Well before the deadline for an idle connection: closed for the refusal.
-            r.bFechada = r.bFechada && relogio.elapsed() < kPrazoPedidoMs;
+            // Closed for the refusal, not by the deadline of an idle connection (whose
+            // timer may fire a little early): long before it.
+            r.bFechada = r.bFechada && relogio.elapsed() < kPrazoPedidoMs / 2;
         }
         return r;
     }).get();
