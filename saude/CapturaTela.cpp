@@ -1,86 +1,71 @@
 #include "saude/CapturaTela.h"
 
 #include <QBuffer>
-#include <QThread>
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
+#include <mutex>
 
-// What a request waits for; shared, since the GUI thread may answer after the request
-// has given up.
-struct CapturaTela::Espera {
-    std::mutex trava;
-    std::condition_variable pronta;
-    bool bPronta = false;
-    QImage imagem;
-
-    void Entregar(QImage i)
-    {
-        std::lock_guard t(trava);
-        if (bPronta)
-            return;
-        imagem = std::move(i);
-        bPronta = true;
-        pronta.notify_all();
-    }
+struct CapturaTela::Estado {
+    mutable std::mutex trava;
+    QObject* contexto = nullptr;
+    Captura capturar;
+    // Which window the paint in flight was asked of: a new window (or none) makes it
+    // irrelevant, since a paint posted to a window that goes is dropped with it.
+    quint64 geracao = 0;
+    bool bEmAndamento = false;
 };
+
+CapturaTela::CapturaTela()
+    : m_estado(std::make_shared<Estado>())
+{
+}
 
 void CapturaTela::Definir(QObject* contexto, Captura capturar)
 {
-    std::lock_guard trava(m_trava);
-    m_contexto = contexto;
-    m_capturar = std::move(capturar);
+    std::lock_guard trava(m_estado->trava);
+    m_estado->contexto = contexto;
+    m_estado->capturar = std::move(capturar);
+    ++m_estado->geracao;
+    m_estado->bEmAndamento = false;
 }
 
 void CapturaTela::Limpar(const QObject* contexto)
 {
-    std::lock_guard trava(m_trava);
-    if (m_contexto != contexto)
+    std::lock_guard trava(m_estado->trava);
+    if (m_estado->contexto != contexto)
         return;
-    m_contexto = nullptr;
-    m_capturar = {};
+    m_estado->contexto = nullptr;
+    m_estado->capturar = {};
+    ++m_estado->geracao;
+    m_estado->bEmAndamento = false;
 }
 
-QImage CapturaTela::Pedir(int msPrazo)
+bool CapturaTela::Pedir(Entrega entregar)
 {
-    auto espera = std::make_shared<Espera>();
-    {
-        // Posted under the lock: Limpar (before the window goes) cannot come between
-        // reading the window and posting to it.
-        std::lock_guard trava(m_trava);
-        if (!m_contexto)
-            return {};
-        if (m_contexto->thread() == QThread::currentThread())
-            return m_capturar();
-        QMetaObject::invokeMethod(
-            m_contexto, [espera, capturar = m_capturar] { espera->Entregar(capturar()); },
-            Qt::QueuedConnection);
-        m_esperas.push_back(espera);
-    }
-    QImage imagem;
-    {
-        std::unique_lock t(espera->trava);
-        espera->pronta.wait_for(
-            t, std::chrono::milliseconds(msPrazo), [&espera] { return espera->bPronta; });
-        imagem = espera->imagem;
-    }
-    std::lock_guard trava(m_trava);
-    m_esperas.erase(std::remove(m_esperas.begin(), m_esperas.end(), espera), m_esperas.end());
-    return imagem;
+    // Posted under the lock: Limpar (before the window goes) cannot come between
+    // reading the window and posting to it.
+    std::lock_guard trava(m_estado->trava);
+    if (!m_estado->contexto || m_estado->bEmAndamento)
+        return false;
+    m_estado->bEmAndamento = true;
+    QMetaObject::invokeMethod(
+        m_estado->contexto,
+        [estado = m_estado, geracao = m_estado->geracao, capturar = m_estado->capturar,
+            entregar = std::move(entregar)] {
+            const QImage imagem = capturar();
+            {
+                std::lock_guard t(estado->trava);
+                if (estado->geracao == geracao)
+                    estado->bEmAndamento = false;
+            }
+            entregar(imagem);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
-void CapturaTela::Liberar()
+bool CapturaTela::EmAndamento() const
 {
-    std::lock_guard trava(m_trava);
-    for (const std::shared_ptr<Espera>& e : m_esperas)
-        e->Entregar(QImage());
-}
-
-int CapturaTela::Esperando() const
-{
-    std::lock_guard trava(m_trava);
-    return int(m_esperas.size());
+    std::lock_guard trava(m_estado->trava);
+    return m_estado->bEmAndamento;
 }
 
 CapturaTela& CapturaTelaPainel()

@@ -1,5 +1,6 @@
 #include "saude/ServidorStatus.h"
 
+#include "common/Environment.h"
 #include "common/ExposicaoSaude.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
@@ -8,115 +9,51 @@
 #include "saude/ResidentMemory.h"
 
 #include <QAbstractHttpServer>
-#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
-#include <QMetaMethod>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class EndpointSaude;
 
 namespace
 {
 
-// A client connection that can tell whether the HTTP server still listens to it (the
-// server drops every connection of a socket it could not parse, and leaves it open).
-class SocketStatus : public QTcpSocket
-{
-public:
-    using QTcpSocket::QTcpSocket;
-    bool Ouvido() const
-    {
-        return isSignalConnected(QMetaMethod::fromSignal(&QTcpSocket::readyRead));
-    }
+// Where a picture painted on the GUI thread goes: the endpoint while it lives. The
+// paint may come after the endpoint is gone; the endpoint clears it before it goes.
+struct CaixaTela {
+    std::mutex trava;
+    EndpointSaude* destino = nullptr;
 };
 
-void Fechar(QTcpSocket* s)
+// A request for the picture waiting for the display's paint.
+struct PedidoTela {
+    QPointer<QTcpSocket> socket;
+    std::unique_ptr<QHttpServerResponder> responder;
+};
+
+// A refusal, in plain text. It closes the connection once it has gone out: a client
+// refused gains nothing by asking again on it, and does not keep a slot doing so.
+void Recusar(QHttpServerResponder& r, QTcpSocket* socket, QHttpServerResponder::StatusCode status,
+    const QByteArray& texto, const std::pair<QByteArray, QByteArray>& extra = {})
 {
-    s->abort();
-    s->deleteLater();
+    r.writeStatusLine(status);
+    r.writeHeader(
+        QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/plain; charset=utf-8"));
+    r.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(texto.size()));
+    r.writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    if (!extra.first.isEmpty())
+        r.writeHeader(extra.first, extra.second);
+    r.writeBody(texto);
+    FecharAposResposta(socket);
 }
-
-// Keeps one connection within its limits. A child of the socket, so it lives exactly
-// as long as the socket, whatever happens to the socket's signals.
-class GuardaConexao : public QObject
-{
-public:
-    // `abertas` counts the connections alive; shared, since the sockets may outlive
-    // the listener's members while it is destroyed.
-    GuardaConexao(SocketStatus* socket, std::shared_ptr<int> abertas)
-        : QObject(socket)
-        , m_socket(socket)
-        , m_abertas(std::move(abertas))
-    {
-        ++*m_abertas;
-        m_prazo.setSingleShot(true);
-        m_prazo.setInterval(kPrazoPedidoMs);
-        connect(&m_prazo, &QTimer::timeout, this, [this] { Fechar(m_socket); });
-        m_prazo.start();
-        // Connected before the HTTP server's own handler, so it runs first.
-        connect(socket, &QTcpSocket::readyRead, this, [this] { Chegou(); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this] {
-            // an answer went out: the next request has its own allowance
-            m_bytes = 0;
-            m_prazo.start();
-        });
-    }
-    ~GuardaConexao() override { --*m_abertas; }
-
-private:
-    void Chegou()
-    {
-        m_bytes += m_socket->bytesAvailable();
-        if (m_bytes > kMaxBytesPedido) {
-            // Not for the server to read on: it would keep the whole request.
-            QObject::disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
-            Fechar(m_socket);
-            return;
-        }
-        // Once the server has read this, a request it could not parse leaves the
-        // socket without a listener: closed then rather than at the deadline.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_socket->Ouvido())
-                Fechar(m_socket);
-        });
-    }
-
-    SocketStatus* m_socket;
-    std::shared_ptr<int> m_abertas;
-    QTimer m_prazo;
-    qint64 m_bytes = 0;
-};
-
-class OuvinteStatus : public QTcpServer
-{
-public:
-    using QTcpServer::QTcpServer;
-
-protected:
-    void incomingConnection(qintptr descritor) override
-    {
-        auto* s = new SocketStatus(this);
-        if (!s->setSocketDescriptor(descritor)) {
-            delete s;
-            return;
-        }
-        if (*m_abertas >= kMaxConexoes) {
-            Fechar(s);
-            return;
-        }
-        // What the socket keeps for the server: a little more than a request may hold.
-        s->setReadBufferSize(2 * kMaxBytesPedido);
-        new GuardaConexao(s, m_abertas);
-        addPendingConnection(s);
-    }
-
-private:
-    std::shared_ptr<int> m_abertas = std::make_shared<int>(0);
-};
 
 } // namespace
 
@@ -126,7 +63,18 @@ public:
     EndpointSaude(Saude& saude, const OpcoesStatus& opcoes)
         : m_saude(saude)
         , m_opcoes(opcoes)
+        , m_prazoTela(new QTimer(this)) // a child: it moves to the endpoint's thread with it
     {
+        m_caixa->destino = this;
+        m_prazoTela->setSingleShot(true);
+        m_prazoTela->setInterval(kPrazoTelaMs);
+        QObject::connect(m_prazoTela, &QTimer::timeout, this, [this] { ResponderEsperando(); });
+    }
+
+    ~EndpointSaude() override
+    {
+        std::lock_guard trava(m_caixa->trava);
+        m_caixa->destino = nullptr;
     }
 
     bool Ouvir(const EnderecoStatus& e, quint16* porta, QString* erro)
@@ -146,19 +94,21 @@ protected:
     bool handleRequest(const QHttpServerRequest& pedido, QTcpSocket* socket) override
     {
         QHttpServerResponder r = makeResponder(pedido, socket);
+        if (EsperaTela(socket)) {
+            // Sent before its picture was answered: the answers would go out of order.
+            socket->abort();
+            return true;
+        }
         if (!m_opcoes.chave.isEmpty()
             && !AutorizacaoConfere(
                 pedido.value(QByteArrayLiteral("authorization")), m_opcoes.chave)) {
-            r.write(QByteArrayLiteral("Chave ausente ou errada.\n"),
-                { { "Content-Type", "text/plain; charset=utf-8" },
-                    { "WWW-Authenticate", "Bearer" } },
-                QHttpServerResponder::StatusCode::Unauthorized);
+            Recusar(r, socket, QHttpServerResponder::StatusCode::Unauthorized,
+                QByteArrayLiteral("Chave ausente ou errada.\n"), { "WWW-Authenticate", "Bearer" });
             return true;
         }
         if (pedido.method() != QHttpServerRequest::Method::Get) {
-            r.write(QByteArrayLiteral("Somente GET.\n"),
-                { { "Content-Type", "text/plain; charset=utf-8" }, { "Allow", "GET" } },
-                QHttpServerResponder::StatusCode::MethodNotAllowed);
+            Recusar(r, socket, QHttpServerResponder::StatusCode::MethodNotAllowed,
+                QByteArrayLiteral("Somente GET.\n"), { "Allow", "GET" });
             return true;
         }
         const QString caminho = pedido.url().path();
@@ -167,38 +117,90 @@ protected:
         } else if (caminho == QLatin1String("/saude")) {
             r.write(JsonSaude(Foto()), { { "Content-Type", "application/json" } });
         } else if (caminho == QLatin1String("/tela.jpg") && m_opcoes.tela) {
-            ResponderTela(r, socket);
+            PedirTela(std::move(r), socket);
         } else {
-            r.write(QByteArrayLiteral("Caminhos: /metrics e /saude.\n"),
-                { { "Content-Type", "text/plain; charset=utf-8" } },
-                QHttpServerResponder::StatusCode::NotFound);
+            Recusar(r, socket, QHttpServerResponder::StatusCode::NotFound,
+                QByteArrayLiteral("Caminhos: /metrics e /saude.\n"));
         }
         return true;
     }
 
     void missingHandler(const QHttpServerRequest& pedido, QTcpSocket* socket) override
     {
-        makeResponder(pedido, socket).write(QHttpServerResponder::StatusCode::NotFound);
+        QHttpServerResponder r = makeResponder(pedido, socket);
+        Recusar(r, socket, QHttpServerResponder::StatusCode::NotFound, QByteArray());
     }
 
 private:
-    void ResponderTela(QHttpServerResponder& r, QTcpSocket* socket)
+    void PedirTela(QHttpServerResponder r, QTcpSocket* socket)
     {
         // Without a key only this PC may see the screen: names are on it.
         if (m_opcoes.chave.isEmpty() && !socket->peerAddress().isLoopback()) {
-            r.write(QByteArrayLiteral("A imagem da tela exige [Recursos] StatusChave.\n"),
-                { { "Content-Type", "text/plain; charset=utf-8" } },
-                QHttpServerResponder::StatusCode::Forbidden);
+            Recusar(r, socket, QHttpServerResponder::StatusCode::Forbidden,
+                QByteArrayLiteral("A imagem da tela exige [Recursos] StatusChave.\n"));
             return;
         }
-        if (m_jpeg.isEmpty() || m_idadeJpeg.elapsed() >= qint64(kSegundosEntreTelas) * 1000) {
-            // The display paints it; the scaling and encoding happen here.
-            const QImage tela = m_opcoes.tela->Pedir(kPrazoTelaMs);
-            if (!tela.isNull()) {
-                m_jpeg = JpegTela(tela);
-                m_idadeJpeg.start();
-            }
+        // A paint is asked for at most once per kSegundosEntreTelas, painted or not, and
+        // never while the last one asked is still not made (the display is stuck).
+        const qint64 agora = Env::steadyMs();
+        const bool bDevida
+            = !m_tentativaMs || agora - *m_tentativaMs >= qint64(kSegundosEntreTelas) * 1000;
+        if (m_esperando.empty() && bDevida && m_opcoes.tela->Pedir(EntregaAqui())) {
+            m_tentativaMs = agora;
+            m_prazoTela->start();
         }
+        if (m_prazoTela->isActive()) {
+            // The paint asked for is on its way: this request gets it, or what there is
+            // when kPrazoTelaMs has passed. Meanwhile the endpoint answers the others.
+            m_esperando.push_back({ socket, std::make_unique<QHttpServerResponder>(std::move(r)) });
+            return;
+        }
+        ResponderTela(r);
+    }
+
+    // What the GUI thread does with its paint: hands it to this thread.
+    CapturaTela::Entrega EntregaAqui() const
+    {
+        return [caixa = m_caixa](const QImage& imagem) {
+            std::lock_guard trava(caixa->trava);
+            if (EndpointSaude* destino = caixa->destino)
+                QMetaObject::invokeMethod(
+                    destino, [destino, imagem] { destino->TelaPintada(imagem); },
+                    Qt::QueuedConnection);
+        };
+    }
+
+    void TelaPintada(const QImage& tela)
+    {
+        // The scaling and encoding happen here, never on the display's thread. A paint
+        // that comes late still serves the requests that follow.
+        if (!tela.isNull()) {
+            m_jpeg = JpegTela(tela);
+            m_jpegMs = Env::steadyMs();
+        }
+        m_prazoTela->stop();
+        ResponderEsperando();
+    }
+
+    void ResponderEsperando()
+    {
+        std::vector<PedidoTela> esperando;
+        esperando.swap(m_esperando);
+        for (PedidoTela& p : esperando) {
+            if (p.socket && p.socket->state() == QAbstractSocket::ConnectedState)
+                ResponderTela(*p.responder);
+        }
+    }
+
+    bool EsperaTela(const QTcpSocket* socket) const
+    {
+        return std::any_of(m_esperando.begin(), m_esperando.end(),
+            [socket](const PedidoTela& p) { return p.socket == socket; });
+    }
+
+    // The last picture, with its age, or 503 when there is none.
+    void ResponderTela(QHttpServerResponder& r)
+    {
         if (m_jpeg.isEmpty()) {
             r.write(QByteArrayLiteral("A tela não respondeu.\n"),
                 { { "Content-Type", "text/plain; charset=utf-8" } },
@@ -207,7 +209,7 @@ private:
         }
         r.write(m_jpeg,
             { { "Content-Type", "image/jpeg" }, { "Cache-Control", "no-store" },
-                { "Age", QByteArray::number(m_idadeJpeg.elapsed() / 1000) } });
+                { "Age", QByteArray::number((Env::steadyMs() - m_jpegMs) / 1000) } });
     }
 
     FotoSaude Foto() const
@@ -219,8 +221,12 @@ private:
 
     Saude& m_saude;
     OpcoesStatus m_opcoes;
-    QByteArray m_jpeg; // the last picture served
-    QElapsedTimer m_idadeJpeg;
+    std::shared_ptr<CaixaTela> m_caixa = std::make_shared<CaixaTela>();
+    QTimer* m_prazoTela; // the wait for the paint asked for
+    std::vector<PedidoTela> m_esperando; // requests waiting for it
+    std::optional<qint64> m_tentativaMs; // when the last paint was asked for
+    QByteArray m_jpeg; // the last picture painted
+    qint64 m_jpegMs = 0; // when it came
 };
 
 ServidorStatus::ServidorStatus(Saude& saude, OpcoesStatus opcoes)
@@ -233,10 +239,8 @@ ServidorStatus::~ServidorStatus()
 {
     if (!m_linha)
         return;
+    // Nothing in the endpoint's thread waits for the display: it ends at once.
     m_linha->quit();
-    // A request waiting for the picture (the display may be gone) ends at once.
-    if (m_opcoes.tela)
-        m_opcoes.tela->Liberar();
     m_linha->wait();
 }
 

@@ -7,10 +7,16 @@
 // With a key, every request must carry "Authorization: Bearer <key>" (401 otherwise),
 // checked before anything else. Without one, the picture goes to loopback peers only.
 //
-// What it refuses, cheaply: any method but GET (405), any other path (404); a request
-// larger than kMaxBytesPedido or one it cannot parse (closed without reading on); a
-// connection that has not finished a request kPrazoPedidoMs after it opened or after
-// its last answer (closed); connections beyond kMaxConexoes at once (closed at once).
+// What it refuses, cheaply: any method but GET (405), any other path (404); each
+// refusal closes its connection. A request larger than kMaxBytesPedido or one it
+// cannot parse (closed without reading on); a connection that has not finished a
+// request kPrazoPedidoMs after it opened or after its last answer, or that has lived
+// kVidaConexaoMs (closed); connections beyond kMaxConexoes at once, or beyond
+// kMaxConexoesPorEndereco from one address (closed at once). See ConexoesStatus.h.
+//
+// Neither /metrics nor /saude ever waits for the display: the picture is asked of the
+// GUI thread and its request answered when it comes, while the endpoint goes on.
+#include "saude/ConexoesStatus.h"
 #include "saude/EnderecoStatus.h"
 
 #include <QString>
@@ -21,13 +27,12 @@ class QThread;
 class Saude;
 class EndpointSaude;
 
-inline constexpr int kMaxBytesPedido = 8 * 1024;
-inline constexpr int kPrazoPedidoMs = 5000;
-inline constexpr int kMaxConexoes = 32;
-// A fresh picture of the screen at most this often; requests in between get the last
-// one, with its age in seconds in the header Age.
+// A fresh picture of the screen is asked for at most this often, counted from each
+// time one was asked (painted or not); requests in between get the last one, with its
+// age in seconds in the header Age, or 503 when there is none.
 inline constexpr int kSegundosEntreTelas = 5;
-// How long a request waits for the display to paint the picture.
+// How long the request that asked for a fresh picture waits for the display to paint
+// it; while that paint is still not made, later requests are answered at once.
 inline constexpr int kPrazoTelaMs = 2000;
 
 struct OpcoesStatus {

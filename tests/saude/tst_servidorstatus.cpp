@@ -606,31 +606,39 @@ void TstServidorStatus::telaSemChaveSoLocal()
 
 void TstServidorStatus::telaParada()
 {
-    // A display that never paints: the request gets 503 after its wait, and closing the
-    // endpoint does not wait for a request still waiting.
+    // A display that never paints: the request that asked gets 503 after its wait, and
+    // closing the endpoint does not wait for a request still waiting.
     QThread parada; // never started: what is posted to it never runs
     auto contexto = std::make_unique<QObject>();
     contexto->moveToThread(&parada);
+    auto buscar = [](quint16 porta) {
+        return ClienteHttp::Trocar(porta, GetCom("/tela.jpg", "Bearer " + kChave), 10000);
+    };
+    {
+        CapturaTela captura;
+        captura.Definir(contexto.get(), [] { return QImage(8, 8, QImage::Format_RGB32); });
+        ServidorStatus s(SaudePainel(), OpcoesStatus { kChave, &captura });
+        QVERIFY(s.Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
+        const RespostaHttp r = EmOutraLinha([p = s.Porta(), buscar] { return buscar(p); });
+        QCOMPARE(r.status, 503);
+        QVERIFY2(r.ms >= kPrazoTelaMs - 100, qPrintable(QString::number(r.ms)));
+        QVERIFY(captura.EmAndamento());
+        captura.Limpar(contexto.get());
+    }
+
     CapturaTela captura;
     captura.Definir(contexto.get(), [] { return QImage(8, 8, QImage::Format_RGB32); });
     auto s = std::make_unique<ServidorStatus>(SaudePainel(), OpcoesStatus { kChave, &captura });
     QVERIFY(s->Iniciar({ QHostAddress(QHostAddress::LocalHost), 0 }));
-    const quint16 porta = s->Porta();
-    auto buscar = [porta] {
-        return ClienteHttp::Trocar(porta, GetCom("/tela.jpg", "Bearer " + kChave), 10000);
-    };
-    const RespostaHttp r = EmOutraLinha(buscar);
-    QCOMPARE(r.status, 503);
-    QVERIFY2(r.ms >= kPrazoTelaMs - 100, qPrintable(QString::number(r.ms)));
-
-    auto pendente = std::async(std::launch::async, buscar);
-    QTRY_COMPARE(captura.Esperando(), 1);
+    auto pendente = std::async(std::launch::async, [p = s->Porta(), buscar] { return buscar(p); });
+    QTRY_VERIFY(captura.EmAndamento());
     QElapsedTimer t;
     t.start();
     s.reset();
     QVERIFY2(t.elapsed() < kPrazoTelaMs / 2, qPrintable(QString::number(t.elapsed())));
     pendente.get();
     captura.Limpar(contexto.get());
+    QVERIFY(!captura.EmAndamento());
 }
 
 QTEST_MAIN(TstServidorStatus)
