@@ -270,35 +270,15 @@ public:
     // Answers the last box with a key and waits until its window has gone.
     bool answer(const QString& key)
     {
-        const QString id = boxWindow();
-        if (id.isEmpty()) {
-            failure = QByteArrayLiteral("no visible window for the box");
-            return false;
-        }
-        QElapsedTimer t;
-        t.start();
-        qint64 enviada = -1;
-        while (t.elapsed() < 30000) {
-            // A loaded machine may map the box before it takes keys: send again until
-            // it has gone.
-            if (enviada < 0 || t.elapsed() - enviada > 2000) {
-                xdotool(m_display, { QStringLiteral("key"), QStringLiteral("--window"), id, key });
-                enviada = t.elapsed();
-            }
-            if (m_proc.state() == QProcess::NotRunning)
-                return true;
-            const QString left = xdotool(m_display,
-                { QStringLiteral("search"), QStringLiteral("--all"),
-                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(pid()), QStringLiteral("--name"),
-                    windowName(boxes.last().kind) });
-            if (!left.split(QLatin1Char('\n')).contains(id))
-                return true;
-            QTest::qWait(50);
-        }
-        failure = QByteArrayLiteral("the box stayed up after the key");
-        return false;
+        const bool ok = pressUntilGone(key);
+        // `key --window` presses through XTEST and releases by sending an event to the
+        // window; when the box has already closed on the press, that release fails and
+        // the key stays down in the X server, which repeats it into the next run's box.
+        // The server is not reset between runs, so let go of the key here.
+        xdotool(m_display, { QStringLiteral("keyup"), key });
+        return ok;
     }
+
     // The usual answer: Esc closes the family's message window, Return the others.
     bool answerLast()
     {
@@ -328,6 +308,47 @@ public:
     }
 
 private:
+    // Sends the key to the box until its window has gone or the program ended.
+    bool pressUntilGone(const QString& key)
+    {
+        const QString id = boxWindow();
+        if (id.isEmpty()) {
+            failure = QByteArrayLiteral("no visible window for the box");
+            if (!m_proc.waitForFinished(0) && m_proc.state() == QProcess::NotRunning) {
+                otherOutput += m_proc.readAllStandardError();
+                failure += QByteArrayLiteral("; the program had ended (")
+                    + (m_proc.exitStatus() == QProcess::NormalExit
+                            ? "code " + QByteArray::number(m_proc.exitCode())
+                            : QByteArrayLiteral("crashed"))
+                    + QByteArrayLiteral("): ") + otherOutput;
+            }
+            return false;
+        }
+        QElapsedTimer t;
+        t.start();
+        qint64 enviada = -1;
+        while (t.elapsed() < 30000) {
+            // A loaded machine may map the box before it takes keys: send again until
+            // it has gone.
+            if (enviada < 0 || t.elapsed() - enviada > 2000) {
+                xdotool(m_display, { QStringLiteral("key"), QStringLiteral("--window"), id, key });
+                enviada = t.elapsed();
+            }
+            if (m_proc.state() == QProcess::NotRunning)
+                return true;
+            const QString left = xdotool(m_display,
+                { QStringLiteral("search"), QStringLiteral("--all"),
+                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(pid()), QStringLiteral("--name"),
+                    windowName(boxes.last().kind) });
+            if (!left.split(QLatin1Char('\n')).contains(id))
+                return true;
+            QTest::qWait(50);
+        }
+        failure = QByteArrayLiteral("the box stayed up after the key");
+        return false;
+    }
+
     QProcess m_proc;
     QString m_display;
     int m_linhasVistas = 0;
