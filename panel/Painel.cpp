@@ -78,7 +78,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     }
     if (aoCriar)
         aoCriar(*painel);
-    painel->controle.ciclo()->TiqueEsperando();
+    painel->controle.ConsultaInicial();
 
     QEventLoop loop;
     QObject::connect(&painel->janela, &TfrmPainelSenha::Fechada, &loop, &QEventLoop::quit);
