@@ -67,6 +67,8 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     painel->janela.CobrirTela(seguidor.geometria());
     QObject::connect(
         &seguidor, &SeguidorTela::GeometriaMudou, &painel->janela, &TfrmPainelSenha::CobrirTela);
+    QObject::connect(&seguidor, &SeguidorTela::AusenciaMudou, &painel->janela,
+        &TfrmPainelSenha::MarcarTelaAusente);
     // ---- end of the screen's wiring
 
     if (cadastro.recursos.bVoz) {
