@@ -56,8 +56,6 @@ public:
     QScreen* tela() const { return m_tela; }
     // The reason the screen asked for is not the one used; empty when it is.
     QString motivo() const { return m_motivo; }
-    // The screen asked for has gone: the window is left where it was.
-    bool ausente() const { return m_bAusente; }
 
     // Looks at the screens again now (what the system's notices do, coalesced).
     void Reavaliar();
