@@ -119,6 +119,9 @@ private:
     // not within `ms`. A capture takes a good part of a second, so time is measured
     // here: QTRY counts its steps, not the time the expression takes.
     QImage Assentada(const QRect& area, int ms = 10000);
+    // Settled with something drawn on it: a screen just switched on or a window just
+    // moved stays dark until the panel paints it. Null when not within `ms`.
+    QImage Pintada(const QRect& area, int ms = 10000);
     // Captures `area` until it shows `esperada`, for at most `ms`.
     bool Mostra(const QRect& area, const QImage& esperada, int ms = 10000);
     // A panel's installation: its own folders, terminal and [Recursos].
@@ -209,6 +212,18 @@ QImage TstTelas::Assentada(const QRect& area, int ms)
         anterior = std::move(atual);
         QTest::qWait(50);
     }
+    return QImage();
+}
+
+QImage TstTelas::Pintada(const QRect& area, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QImage img = Assentada(area, ms);
+        if (!Tinta(img, QRect(QPoint(), area.size())).isEmpty())
+            return img;
+    } while (t.elapsed() < ms);
     return QImage();
 }
 
@@ -331,8 +346,8 @@ void TstTelas::duasTelas()
     QVERIFY(ligar());
     QVERIFY2(!rb.waitForLine(Janela(direita), 2000).isEmpty(), rb.otherOutput);
     QCOMPARE(ra.waitForLine(QStringLiteral("JANELA"), 500), QString()); // the first stays
-    const QImage primeiro = Assentada(esquerda);
-    const QImage segundo = Assentada(direita);
+    const QImage primeiro = Pintada(esquerda);
+    const QImage segundo = Pintada(direita);
     QVERIFY(!primeiro.isNull() && !segundo.isNull());
     QVERIFY(!Iguais(primeiro, segundo)); // each panel can be told from the other
     QCOMPARE(TelaNaSaude(porta).value(QStringLiteral("tela_ausente")), QJsonValue(false));
@@ -355,9 +370,8 @@ void TstTelas::duasTelas()
     QVERIFY(ligar());
     QTRY_VERIFY_WITH_TIMEOUT(
         !b->log().filter(QStringLiteral("A tela 2 de [Recursos] Tela= apareceu")).isEmpty(), 5000);
-    const QImage devolta = Assentada(direita);
+    const QImage devolta = Pintada(direita);
     QVERIFY(!devolta.isNull());
-    QVERIFY(!Tinta(devolta, QRect(QPoint(), direita.size())).isEmpty());
     QVERIFY(!Iguais(devolta, segundo)); // not the call it showed before it went
     QVERIFY(!Iguais(devolta, primeiro));
     QTRY_COMPARE_WITH_TIMEOUT(
