@@ -86,7 +86,7 @@ void TestBlackBox::initTestCase()
     m_xvfb.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
             QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-noreset") });
+            QStringLiteral("tcp") });
     QVERIFY(m_xvfb.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 15000);
     m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
@@ -771,7 +771,7 @@ void TestBlackBox::displayAwaited()
     xvfb.start(QStringLiteral("Xvfb"),
         { display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
             QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-noreset") });
+            QStringLiteral("tcp") });
     QVERIFY(xvfb.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 15000);
     const QString janela = run.waitForWindow();
