@@ -104,6 +104,9 @@ void TelaMetricas(Texto& t, const FotoSaude& foto)
     t.Amostra("vornpainel_janela_largura_pixels", {}, QByteArray::number(tela.largura));
     t.Familia("vornpainel_janela_altura_pixels", "gauge", "Altura da janela do painel.");
     t.Amostra("vornpainel_janela_altura_pixels", {}, QByteArray::number(tela.altura));
+    t.Familia("vornpainel_tela_ausente", "gauge",
+        "1 enquanto a tela de [Recursos] Tela= está desligada: o painel espera fora dela.");
+    t.Amostra("vornpainel_tela_ausente", {}, Booleano(tela.telaAusente));
     t.Familia("vornpainel_escala_layout", "gauge",
         "Fator de escala do layout (1 sem [Recursos] Escala).");
     t.Amostra("vornpainel_escala_layout", {}, Numero(tela.escala));
@@ -273,6 +276,7 @@ QByteArray JsonSaude(const FotoSaude& foto)
         t.insert(QStringLiteral("largura"), tela.largura);
         t.insert(QStringLiteral("altura"), tela.altura);
         t.insert(QStringLiteral("escala"), tela.escala);
+        t.insert(QStringLiteral("tela_ausente"), tela.telaAusente);
         t.insert(QStringLiteral("ultima_pintura"), Epoca(foto.pinturaEpoca));
         o.insert(QStringLiteral("tela"), t);
     } else {

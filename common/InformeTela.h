@@ -19,6 +19,9 @@ struct InformeTela {
     int largura = 0; // the window, in pixels
     int altura = 0;
     double escala = 1.0; // the layout's scale factor (1 without Escala)
+    // The screen [Recursos] Tela= names has gone: the window waits where it was, off
+    // any screen, until it is back.
+    bool telaAusente = false;
 };
 
 // Implemented by the panel's view: what its labels show now and what it was last given

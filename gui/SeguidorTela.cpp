@@ -45,6 +45,21 @@ EscolhaTela EscolherTela(const QList<DescricaoTela>& telas, int primaria, const 
     return e;
 }
 
+EscolhaTela SeguirTela(
+    const QList<DescricaoTela>& telas, int primaria, const QString& pedido, bool bEsteveNela)
+{
+    EscolhaTela e = EscolherTela(telas, primaria, pedido);
+    const bool achada = e.indice >= 0 && e.motivo.isEmpty();
+    if (!bEsteveNela || achada || pedido.trimmed().isEmpty())
+        return e;
+    EscolhaTela fica;
+    fica.ausente = true;
+    fica.motivo = QStringLiteral("A tela %1 de [Recursos] Tela= saiu: o painel fica onde está "
+                                 "até ela voltar")
+                      .arg(pedido.trimmed());
+    return fica;
+}
+
 SeguidorTela::SeguidorTela(const QString& pedido, QObject* parent)
     : QObject(parent)
     , m_pedido(pedido.trimmed())
@@ -60,6 +75,7 @@ SeguidorTela::SeguidorTela(const QString& pedido, QObject* parent)
         connect(app, &QGuiApplication::primaryScreenChanged, this, &SeguidorTela::Agendar);
     }
     Reavaliar();
+    m_bSeguindo = true;
 }
 
 SeguidorTela::~SeguidorTela() = default;
@@ -75,6 +91,7 @@ void SeguidorTela::Reavaliar()
     QRect geometria;
     QScreen* escolhida = nullptr;
     QString motivo;
+    bool ausente = false;
     if (const auto& f = ContextoAtual().tamanhoTela) {
         geometria = QRect(QPoint(0, 0), f());
     } else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -82,13 +99,15 @@ void SeguidorTela::Reavaliar()
         QList<DescricaoTela> descricoes;
         for (QScreen* s : telas)
             descricoes.append({ s->name(), s->geometry() });
-        const EscolhaTela e = EscolherTela(
-            descricoes, int(telas.indexOf(QGuiApplication::primaryScreen())), m_pedido);
+        const EscolhaTela e = SeguirTela(descricoes,
+            int(telas.indexOf(QGuiApplication::primaryScreen())), m_pedido, m_bEsteveNela);
         if (e.indice >= 0) {
             escolhida = telas[e.indice];
             geometria = escolhida->geometry();
+            m_bEsteveNela = m_bEsteveNela || e.motivo.isEmpty();
         }
         motivo = e.motivo;
+        ausente = e.ausente;
     }
     if (motivo != m_motivo && !motivo.isEmpty())
         RegistrarEvento(motivo);
@@ -97,6 +116,12 @@ void SeguidorTela::Reavaliar()
                                        "para ela")
                             .arg(m_pedido));
     m_motivo = motivo;
+    const bool voltou = m_bAusente && !ausente;
+    if (ausente != m_bAusente) {
+        m_bAusente = ausente;
+        if (m_bSeguindo)
+            emit AusenciaMudou(ausente);
+    }
     if (escolhida != m_tela) {
         disconnect(m_conexaoTela);
         m_tela = escolhida;
@@ -104,11 +129,13 @@ void SeguidorTela::Reavaliar()
             m_conexaoTela
                 = connect(escolhida, &QScreen::geometryChanged, this, &SeguidorTela::Agendar);
     }
-    if (geometria == m_geometria || geometria.isEmpty())
+    // Back on its screen the window is placed again, wherever it was left.
+    if (geometria.isEmpty() || (geometria == m_geometria && !voltou))
         return;
-    const bool primeira = m_geometria.isNull();
     m_geometria = geometria;
-    if (primeira)
+    // The constructor's choice is read by whoever builds the window; a panel started
+    // without any screen hears of the first one that comes.
+    if (!m_bSeguindo)
         return;
     RegistrarEvento(QStringLiteral("Tela %1: %2 x %3 em %4,%5")
                         .arg(m_tela ? m_tela->name() : QString())

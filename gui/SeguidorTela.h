@@ -20,16 +20,26 @@ struct DescricaoTela {
 };
 
 struct EscolhaTela {
-    int indice = -1; // in the list; -1 only for an empty list
+    int indice = -1; // in the list; -1: none (an empty list, or the window stays)
     // Empty when the screen asked for was found (or none was asked for); else why the
-    // primary one is used, for the log.
+    // primary one is used, or why the window stays, for the log.
     QString motivo;
+    // The screen asked for has gone after the window covered it: the window stays
+    // where it is (indice -1) until that screen is back.
+    bool ausente = false;
 };
 
 // The screen `pedido` names: an output name (letter case ignored) or a number, 1 for
 // the first screen the system lists. Empty: the primary screen. A name or number that
 // is not there: the primary screen, with the reason.
 EscolhaTela EscolherTela(const QList<DescricaoTela>& telas, int primaria, const QString& pedido);
+
+// The same choice as the screens change after the start. Falling back to the primary
+// screen is the start's only, while the screen asked for has not been there
+// (`bEsteveNela`: the window has covered it): once it has, its going away leaves the
+// window where it is, rather than over another panel's TV.
+EscolhaTela SeguirTela(
+    const QList<DescricaoTela>& telas, int primaria, const QString& pedido, bool bEsteveNela);
 
 class SeguidorTela : public QObject
 {
@@ -53,6 +63,8 @@ public:
 signals:
     // The area changed (size, place or screen): once per burst of the system's notices.
     void GeometriaMudou(const QRect& geometria);
+    // The screen asked for went away (true) or came back (false).
+    void AusenciaMudou(bool ausente);
 
 private:
     void Agendar();
@@ -61,6 +73,9 @@ private:
     QRect m_geometria;
     QPointer<QScreen> m_tela;
     QString m_motivo;
+    bool m_bEsteveNela = false; // the window has covered the screen asked for
+    bool m_bAusente = false;
+    bool m_bSeguindo = false; // past the constructor: changes are told
     QMetaObject::Connection m_conexaoTela;
     QTimer* m_atraso = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "panel/VigiaProgresso.h"
 #include "platform/MediaPlayer.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -77,6 +78,12 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
 }
 
 ControladorPainel::~ControladorPainel() = default;
+
+void ControladorPainel::ConsultaInicial()
+{
+    const QScopedValueRollback<bool> inicial(m_bConsultaInicial, true);
+    m_ciclo->TiqueEsperando();
+}
 
 void ControladorPainel::Iniciar()
 {
@@ -216,7 +223,13 @@ void ControladorPainel::MostrarConsulta(std::vector<LinhaSenha> linhas)
     if (plano.iniciarAlerta && !IniciarAlerta(falhaAlerta))
         quadro.iSlots = 1; // the poll's error report follows the big number
     m_vista.MostrarChamadas(quadro);
-    if (falhaAlerta)
+    if (!falhaAlerta)
+        return;
+    // A missing sound is no reason not to start: the start's poll reports it here, as
+    // the timer's report does at any later one, and the panel goes on.
+    if (m_bConsultaInicial)
+        HandleException(falhaAlerta);
+    else
         std::rethrow_exception(falhaAlerta);
 }
 

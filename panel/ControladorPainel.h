@@ -36,6 +36,10 @@ public:
         ObservadorPainel* observador = nullptr, QObject* parent = nullptr);
     ~ControladorPainel() override;
 
+    // The start's first poll (CicloConsulta::TiqueEsperando): its errors reach the
+    // caller, except a failed alert, which is reported as at any later poll once the
+    // call is shown.
+    void ConsultaInicial();
     // The panel shows: the poll timer starts and the watchers learn it.
     void Iniciar();
 
@@ -108,4 +112,5 @@ private:
     int32_t m_iUltimaChamada = 0;
     bool m_bSemOperador = false;
     bool m_bFaixaVisivel = false;
+    bool m_bConsultaInicial = false; // inside ConsultaInicial
 };

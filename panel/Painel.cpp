@@ -67,6 +67,8 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     painel->janela.CobrirTela(seguidor.geometria());
     QObject::connect(
         &seguidor, &SeguidorTela::GeometriaMudou, &painel->janela, &TfrmPainelSenha::CobrirTela);
+    QObject::connect(&seguidor, &SeguidorTela::AusenciaMudou, &painel->janela,
+        &TfrmPainelSenha::MarcarTelaAusente);
     // ---- end of the screen's wiring
 
     if (cadastro.recursos.bVoz) {
@@ -78,7 +80,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
     }
     if (aoCriar)
         aoCriar(*painel);
-    painel->controle.ciclo()->TiqueEsperando();
+    painel->controle.ConsultaInicial();
 
     QEventLoop loop;
     QObject::connect(&painel->janela, &TfrmPainelSenha::Fechada, &loop, &QEventLoop::quit);

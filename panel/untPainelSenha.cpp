@@ -256,6 +256,14 @@ void TfrmPainelSenha::CobrirTela(const QRect& area)
     setGeometry(area);
 }
 
+void TfrmPainelSenha::MarcarTelaAusente(bool bAusente)
+{
+    if (bAusente == m_bTelaAusente)
+        return;
+    m_bTelaAusente = bAusente;
+    InformarTela();
+}
+
 QSize TfrmPainelSenha::AreaControles() const
 {
     if (!m_faixa || m_faixa->isHidden())
@@ -315,6 +323,7 @@ InformeTela TfrmPainelSenha::InformeAtual() const
     t.largura = width();
     t.altura = height();
     t.escala = m_aparencia ? m_aparencia->fator() : 1.0;
+    t.telaAusente = m_bTelaAusente;
     return t;
 }
 

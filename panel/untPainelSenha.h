@@ -71,6 +71,9 @@ public:
     // Covers `area` of the desktop (its screen's, as it is now): moved and resized,
     // the controls placed again as for a panel started at that size.
     void CobrirTela(const QRect& area);
+    // The screen it covers has gone (true) or is back (false): told in the window's
+    // report, as nobody can see it meanwhile.
+    void MarcarTelaAusente(bool bAusente);
 
     // The optional features of [Recursos] that change the drawing: the layout scaled
     // to the screen and fitted texts.
@@ -137,6 +140,7 @@ private:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     std::optional<qint64> m_seqExibida; // the call in the big slot
     std::optional<qint64> m_seqLida; // the newest call of the last poll, when it has a number
+    bool m_bTelaAusente = false;
     // ---- end of the health report's view
 
     std::unique_ptr<Ui::TfrmPainelSenha> m_ui;

@@ -142,6 +142,9 @@ void TstSaude::metricas_data()
     vazia.esperaVisivel = true;
     vazia.estado = EstadoPainel::AguardandoServidor;
     QTest::newRow("tela sem chamada") << vazia << "aguardando_servidor";
+    FotoSaude ausente = tela;
+    ausente.tela.telaAusente = true;
+    QTest::newRow("tela desligada") << ausente << "exibindo";
 }
 
 void TstSaude::metricas()
@@ -257,6 +260,8 @@ void TstSaude::metricas()
         ou(true, QString::number(t.largura)));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_janela_altura_pixels")),
         ou(true, QString::number(t.altura)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_tela_ausente")),
+        ou(true, t.telaAusente ? QStringLiteral("1") : QStringLiteral("0")));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_escala_layout")),
         ou(true, QString::number(t.escala)));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_chamada_exibida_timestamp_seconds")),
@@ -323,6 +328,14 @@ void TstSaude::json()
         QStringLiteral("2024-05-06T12:53:21.000Z"));
     QCOMPARE(t.value(QLatin1String("largura")).toInt(), 1366);
     QCOMPARE(t.value(QLatin1String("chamada_atrasada")).toBool(), false);
+    QCOMPARE(t.value(QLatin1String("tela_ausente")), QJsonValue(false));
+    f.tela.telaAusente = true;
+    QCOMPARE(QJsonDocument::fromJson(JsonSaude(f))
+                 .object()
+                 .value(QLatin1String("tela"))
+                 .toObject()
+                 .value(QLatin1String("tela_ausente")),
+        QJsonValue(true));
 
     // No call yet: no time either.
     QVERIFY(QJsonDocument::fromJson(JsonSaude(Base()))

@@ -33,6 +33,8 @@ private slots:
     void cleanup();
     void chamadaNova_data();
     void chamadaNova();
+    void consultaInicial_data();
+    void consultaInicial();
     void faixaSoQuandoMuda();
     void gestoFechaAJanela();
 };
@@ -129,6 +131,77 @@ void TstControladorPainel::chamadaNova()
     controle.ciclo()->timer()->stop();
     QCOMPARE(vista.ultimo.plano.textos[0], QStringLiteral("16"));
     QCOMPARE(observador.chamadasExibidas, 1);
+}
+
+void TstControladorPainel::consultaInicial_data()
+{
+    QTest::addColumn<bool>("somExiste");
+    QTest::addColumn<bool>("pollFalha");
+    QTest::addColumn<bool>("levanta"); // reaches the start's own handler
+    QTest::addColumn<QList<Boxes::Kind>>("caixas");
+    QTest::addColumn<int>("atualizados");
+    QTest::newRow("the alert plays") << true << false << false << QList<Boxes::Kind> {} << 5;
+    // Reported in its box as at any later poll, the call shown, the cycle goes on.
+    QTest::newRow("the alert cannot start")
+        << false << false << false << QList { Boxes::Kind::Error } << 1;
+    // Not the alert: the start still ends on it, after the poll's own box.
+    QTest::newRow("the poll fails") << false << true << true << QList { Boxes::Kind::Plain } << 0;
+}
+
+// The start's first poll with an operator and a call already waiting.
+void TstControladorPainel::consultaInicial()
+{
+    QFETCH(bool, somExiste);
+    QFETCH(bool, pollFalha);
+    QFETCH(QList<Boxes::Kind>, caixas);
+    QFETCH(int, atualizados);
+    OrigemSimulada origem;
+    VistaGravadaPainel vista;
+    ObservadorGravado observador;
+    CadastroPainel cadastro;
+    cadastro.iPNL_QTDEALERTA = 2;
+    ControladorPainel controle(vista, origem, cadastro, &observador);
+    controle.setAlerta(somExiste ? m_som : m_dir.filePath(QStringLiteral("nenhum.wav")));
+    origem.Mostrar(7, { "15", "14", "13" }, QStringLiteral("ANA"));
+    if (pollFalha)
+        origem.Falhar(FalhaConsulta::ErroBanco, -902, QStringLiteral("sem servidor"));
+
+    bool levantou = false;
+    try {
+        controle.ConsultaInicial();
+    } catch (const Exception&) {
+        levantou = true;
+    }
+    QTEST(levantou, "levanta");
+    QList<Boxes::Kind> tipos;
+    for (const Boxes::Event& e : std::as_const(m_caixas))
+        tipos << e.kind;
+    QCOMPARE(tipos, caixas);
+    if (!somExiste && !pollFalha)
+        QCOMPARE(m_caixas.first().text, FakeMediaBackend::missingFileText());
+    if (pollFalha)
+        return;
+    QCOMPARE(vista.pedidos, QStringList { QStringLiteral("chamadas %1 15").arg(atualizados) });
+    QCOMPARE(controle.ultimaChamada(), 7);
+    QCOMPARE(observador.problemasAlerta > 0, !somExiste);
+
+    // The panel goes on: the same call again, no new box; a newer call's alert failure
+    // goes to the timer's report again, not handled in the poll.
+    m_caixas.clear();
+    controle.ciclo()->Tique();
+    QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas 5 15"));
+    QVERIFY(m_caixas.isEmpty());
+    origem.Mostrar(8, { "16", "15", "14", "13" }, QStringLiteral("BIA"));
+    bool levantouDepois = false;
+    try {
+        controle.ciclo()->Tique();
+    } catch (const Exception&) {
+        levantouDepois = true;
+    }
+    controle.ciclo()->timer()->stop();
+    QCOMPARE(levantouDepois, !somExiste);
+    QCOMPARE(vista.ultimo.plano.textos[0], QStringLiteral("16"));
+    QVERIFY(m_caixas.isEmpty());
 }
 
 // Without an operator a failed poll shows the strip once; the next answer hides it

@@ -342,7 +342,8 @@ void TstPanelDb::alertaSemArquivo()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    // First tick (start of the panel): the error goes to the caller.
+    // The cycle's waiting tick hands the error to its caller (at the start, the
+    // controller's ConsultaInicial, which reports it and goes on).
     QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->TiqueEsperando());
     QVERIFY(w.controle.ciclo()->timer()->isActive());
     QCOMPARE(w.controle.ultimaChamada(), 2);

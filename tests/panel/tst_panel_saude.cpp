@@ -205,6 +205,19 @@ void TstPanelSaude::telaInformada()
     f = SaudePainel().Foto();
     QVERIFY(f.tela.faixaVisivel);
     QCOMPARE(f.tela.numeroExibido, QStringLiteral("30"));
+    QVERIFY(!f.tela.telaAusente);
+
+    // Its screen gone, the panel still polls and the registry says where it is.
+    m_painel->janela.MarcarTelaAusente(true);
+    QVERIFY(SaudePainel().Foto().tela.telaAusente);
+    m_origem.tipo = Resposta::Chamadas;
+    m_origem.seq = 31;
+    Consultar();
+    f = SaudePainel().Foto();
+    QVERIFY(f.tela.telaAusente);
+    QCOMPARE(f.tela.numeroExibido, QStringLiteral("31"));
+    m_painel->janela.MarcarTelaAusente(false);
+    QVERIFY(!SaudePainel().Foto().tela.telaAusente);
 
     // Painted once on screen.
     const double antes = f.pinturaEpoca;

@@ -69,6 +69,9 @@ private slots:
     void cleanup();
     void escolherTela_data();
     void escolherTela();
+    void seguirTela_data();
+    void seguirTela();
+    void primeiraTelaQueAparece();
     void seguidorNaTelaPedida_data();
     void seguidorNaTelaPedida();
     void segueATela_data();
@@ -120,6 +123,65 @@ void TstPanelTela::escolherTela()
     if (motivo) // the log names what was asked for and what there is
         QVERIFY(e.motivo.contains(pedido.trimmed()) && e.motivo.contains(telas.last()));
     QCOMPARE(EscolherTela({}, 0, pedido).indice, -1);
+}
+
+void TstPanelTela::seguirTela_data()
+{
+    QTest::addColumn<QStringList>("telas");
+    QTest::addColumn<QString>("pedido");
+    QTest::addColumn<bool>("esteveNela");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<bool>("ausente");
+    const QStringList duas = { "HDMI-1", "HDMI-2" };
+    const QStringList primeira = { "HDMI-1" };
+    QTest::newRow("its screen there") << duas << "hdmi-2" << true << 1 << false;
+    QTest::newRow("its screen gone: stays") << primeira << "HDMI-2" << true << -1 << true;
+    QTest::newRow("its screen, by number, gone: stays") << primeira << "2" << true << -1 << true;
+    QTest::newRow("the primary named, gone: stays")
+        << QStringList { "HDMI-2" } << "HDMI-1" << true << -1 << true;
+    QTest::newRow("no screen left: stays") << QStringList {} << "HDMI-2" << true << -1 << true;
+    // Still the start's fallback: its screen has not been there yet.
+    QTest::newRow("never there: the primary") << primeira << "HDMI-2" << false << 0 << false;
+    QTest::newRow("never there, now there") << duas << "HDMI-2" << false << 1 << false;
+    QTest::newRow("none asked for: the primary, whichever")
+        << QStringList { "HDMI-2" } << "" << true << 0 << false;
+    QTest::newRow("none asked for, no screen") << QStringList {} << "" << true << -1 << false;
+}
+
+// The choice once the start is past: a panel whose screen went away is not put on
+// another one, where another panel may be.
+void TstPanelTela::seguirTela()
+{
+    QFETCH(QStringList, telas);
+    QFETCH(QString, pedido);
+    QFETCH(bool, esteveNela);
+    QFETCH(bool, ausente);
+    const EscolhaTela e = SeguirTela(Telas(telas), 0, pedido, esteveNela);
+    QTEST(e.indice, "indice");
+    QCOMPARE(e.ausente, ausente);
+    if (ausente) // the log says which screen is awaited
+        QVERIFY2(e.motivo.contains(pedido.trimmed()), qPrintable(e.motivo));
+    else
+        QCOMPARE(e.motivo, EscolherTela(Telas(telas), 0, pedido).motivo);
+}
+
+// A panel started before any screen was there covers the first one that comes.
+void TstPanelTela::primeiraTelaQueAparece()
+{
+    QSize tamanho; // no screen yet
+    ContextoAtual().tamanhoTela = [&tamanho] { return tamanho; };
+    SeguidorTela s;
+    QVERIFY(s.geometria().isEmpty());
+    QSignalSpy mudou(&s, &SeguidorTela::GeometriaMudou);
+    s.Reavaliar();
+    QCOMPARE(mudou.size(), 0);
+    tamanho = QSize(1366, 768);
+    s.Reavaliar();
+    QCOMPARE(mudou.size(), 1);
+    QCOMPARE(mudou.first().first().toRect(), QRect(0, 0, 1366, 768));
+    QCOMPARE(s.geometria(), QRect(0, 0, 1366, 768));
+    s.Reavaliar(); // nothing changed
+    QCOMPARE(mudou.size(), 1);
 }
 
 void TstPanelTela::seguidorNaTelaPedida_data()

@@ -54,6 +54,7 @@ private slots:
     void startupError_data();
     void startupError();
     void secondInstanceRefusedThenPanelClosed();
+    void missingAlertAtStart();
     void stopRequestEndsNormally_data();
     void stopRequestEndsNormally();
     void unattendedWaitsForTheServer();
@@ -93,6 +94,10 @@ void TestBlackBox::initTestCase()
     m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, '', '', 0, 'N', '')"));
     m_fb->exec(QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 3, '', '', 0, 'S', 'azul')"));
     m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '42', 'MARIA')"));
+    // Panel 4 announces its calls with a sound file nobody installed; one call waits.
+    m_fb->exec(QStringLiteral(
+        "INSERT INTO CADPAINELSENHA VALUES (1, 4, '', 'nenhum.wav', 1, 'S', 'clWhite')"));
+    m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 4, 1, '77', 'ANA')"));
 
     m_dbFolder = PastaDoBanco(m_fb->filePath(), QStringLiteral("blackbox"));
     QVERIFY(m_dbFolder);
@@ -268,6 +273,43 @@ void TestBlackBox::secondInstanceRefusedThenPanelClosed()
     QVERIFY2(first.answer(QStringLiteral("Return")), first.failure.constData());
     QCOMPARE(first.finish(), 0);
     QCOMPARE(first.boxes.size(), 1);
+    QVERIFY(inst.lockFiles().isEmpty());
+}
+
+// With an operator, the alert file missing and a call already waiting: the first
+// poll's box is answered and the panel shows that call and goes on polling, the next
+// new call trying the sound again.
+void TestBlackBox::missingAlertAtStart()
+{
+    const QString semSom = QString::fromUtf8("O arquivo de som não foi encontrado");
+    Installation inst(QStringLiteral("ZabrelWin"));
+    QVERIFY(inst.ok);
+    inst.zabrelIni(TestEnv::fbHost(), m_dbFolder->path());
+    inst.panelIni(4, 13);
+    Run run(
+        inst, m_display, {}, false, { { QStringLiteral("VPS_TRACE_TELA"), QStringLiteral("1") } });
+    QVERIFY2(run.nextBox(), run.otherOutput.constData());
+    QCOMPARE(run.boxes.last().kind, QStringLiteral("Error"));
+    QVERIFY2(run.boxes.last().text.startsWith(semSom), qPrintable(run.boxes.last().text));
+    QVERIFY2(run.answerLast(), run.failure.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(inst.log().contains(QStringLiteral("Painel exibido")), 30000);
+    QVERIFY(!run.waitForWindow().isEmpty());
+
+    m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 4, 2, '78', 'BIA')"));
+    QVERIFY2(!run.waitForLine(QStringLiteral("TELA 78|0")).isEmpty(), run.otherOutput.constData());
+    // Its box may have come while the line was awaited.
+    if (run.boxes.size() < 2)
+        QVERIFY2(run.nextBox(), run.otherOutput.constData());
+    QCOMPARE(run.boxes.size(), 2);
+    QVERIFY2(run.boxes.last().text.startsWith(semSom), qPrintable(run.boxes.last().text));
+    QVERIFY2(run.answerLast(), run.failure.constData());
+    QVERIFY(run.running());
+    m_fb->exec(QStringLiteral("DELETE FROM SENHA WHERE PNL_CODIGO = 4 AND SEN_SEQ = 2"));
+
+    QCOMPARE(::kill(static_cast<pid_t>(run.pid()), SIGTERM), 0);
+    QCOMPARE(run.finish(), 0);
+    QCOMPARE(run.boxes.size(), 2);
+    QVERIFY(inst.log().filter(QStringLiteral("Erro no início")).isEmpty());
     QVERIFY(inst.lockFiles().isEmpty());
 }
 

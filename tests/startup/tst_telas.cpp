@@ -2,13 +2,17 @@
 // driver, no window manager, as a kiosk runs): the window follows the screen as it
 // grows and shrinks, ending exactly as a panel started at that size, an unattended
 // panel on a small screen starts without a box, and two panels on two outputs each
-// cover their own, one of them following its output as it goes and comes back.
+// cover their own, one of them waiting off screen while its output is gone and
+// coming back with it.
 #include "startup/ProgramaInstalado.h"
 #include "support/FbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QtTest>
 #include <csignal>
 #include <cstdlib>
@@ -71,6 +75,22 @@ bool Iguais(const QImage& a, const QImage& b)
     return true;
 }
 
+// The status endpoint's report of the panel's screen (the "tela" object of /saude);
+// empty when it does not answer.
+QJsonObject TelaNaSaude(quint16 porta)
+{
+    QProcess p;
+    p.start(QStringLiteral("curl"),
+        { QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("5"),
+            QStringLiteral("http://127.0.0.1:%1/saude").arg(porta) });
+    if (!p.waitForFinished(10000))
+        return {};
+    return QJsonDocument::fromJson(p.readAllStandardOutput())
+        .object()
+        .value(QStringLiteral("tela"))
+        .toObject();
+}
+
 } // namespace
 
 class TstTelas : public QObject
@@ -99,10 +119,13 @@ private:
     // not within `ms`. A capture takes a good part of a second, so time is measured
     // here: QTRY counts its steps, not the time the expression takes.
     QImage Assentada(const QRect& area, int ms = 10000);
+    // Settled with something drawn on it: a screen just switched on or a window just
+    // moved stays dark until the panel paints it. Null when not within `ms`.
+    QImage Pintada(const QRect& area, int ms = 10000);
     // Captures `area` until it shows `esperada`, for at most `ms`.
     bool Mostra(const QRect& area, const QImage& esperada, int ms = 10000);
     // A panel's installation: its own folders, terminal and [Recursos].
-    std::unique_ptr<Installation> Instalar(int terminal, const QString& recursos);
+    std::unique_ptr<Installation> Instalar(int terminal, const QString& recursos, int painel = 1);
 
     QProcess m_xorg;
     QString m_display;
@@ -133,6 +156,10 @@ void TstTelas::initTestCase()
     for (int i = 1; i <= 5; ++i)
         m_fb->exec(
             QStringLiteral("INSERT INTO SENHA VALUES (1, 1, %1, 'A-100%1', 'MARIANA')").arg(i));
+    // A second panel with calls of its own, so that the two screens differ.
+    m_fb->exec(
+        QStringLiteral("INSERT INTO CADPAINELSENHA VALUES (1, 2, '', '', 0, 'S', 'clWhite')"));
+    m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 2, 1, 'B-2001', 'JOAO')"));
     m_dbFolder = PastaDoBanco(m_fb->filePath(), QStringLiteral("telas"));
     QVERIFY(m_dbFolder);
 }
@@ -154,13 +181,13 @@ void TstTelas::init()
     QVERIFY(Tamanho(QSize(1024, 768)));
 }
 
-std::unique_ptr<Installation> TstTelas::Instalar(int terminal, const QString& recursos)
+std::unique_ptr<Installation> TstTelas::Instalar(int terminal, const QString& recursos, int painel)
 {
     auto inst = std::make_unique<Installation>(QStringLiteral("ZabrelWin"));
     if (!inst->ok)
         return nullptr;
     inst->zabrelIni(TestEnv::fbHost(), m_dbFolder->path() + QLatin1Char('/'));
-    inst->panelIni(1, terminal, recursos);
+    inst->panelIni(painel, terminal, recursos);
     return inst;
 }
 
@@ -185,6 +212,18 @@ QImage TstTelas::Assentada(const QRect& area, int ms)
         anterior = std::move(atual);
         QTest::qWait(50);
     }
+    return QImage();
+}
+
+QImage TstTelas::Pintada(const QRect& area, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QImage img = Assentada(area, ms);
+        if (!Tinta(img, QRect(QPoint(), area.size())).isEmpty())
+            return img;
+    } while (t.elapsed() < ms);
     return QImage();
 }
 
@@ -269,22 +308,31 @@ void TstTelas::segueATela()
     QCOMPARE(novo.finish(), 0);
 }
 
-// Two panels on one PC, each with its own settings folder, terminal and Tela=: each
-// covers its own output. The second output switched off, its panel goes to the
-// primary screen and keeps polling; switched on again, the panel goes back to it.
+// Two panels on one PC, each with its own settings folder, terminal, registration and
+// Tela=: each covers its own output. The second, started before its output is there,
+// waits on the primary screen and moves to the output when it comes. Switched off,
+// that output's panel stays where it was, off any screen, polling, its health saying
+// so, and the first panel stays in view, uncovered; switched on again, the output
+// shows its panel with the latest call.
 void TstTelas::duasTelas()
 {
     const QMap<QString, QString> trace { { QStringLiteral("VPS_TRACE_TELA"),
         QStringLiteral("1") } };
     QVERIFY(Tamanho(QSize(1366, 768)));
+    QTcpServer livre;
+    QVERIFY(livre.listen(QHostAddress::LocalHost));
+    const quint16 porta = livre.serverPort();
+    livre.close();
     auto a = Instalar(41, kSemOperador + QStringLiteral("Tela=DUMMY0\r\n"));
-    auto b = Instalar(42, kSemOperador + QStringLiteral("Tela=2\r\n"));
+    auto b = Instalar(
+        42, kSemOperador + QStringLiteral("Tela=2\r\nStatus=127.0.0.1:%1\r\n").arg(porta), 2);
     QVERIFY(a && b);
     Run ra(*a, m_display, {}, false, trace);
     Run rb(*b, m_display, {}, false, trace);
     // The second output is not there yet: the primary screen, and the log says why.
-    QVERIFY(!ra.waitForLine(Janela(QRect(0, 0, 1366, 768))).isEmpty());
-    QVERIFY(!rb.waitForLine(Janela(QRect(0, 0, 1366, 768))).isEmpty());
+    const QRect esquerda(0, 0, 1366, 768);
+    QVERIFY(!ra.waitForLine(Janela(esquerda)).isEmpty());
+    QVERIFY(!rb.waitForLine(Janela(esquerda)).isEmpty());
     QVERIFY(!b->log().filter(QStringLiteral("A tela 2 de [Recursos] Tela= não existe")).isEmpty());
 
     const QRect direita(1366, 0, 1366, 768);
@@ -298,22 +346,50 @@ void TstTelas::duasTelas()
     QVERIFY(ligar());
     QVERIFY2(!rb.waitForLine(Janela(direita), 2000).isEmpty(), rb.otherOutput);
     QCOMPARE(ra.waitForLine(QStringLiteral("JANELA"), 500), QString()); // the first stays
+    const QImage primeiro = Pintada(esquerda);
+    const QImage segundo = Pintada(direita);
+    QVERIFY(!primeiro.isNull() && !segundo.isNull());
+    QVERIFY(!Iguais(primeiro, segundo)); // each panel can be told from the other
+    QCOMPARE(TelaNaSaude(porta).value(QStringLiteral("tela_ausente")), QJsonValue(false));
 
-    // The TV unplugged: the panel comes to the primary screen and shows new calls.
+    // The TV unplugged: the panel stays off screen, keeps polling, its health says so;
+    // the first panel is still what its output shows.
+    const qsizetype depoisDeIr = rb.otherOutput.size();
     QVERIFY(
         Xrandr({ QStringLiteral("--output"), QStringLiteral("DUMMY1"), QStringLiteral("--off") }));
-    QVERIFY(!rb.waitForLine(Janela(QRect(0, 0, 1366, 768)), 2000).isEmpty());
-    m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 6, 'A-1006', 'ANA')"));
-    QVERIFY(!rb.waitForLine(QStringLiteral("TELA A-1006|0"), 5000).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !b->log().filter(QStringLiteral("A tela 2 de [Recursos] Tela= saiu")).isEmpty(), 5000);
+    QVERIFY2(Mostra(esquerda, primeiro), "the first panel is covered");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        TelaNaSaude(porta).value(QStringLiteral("tela_ausente")), QJsonValue(true), 5000);
+    m_fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 2, 2, 'B-2002', 'ANA')"));
+    QVERIFY(!rb.waitForLine(QStringLiteral("TELA B-2002|0"), 5000).isEmpty());
+    QVERIFY2(Mostra(esquerda, primeiro), "the first panel is covered");
+
+    // Plugged back: the output shows the panel again, with the call that came meanwhile.
     QVERIFY(ligar());
-    QVERIFY(!rb.waitForLine(Janela(direita), 2000).isEmpty());
-    m_fb->exec(QStringLiteral("DELETE FROM SENHA WHERE SEN_SEQ = 6"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !b->log().filter(QStringLiteral("A tela 2 de [Recursos] Tela= apareceu")).isEmpty(), 5000);
+    const QImage devolta = Pintada(direita);
+    QVERIFY(!devolta.isNull());
+    QVERIFY(!Iguais(devolta, segundo)); // not the call it showed before it went
+    QVERIFY(!Iguais(devolta, primeiro));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        TelaNaSaude(porta).value(QStringLiteral("tela_ausente")), QJsonValue(false), 5000);
+    const QJsonObject saude = TelaNaSaude(porta);
+    QCOMPARE(saude.value(QStringLiteral("numero_exibido")).toString(), QStringLiteral("B-2002"));
+    QCOMPARE(saude.value(QStringLiteral("largura")).toInt(), 1366);
+    QVERIFY(Iguais(Captura(esquerda), primeiro));
+    m_fb->exec(QStringLiteral("DELETE FROM SENHA WHERE PNL_CODIGO = 2 AND SEN_SEQ = 2"));
 
     QVERIFY(ra.boxes.isEmpty() && rb.boxes.isEmpty());
     ::kill(pid_t(ra.pid()), SIGTERM);
     ::kill(pid_t(rb.pid()), SIGTERM);
     QCOMPARE(ra.finish(), 0);
     QCOMPARE(rb.finish(), 0);
+    // Never over the first panel since its output went.
+    QVERIFY2(!rb.otherOutput.mid(depoisDeIr).contains(Janela(esquerda).toUtf8()),
+        rb.otherOutput.mid(depoisDeIr).constData());
 }
 
 QTEST_GUILESS_MAIN(TstTelas)
