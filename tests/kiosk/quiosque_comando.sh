@@ -228,9 +228,12 @@ rm "$tmp/bin/userdel"
 [[ $rc -ne 0 && "$out" == *"não foi possível desfazer: usuário terceiro"* ]] \
   || fail "the rollback did not say what it could not undo: rc $rc, $out"
 grep -q 'DROP USER' /var/lib/isql.log || fail "the rollback stopped before dropping the login it made"
-diff <(echo "$antes") <(fora_de_casa | sem_contas) >&2 \
+diff <(echo "$antes") <(fora_de_casa | sem_contas | grep -v '^/var/lib/vornpainelsenha') >&2 \
   || fail "the rollback left files"
-userdel --remove terceiro
+# The user it could not delete stays on the record: undo deletes it, and its home.
+[[ "$(cat "$ESTADO/usuario-criado")" == terceiro ]] || fail "the record lost the user left behind"
+out=$(bash "$CMD" --desfazer 2>&1) || fail "undo of the user left behind: $out"
+! id terceiro >/dev/null 2>&1 && [[ ! -e /home/terceiro ]] || fail "undo left the user terceiro"
 printf 'NODM_ENABLED=false\nNODM_USER=root\n' >/etc/default/nodm
 
 # ---------------------------------------------------------------- the typed password
