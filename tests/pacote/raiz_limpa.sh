@@ -4,8 +4,13 @@
 # programs answer --versao; the kiosk command refuses a wrong option leaving nothing,
 # run twice leaves the same files, makes a read-only login with which the panel (as
 # the kiosk user, in the unit's working folder, under Xvfb) shows a call recorded by
-# vps_chamar; its undo leaves none of its files; an upgrade keeps Zabrel.Ini and a
-# shop's own picture; remove keeps them; purge leaves nothing of the package.
+# vps_chamar; links the kiosk user plants in their home (~/PDVZabrel to /etc,
+# ~/.xsession to /etc/shadow) change nothing outside it when root runs the command
+# again, undoes or purges; a re-run keeps what the administrator added to
+# VornPainelSenha.Ini; its undo leaves none of its files; its copies are root's alone;
+# an upgrade keeps Zabrel.Ini and a shop's own picture; remove keeps them; purge
+# leaves nothing of the package and gives back the shop's Zabrel.Ini and the user's
+# own .xsession.
 # Needs: root, mmdebstrap, Xvfb, the local Firebird server, the Debian mirrors.
 # Exit 77 = skipped. VPS_SOURCE_DIR, VPS_BINARY_DIR set by CTest.
 set -euo pipefail
@@ -46,6 +51,16 @@ limpar() {
 }
 trap limpar EXIT
 dentro() { chroot "$raiz" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+# A shell of the kiosk user, in their home.
+como_painel() {
+  chroot --userspec=painel:painel "$raiz" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/painel \
+    sh -c 'cd && eval "$1"' sh "$1"
+}
+# /etc and the kiosk user's home: path, owner, mode, link target and content.
+etc_e_casa() {
+  (cd "$raiz" && find etc home -printf '%p %u %g %m %l\n' | sort
+   find etc home -type f -print0 | sort -z | xargs -0 md5sum)
+}
 # The files a kiosk set-up may touch: path, owner, mode and content.
 retrato() {
   (cd "$raiz" && mkdir -p var/lib && find etc home opt var/lib/vornpainelsenha usr/lib/systemd/user \
@@ -107,13 +122,19 @@ VPS_FB_USER=SYSDBA VPS_FB_PASSWORD="$FB_PASSWORD" bash "$SRC/tools/demo/create-d
 quiosque=(vornpainelsenha-quiosque --loja 1 --servidor 127.0.0.1 --pasta-banco "$tmp/banco"
           --painel 1 --terminal 1 --usuario painel --login-painel "$login")
 
-step "kiosk: a wrong option is refused and leaves nothing"
+step "kiosk: a wrong option or a system user is refused and leaves nothing"
 retrato >"$tmp/antes"
-set +e
-out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --terminal 0 2>&1); rc=$?
-set -e
-[[ $rc -eq 2 && "$out" == *"--terminal deve ser um número inteiro"* ]] || fail "refusal: rc $rc, $out"
-retrato | cmp -s - "$tmp/antes" || fail "a refused run changed files"
+while IFS='|' read -r opcao valor esperado; do
+  set +e
+  out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" "$opcao" "$valor" 2>&1); rc=$?
+  set -e
+  [[ $rc -eq 2 && "$out" == *"$esperado"* ]] || fail "refusal of $opcao $valor: rc $rc, $out"
+  retrato | cmp -s - "$tmp/antes" || fail "a refused run ($opcao $valor) changed files"
+done <<'EOF_RECUSAS'
+--terminal|0|--terminal deve ser um número inteiro
+--usuario|nobody|não é um usuário comum
+--usuario|_apt|não é um usuário comum
+EOF_RECUSAS
 
 step "kiosk twice"
 out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "kiosk: $out"
@@ -162,6 +183,35 @@ dentro VPS_FB_USER=SYSDBA VPS_FB_PASSWORD="$FB_PASSWORD" vps_chamar --numero 432
 espera '^TELA 4321|' 30 || { cat "$tmp/painel.err" >&2; fail "the call did not show"; }
 kill "$painel_pid"; wait "$painel_pid" 2>/dev/null || true; painel_pid=""
 
+step "a re-run keeps the administrator's keys"
+vps_ini="$raiz/home/painel/PDVZabrel/VornPainelSenha.Ini"
+printf '%s\r\n' '; monitoramento' 'Status=0.0.0.0:9464' 'StatusChave=chave-da-loja' '[Voz]' 'Ativa=1' >>"$vps_ini"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --painel 2 2>&1) || fail "re-run: $out"
+for l in '; monitoramento' Status=0.0.0.0:9464 StatusChave=chave-da-loja '[Voz]' Ativa=1 Painel=2 \
+         Terminal=1 SemOperador=1; do
+  tr -d '\r' <"$vps_ini" | grep -qxF -- "$l" || fail "VornPainelSenha.Ini lost '$l': $(cat "$vps_ini")"
+done
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "re-run: $out"
+
+step "links planted by the kiosk user lead root nowhere"
+# ~/.xsession to a file of root's: a re-run replaces the link, never the file.
+etc_e_casa | grep -v 'home/painel/\.xsession' >"$tmp/links-antes"
+como_painel 'rm .xsession && ln -s /etc/shadow .xsession' || fail "the user could not plant a link"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "re-run over a planted .xsession: $out"
+[[ -f "$raiz/home/painel/.xsession" && ! -L "$raiz/home/painel/.xsession" ]] || fail "the planted link stayed"
+diff "$tmp/links-antes" <(etc_e_casa | grep -v 'home/painel/\.xsession') >&2 \
+  || fail "a re-run over a planted .xsession changed files"
+# ~/PDVZabrel to /etc: a re-run is refused, nothing changes.
+como_painel 'mv PDVZabrel PDVZabrel.velho && ln -s /etc PDVZabrel' || fail "the user could not plant a link"
+etc_e_casa >"$tmp/links-antes"
+set +e
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1); rc=$?
+set -e
+[[ $rc -eq 1 && "$out" == *"PDVZabrel é um link"* ]] || fail "a planted ~/PDVZabrel was not refused: rc $rc, $out"
+diff "$tmp/links-antes" <(etc_e_casa) >&2 || fail "the refused run changed files"
+# The undo below runs over both links.
+como_painel 'rm .xsession && ln -s /etc/shadow .xsession' || fail "the user could not plant a link"
+
 step "kiosk undo"
 # The login stays in the database: a new set-up needs its password (as a technician
 # keeps it).
@@ -169,9 +219,20 @@ tr -d '\r' <"$ini" | sed -n 's/^Senha=//p' >"$raiz/root/senha-painel"
 dentro vornpainelsenha-quiosque --desfazer >"$tmp/desfazer.log" 2>&1 || { cat "$tmp/desfazer.log" >&2; fail "undo"; }
 diff "$tmp/antes" <(retrato) >&2 || fail "the undo left files behind"
 
-step "upgrade keeps Zabrel.Ini and the shop's picture"
+step "a shop's Zabrel.Ini and the user's own .xsession: copies root's alone"
+printf '[BancoDados]\r\nUsuario=SYSDBA\r\nSenha=senha-da-loja\r\n' >"$ini"; chmod 644 "$ini"
+dentro useradd --create-home --user-group --shell /bin/bash painel
+printf '#!/bin/sh\nexec xterm\n' >"$raiz/home/painel/.xsession"
+dentro chown painel:painel /home/painel/.xsession
+cp -p "$ini" "$tmp/ini-da-loja"; cp -p "$raiz/home/painel/.xsession" "$tmp/xsession-do-usuario"
 out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --senha-arquivo /root/senha-painel 2>&1) \
   || fail "kiosk after undo: $out"
+quiosque_estado="$raiz/var/lib/vornpainelsenha/quiosque"
+[[ -f "$quiosque_estado/copias/opt/vornpainelsenha/ZabrelWin/Zabrel.Ini" ]] || fail "no copy of the shop's Zabrel.Ini"
+abertos=$(find "$quiosque_estado" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -o ! -user root)
+[[ -z "$abertos" ]] || fail "copies not root's alone: $(ls -ld $abertos)"
+
+step "upgrade keeps Zabrel.Ini and the shop's picture"
 foto=opt/vornpainelsenha/ZabrelWin/PainelSenha/Imagem/loja.jpg
 cp "$raiz/opt/vornpainelsenha/ZabrelWin/PainelSenha/Imagem/fundo.jpg" "$raiz/$foto"
 echo extra >>"$raiz/$foto"
@@ -184,15 +245,32 @@ dentro dpkg -i /root/v2.deb >"$tmp/upgrade.log" 2>&1 || { cat "$tmp/upgrade.log"
 step "remove keeps them, purge leaves nothing of the package"
 dentro dpkg -r vornpainelsenha >"$tmp/remove.log" 2>&1 || { cat "$tmp/remove.log" >&2; fail "remove"; }
 [[ -f "$ini" && -f "$raiz/$foto" ]] || fail "remove took Zabrel.Ini or the shop's picture"
+# Purge, too, gives the user's .xsession back over a link planted in its place.
+como_painel 'rm .xsession && ln -s /etc/shadow .xsession' || fail "the user could not plant a link"
+(cd "$raiz" && find etc -printf '%p %u %g %m %l\n' | sort
+ find etc -type f -print0 | sort -z | xargs -0 md5sum) \
+  | grep -v -e ' etc/default/nodm' -e ' etc/X11/xorg.conf.d' -e '^etc/X11/xorg.conf.d' -e '^etc/default/nodm ' -e '^etc/X11 ' \
+  >"$tmp/etc-antes-do-purge"
 out=$(dentro dpkg -P vornpainelsenha 2>&1) || fail "purge: $out"
 echo "$out"
+(cd "$raiz" && find etc -printf '%p %u %g %m %l\n' | sort
+ find etc -type f -print0 | sort -z | xargs -0 md5sum) \
+  | grep -v -e ' etc/default/nodm' -e ' etc/X11/xorg.conf.d' -e '^etc/X11/xorg.conf.d' -e '^etc/default/nodm ' -e '^etc/X11 ' \
+  | diff "$tmp/etc-antes-do-purge" - >&2 || fail "purge changed files in /etc that are not the kiosk's"
 [[ "$out" == *"/$foto"* ]] || fail "purge did not say that it leaves the shop's picture"
-[[ ! -e "$ini" && ! -e "$raiz/var/lib/vornpainelsenha" && ! -e "$raiz/home/painel/.xsession" \
-   && ! -e "$raiz/etc/X11/xorg.conf.d/10-vornpainelsenha.conf" ]] || fail "purge left kiosk files"
+[[ "$out" == *"/opt/vornpainelsenha/ZabrelWin/Zabrel.Ini"* ]] || fail "purge did not say that it keeps Zabrel.Ini"
+cmp -s "$ini" "$tmp/ini-da-loja" && [[ "$(stat -c '%u:%g %a' "$ini")" == "0:0 644" ]] \
+  || fail "purge did not give the shop's Zabrel.Ini back: $(ls -l "$ini")"
+xs="$raiz/home/painel/.xsession"
+[[ ! -L "$xs" ]] && cmp -s "$xs" "$tmp/xsession-do-usuario" \
+  && [[ "$(stat -c '%a' "$xs")" == "$(stat -c '%a' "$tmp/xsession-do-usuario")" ]] \
+  || fail "purge did not give the user's .xsession back: $(ls -l "$xs")"
+[[ ! -e "$raiz/var/lib/vornpainelsenha" && ! -e "$raiz/etc/X11/xorg.conf.d/10-vornpainelsenha.conf" ]] \
+  || fail "purge left kiosk files"
 grep -q '^NODM_USER=painel' "$raiz/etc/default/nodm" && fail "purge left the autologin"
 while IFS= read -r f; do
   [[ -f "$raiz$f" || -L "$raiz$f" ]] && fail "purge left $f"
 done <"$tmp/arquivos-do-pacote"
-restos=$(cd "$raiz" && find opt -type f ! -path "$foto")
+restos=$(cd "$raiz" && find opt -type f ! -path "$foto" ! -path opt/vornpainelsenha/ZabrelWin/Zabrel.Ini)
 [[ -z "$restos" ]] || fail "purge left: $restos"
 echo "PASS"
