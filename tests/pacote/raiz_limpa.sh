@@ -131,6 +131,18 @@ cp "$deb" "$tmp/deb/v2.deb" "$raiz/root/"
 dentro DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   "/root/$(basename "$deb")" nodm >"$tmp/apt.log" 2>&1 || { tail -30 "$tmp/apt.log" >&2; fail "apt-get install"; }
 dentro dpkg -L vornpainelsenha | sort >"$tmp/arquivos-do-pacote"
+# What the package recommends must be there too, on every release (apt only warns of
+# a missing one): each group, one of its alternatives.
+IFS=',' read -ra recomendados <<<"$(dpkg-deb -f "$deb" Recommends)"
+for grupo in "${recomendados[@]}"; do
+  ok=0
+  IFS='|' read -ra alternativas <<<"$grupo"
+  for a in "${alternativas[@]}"; do
+    a=${a// /}
+    dentro apt-get install -s -q --no-install-recommends "${a%%(*}" >/dev/null 2>&1 && { ok=1; break; }
+  done
+  ((ok)) || fail "Recommends '${grupo# }' cannot be installed on $versao_debian"
+done
 if [[ "$cache" != /var/cache/apt/archives ]]; then
   # Copies, root's: the files in the root's cache belong to that root's apt.
   find "$raiz/var/cache/apt/archives" -maxdepth 1 -type f -name '*.deb' \
