@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The Debian package as a technician meets it, on a clean Debian 12 root made with
-# mmdebstrap: apt installs it with its dependencies (no Recommends); the three
-# programs answer --versao; the kiosk command refuses a wrong option leaving nothing,
-# run twice leaves the same files, makes a read-only login with which the panel (as
-# the kiosk user, in the unit's working folder, under Xvfb) shows a call recorded by
-# vps_chamar; links the kiosk user plants in their home (~/PDVZabrel to /etc,
-# ~/.xsession to /etc/shadow) change nothing outside it when root runs the command
-# again, undoes or purges; a re-run keeps what the administrator added to
-# VornPainelSenha.Ini; its undo leaves none of its files; its copies are root's alone;
-# an upgrade keeps Zabrel.Ini and a shop's own picture; remove keeps them; purge
-# leaves nothing of the package and gives back the shop's Zabrel.Ini and the user's
-# own .xsession.
+# The Debian package as a technician meets it, on a clean root of a Debian release
+# (bookworm = Debian 12, trixie = Debian 13) made with mmdebstrap:
+#   bash tests/pacote/raiz_limpa.sh [bookworm|trixie]      (default bookworm)
+# the same package, built on this machine, serves both. apt installs it with its
+# dependencies (no Recommends); the three programs answer --versao; the kiosk command
+# refuses a wrong option leaving nothing, run twice leaves the same files, makes a
+# read-only login with which the panel (as the kiosk user, in the unit's working
+# folder, under Xvfb) shows a call recorded by vps_chamar; links the kiosk user plants
+# in their home (~/PDVZabrel to /etc, ~/.xsession to /etc/shadow) change nothing
+# outside it when root runs the command again, undoes or purges; a re-run keeps what
+# the administrator added to VornPainelSenha.Ini; its undo leaves none of its files;
+# its copies are root's alone; an upgrade keeps Zabrel.Ini and a shop's own picture;
+# remove keeps them; purge leaves nothing of the package and gives back the shop's
+# Zabrel.Ini and the user's own .xsession.
 # Needs: root, mmdebstrap, Xvfb, the local Firebird server, the Debian mirrors.
 # Exit 77 = skipped. VPS_SOURCE_DIR, VPS_BINARY_DIR set by CTest.
 set -euo pipefail
@@ -18,6 +20,11 @@ SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $(date +%T) $*"; }
+versao_debian=${1:-bookworm}
+case $versao_debian in
+  bookworm|trixie) ;;
+  *) fail "unknown Debian release '$versao_debian' (bookworm or trixie)";;
+esac
 
 [[ $(id -u) -eq 0 ]] || skip "needs root (chroot, mounts)"
 for c in mmdebstrap Xvfb isql-fb dpkg-deb; do
@@ -79,17 +86,36 @@ dpkg-deb -R "$deb" "$tmp/v2"
 sed -i "s/^Version: .*/Version: $versao+1/" "$tmp/v2/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$tmp/v2" "$tmp/deb/v2.deb" >/dev/null
 
-step "clean root (mmdebstrap minbase bookworm)"
-# The machine's package cache, linked in (not shared: apt in the root deletes freely).
-cache_hook='mkdir -p "$1/var/cache/apt/archives" && { cp -l /var/cache/apt/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true; }'
+step "clean root (mmdebstrap minbase $versao_debian)"
+# The machine's package cache for its own release, linked in (not shared: apt in the
+# root deletes freely); another release keeps a cache of its own, filled below from
+# what its root fetched, so that its packages never meet this machine's.
 fontes=/etc/apt/sources.list.d/debian.sources
+desta_maquina=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [[ "$versao_debian" == "$desta_maquina" ]]; then
+  cache=/var/cache/apt/archives
+else
+  cache=/var/cache/vornpainelsenha-pacote/$versao_debian
+  install -d -m 755 /var/cache/vornpainelsenha-pacote "$cache"
+  # The machine's mirrors, with the other release's suites (and its security suite).
+  if [[ -f "$fontes" && -n "$desta_maquina" ]]; then
+    sed "s/\b$desta_maquina\b/$versao_debian/g" "$fontes" >"$tmp/debian.sources"
+    fontes="$tmp/debian.sources"
+  else
+    fontes="http://deb.debian.org/debian"
+  fi
+fi
 [[ -f "$fontes" ]] || fontes="http://deb.debian.org/debian"
+cache_hook="mkdir -p \"\$1/var/cache/apt/archives\" && { cp -l $cache/*.deb \"\$1/var/cache/apt/archives/\" 2>/dev/null || true; }"
 # No manuals or translations of messages in the root: less to unpack, nothing tested.
 mmdebstrap --quiet --variant=minbase --skip=essential/unlink,cleanup/apt \
   --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
   --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"' \
-  --setup-hook="$cache_hook" bookworm "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
+  --setup-hook="$cache_hook" "$versao_debian" "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
   || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+# The manuals' folders stay: Debian 13's firebird3.0-utils points an alternative at its
+# manual page, and update-alternatives fails where the folder is missing.
+mkdir -p "$raiz"/usr/share/man/man{1..8}
 [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
 for m in proc sys dev tmp/.X11-unix; do
   mkdir -p "$raiz/$m"
@@ -105,6 +131,23 @@ cp "$deb" "$tmp/deb/v2.deb" "$raiz/root/"
 dentro DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   "/root/$(basename "$deb")" nodm >"$tmp/apt.log" 2>&1 || { tail -30 "$tmp/apt.log" >&2; fail "apt-get install"; }
 dentro dpkg -L vornpainelsenha | sort >"$tmp/arquivos-do-pacote"
+# What the package recommends must be there too, on every release (apt only warns of
+# a missing one): each group, one of its alternatives.
+IFS=',' read -ra recomendados <<<"$(dpkg-deb -f "$deb" Recommends)"
+for grupo in "${recomendados[@]}"; do
+  ok=0
+  IFS='|' read -ra alternativas <<<"$grupo"
+  for a in "${alternativas[@]}"; do
+    a=${a// /}
+    dentro apt-get install -s -q --no-install-recommends "${a%%(*}" >/dev/null 2>&1 && { ok=1; break; }
+  done
+  ((ok)) || fail "Recommends '${grupo# }' cannot be installed on $versao_debian"
+done
+if [[ "$cache" != /var/cache/apt/archives ]]; then
+  # Copies, root's: the files in the root's cache belong to that root's apt.
+  find "$raiz/var/cache/apt/archives" -maxdepth 1 -type f -name '*.deb' \
+    -exec cp -n --no-preserve=all -t "$cache" {} +
+fi
 
 step "--versao"
 for p in /opt/vornpainelsenha/ZabrelWin/VornPainelSenha vps_chamar vps_indice; do
