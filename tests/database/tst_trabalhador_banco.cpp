@@ -100,7 +100,10 @@ void TstTrabalhadorBanco::silencioNoMeio()
     QTRY_VERIFY_WITH_TIMEOUT(
         w.janela.lblSenha1()->text() == QStringLiteral("43") && w.janela.faixaStatus()->isHidden(),
         (kPrazoSegundos + 3) * 1000);
-    QVERIFY2(relogio.elapsed() <= 2000 + 300, qPrintable(QString::number(relogio.elapsed())));
+    // Back within a tick or two of the link's return, before one more deadline and tick
+    // could pass (a sanitizer build on a busy machine needs more than two ticks).
+    QVERIFY2(relogio.elapsed() <= (kPrazoSegundos + 1) * 1000,
+        qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(m_caixas.isEmpty());
     w.controle.ciclo()->timer()->stop();
     QVERIFY(cliente.Encerrar(2000));

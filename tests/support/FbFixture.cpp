@@ -71,6 +71,13 @@ struct Attachment {
     }
 };
 
+// The database client runs threads of its own until it is shut down. Left running, one
+// of them may be exiting while LeakSanitizer stops every thread for its check at the
+// test's exit, and the check itself then crashes. Shut the client down before that.
+struct ClienteEncerradoNoFim {
+    ~ClienteEncerradoNoFim() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+} g_clienteEncerradoNoFim;
+
 } // namespace
 
 FbFixture::FbFixture(const QStringList& setupSql, int dialect)
