@@ -13,6 +13,7 @@
 #include "common/Saude.h"
 #include "common/TraducoesQt.h"
 #include "common/Versao.h"
+#include "database/EncerramentoCliente.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
 #include "panel/Painel.h"
@@ -103,6 +104,8 @@ int terminar(int exitCode, std::unique_ptr<TMD> md, std::unique_ptr<ClienteBanco
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }
+    // No attachment and no worker is left: the client library's own threads end too.
+    EncerrarClienteBanco();
     return exitCode;
 }
 

@@ -1,5 +1,6 @@
 #include "support/FbFixture.h"
 
+#include "database/EncerramentoCliente.h"
 #include "database/IBX.h"
 #include "support/TestEnv.h"
 
@@ -75,7 +76,7 @@ struct Attachment {
 // of them may be exiting while LeakSanitizer stops every thread for its check at the
 // test's exit, and the check itself then crashes. Shut the client down before that.
 struct ClienteEncerradoNoFim {
-    ~ClienteEncerradoNoFim() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+    ~ClienteEncerradoNoFim() { EncerrarClienteBanco(); }
 } g_clienteEncerradoNoFim;
 
 } // namespace
