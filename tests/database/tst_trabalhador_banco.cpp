@@ -1,7 +1,7 @@
 // The database worker against the real server behind a relay that the test owns: a
 // link that goes silent mid-run shows the strip within deadline + 1 s and the display
-// comes back by itself within 2 s of the link's return; a link silent at start shows
-// the waiting display, then the calls; the GUI thread never waits.
+// comes back by itself once the link returns; a link silent at start shows the waiting
+// display, then the calls; the GUI thread never waits.
 #include "app/AguardarServidor.h"
 #include "app/ClienteBanco.h"
 #include "app/OrigemConsultaBanco.h"
@@ -80,8 +80,17 @@ void TstTrabalhadorBanco::silencioNoMeio()
     w.controle.ciclo()->Tique();
     QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
 
-    relay.Silenciar();
+    // Every poll's end, for the failure messages below.
     QElapsedTimer relogio;
+    QStringList consultas;
+    connect(w.controle.ciclo(), &CicloConsulta::ConsultaTerminou, this,
+        [&](qint64 iMs, FalhaConsulta falha) {
+            consultas << QStringLiteral("at %1 ms: a poll of %2 ms ended, failure %3")
+                             .arg(relogio.elapsed())
+                             .arg(iMs)
+                             .arg(int(falha));
+        });
+    relay.Silenciar();
     relogio.start();
     // The next tick comes within a second, its deadline after kPrazoSegundos.
     QTRY_VERIFY_WITH_TIMEOUT(!w.janela.faixaStatus()->isHidden(), (kPrazoSegundos + 3) * 1000);
@@ -97,13 +106,19 @@ void TstTrabalhadorBanco::silencioNoMeio()
     PainelBanco::Chamar(fb, 3, "43");
     relay.Retomar();
     relogio.restart();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        w.janela.lblSenha1()->text() == QStringLiteral("43") && w.janela.faixaStatus()->isHidden(),
-        (kPrazoSegundos + 3) * 1000);
-    // Back within a tick or two of the link's return, before one more deadline and tick
-    // could pass (a sanitizer build on a busy machine needs more than two ticks).
-    QVERIFY2(relogio.elapsed() <= (kPrazoSegundos + 1) * 1000,
-        qPrintable(QString::number(relogio.elapsed())));
+    consultas << QStringLiteral("the link is back");
+    // Back by itself, with no box. How soon is the machine's business: a poll already
+    // under way may still run out its deadline, and on a loaded two-core machine a
+    // fresh attach alone can take more than one (measured: three polls, 7.8 s, while a
+    // sanitizer build started dozens of processes beside it). A panel stuck on the old
+    // link would wait for the system's TCP timeout, minutes, so five deadlines and
+    // their ticks tell the two apart.
+    const int iVolta = 5 * (kPrazoSegundos + 1) * 1000;
+    const auto voltou = [&] {
+        return w.janela.lblSenha1()->text() == QStringLiteral("43")
+            && w.janela.faixaStatus()->isHidden();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(voltou(), qPrintable(consultas.join(QLatin1Char('\n'))), iVolta);
     QVERIFY(m_caixas.isEmpty());
     w.controle.ciclo()->timer()->stop();
     QVERIFY(cliente.Encerrar(2000));
