@@ -1,5 +1,5 @@
 // The data module: its creation handler (the start-up sequence), the registration
-// load, the database operations and its destruction handler.
+// load and its destruction handler.
 #include "app/untMD.h"
 
 #include "app/AguardarServidor.h"
@@ -45,140 +45,15 @@ TMD::TMD(ClienteBanco& cliente, QObject* parent)
     : QObject(parent)
     , m_cliente(cliente)
 {
-    ibdConexao = new TIBDatabase(this);
-    ibdConexao->setObjectName(QStringLiteral("ibdConexao"));
-
-    // Attached first, so it is the connection's default transaction.
-    ibtPrincipal = new TIBTransaction(this);
-    ibtPrincipal->setObjectName(QStringLiteral("ibtPrincipal"));
-    ibtPrincipal->Params = ParametrosTransacaoPrincipal(false);
-    ibtPrincipal->setDefaultDatabase(ibdConexao);
-
-    ibtAux = new TIBTransaction(this);
-    ibtAux->setObjectName(QStringLiteral("ibtAux"));
-    ibtAux->setDefaultDatabase(ibdConexao);
 }
 
 TMD::~TMD()
-{
-    Finalizar();
-}
-
-void TMD::Finalizar()
 {
     try {
         DataModuleDestroy();
     } catch (...) {
         // Shutdown goes on whatever the release did.
     }
-    for (TIBTransaction* t : { ibtPrincipal, ibtAux }) {
-        try {
-            if (t->InTransaction())
-                t->Commit();
-        } catch (...) {
-            // A failed commit at exit cannot be reported any more.
-        }
-    }
-    try {
-        ibdConexao->Close();
-    } catch (...) {
-    }
-}
-
-namespace
-{
-
-TIBTransaction* selected(TMD* md, uint8_t ComponenteTransacao)
-{
-    switch (ComponenteTransacao) {
-    case SeletorTransacao::Principal:
-        return md->ibtPrincipal;
-    case SeletorTransacao::Auxiliar:
-        return md->ibtAux;
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
-void TMD::IniciarTransacao(uint8_t ComponenteTransacao)
-{
-    CancelarTransacao(ComponenteTransacao);
-    if (TIBTransaction* t = selected(this, ComponenteTransacao))
-        t->StartTransaction();
-}
-
-void TMD::CancelarTransacao(uint8_t ComponenteTransacao)
-{
-    TIBTransaction* t = selected(this, ComponenteTransacao);
-    if (t && t->InTransaction())
-        t->Rollback();
-}
-
-void TMD::ConfirmarTransacao(uint8_t ComponenteTransacao)
-{
-    TIBTransaction* t = selected(this, ComponenteTransacao);
-    if (t && t->InTransaction())
-        t->Commit();
-}
-
-std::unique_ptr<TIBQuery> TMD::CriarDataSet(const QString& sSQL, uint8_t ComponenteTransacao)
-{
-    auto query = std::make_unique<TIBQuery>();
-    query->setDatabase(ibdConexao);
-    if (TIBTransaction* t = selected(this, ComponenteTransacao))
-        query->setTransaction(t);
-    query->SQL = sSQL;
-    ++m_iDataSetsVivos;
-    connect(query.get(), &QObject::destroyed, this, [this] { --m_iDataSetsVivos; });
-    return query;
-}
-
-uint8_t TMD::Consultar(
-    const QString& sSQL, std::unique_ptr<TDataSet>& Obj, uint8_t ComponenteTransacao)
-{
-    std::unique_ptr<TIBQuery> novo = CriarDataSet(sSQL, ComponenteTransacao);
-    TIBQuery* query = novo.get();
-    Obj = std::move(novo);
-    uint8_t result = ResultadoMD::Ok;
-    try {
-        query->Open(); // reads every row into memory
-    } catch (const EIBInterBaseError& e) {
-        result = TratarErro(e.IBErrorCode(), e.Message());
-    }
-    return result;
-}
-
-uint8_t TMD::ExecutarSQL(const QString& sSQL, uint8_t Transacao, uint8_t ComponenteTransacao)
-{
-    if (Transacao > ModoTransacao::IniciarEConfirmar) {
-        Boxes::Warning(QStringLiteral("Parâmetro TRANSACAO inválido."));
-        return ResultadoMD::ModoInvalido;
-    }
-    if (Transacao == ModoTransacao::Iniciar || Transacao == ModoTransacao::IniciarEConfirmar)
-        IniciarTransacao(SeletorTransacao::Principal);
-    const std::unique_ptr<TIBQuery> dataSet = CriarDataSet(sSQL, ComponenteTransacao);
-    uint8_t result = ResultadoMD::Ok;
-    try {
-        dataSet->ExecSQL();
-    } catch (const EIBInterBaseError& e) {
-        result = TratarErro(e.IBErrorCode(), e.Message());
-    }
-    if (result == ResultadoMD::Ok
-        && (Transacao == ModoTransacao::Confirmar || Transacao == ModoTransacao::IniciarEConfirmar))
-        ConfirmarTransacao(SeletorTransacao::Principal);
-    return result;
-}
-
-uint8_t TMD::TratarErro(int32_t ErrCodigo, const QString& ErrMensagem)
-{
-    if (ErrCodigo == CodigoErroBanco::ViolacaoChaveUnica)
-        return ResultadoMD::ChaveUnica;
-    if (ErrCodigo == CodigoErroBanco::ViolacaoChaveEstrangeira)
-        return ResultadoMD::ChaveEstrangeira;
-    Boxes::Plain(TextoErroBanco(ErrCodigo, ErrMensagem));
-    return ResultadoMD::Erro;
 }
 
 using namespace Inicio;
@@ -190,9 +65,9 @@ void TMD::DataModuleCreate()
     const ConfiguracaoIni ini = LerArquivosIni();
     ConfigurarTerminal(ini);
     Travar();
+    IniciarStatus(ini);
     AbrirBanco(ini);
-    if (!CarregarConfig())
-        throw EHalt {};
+    CarregarConfig();
     PassarSomenteLeitura();
     VerificarPlano();
 }
@@ -271,46 +146,43 @@ void TMD::Travar()
     }
 }
 
-void TMD::AbrirBanco(const ConfiguracaoIni& ini)
+void TMD::IniciarStatus(const ConfiguracaoIni& ini)
 {
-    const QString sPathDB = CompletarPathDB(ini.sPathDB);
     IniciarStatusPainel(recursos,
         { QStringLiteral(VPS_VERSAO), iLojaPadrao, iPNL_CODIGO, iTerminal, ini.sServidor,
-            sPathDB + QStringLiteral("Zabrel.fdb") });
-    if (ibdConexao->Connected())
-        ibdConexao->Close();
+            CompletarPathDB(ini.sPathDB) + QStringLiteral("Zabrel.fdb") });
+}
+
+void TMD::AbrirBanco(const ConfiguracaoIni& ini)
+{
     const CredenciaisBanco credenciais = LerCredenciaisBanco(ini.sZabrelIni);
     OcultarNoRegistro(credenciais.senha);
-    ibdConexao->DatabaseName = NomeBancoDados(ini.sServidor, sPathDB);
-    RegistrarEvento(TextoConfiguracao(
-        iLojaPadrao, iPNL_CODIGO, iTerminal, ibdConexao->DatabaseName, credenciais, recursos));
-    ibdConexao->setCodePage(credenciais.codePage);
-    ibdConexao->Params.clear();
-    ibdConexao->Params.append(QStringLiteral("user_name=") + credenciais.usuario);
-    ibdConexao->Params.append(QStringLiteral("password=") + credenciais.senha);
+    ParametrosConexao p;
+    p.sBanco = NomeBancoDados(ini.sServidor, CompletarPathDB(ini.sPathDB));
+    p.params = { QStringLiteral("user_name=") + credenciais.usuario,
+        QStringLiteral("password=") + credenciais.senha };
+    p.codePage = credenciais.codePage;
+    RegistrarEvento(
+        TextoConfiguracao(iLojaPadrao, iPNL_CODIGO, iTerminal, p.sBanco, credenciais, recursos));
     // Without its settings file the name is a guess: waiting cannot help, so no
     // failure is waited out then. A database file that does not exist is not waited
     // out either (ClassificarFalhaAbertura).
     const bool bNomeIncerto = ini.iErroZabrelIni != 0;
-    // The worker's connection, with this module's settings; the GUI thread waits for
-    // none of its calls, each of which has the deadline.
-    ParametrosConexao p;
-    p.sBanco = ibdConexao->DatabaseName;
-    p.params = ibdConexao->Params;
-    p.codePage = credenciais.codePage;
+    // The GUI thread waits for none of the worker's calls, each of which has the
+    // deadline.
     m_cliente.Configurar(p, recursos.iPrazoServidorSegundos);
     try {
         AbrirBancoAguardando(
             [this] { m_cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
-            ini.sServidor, ibdConexao->DatabaseName, recursos.bSemOperador && !bNomeIncerto);
+            ini.sServidor, p.sBanco, recursos.bSemOperador && !bNomeIncerto);
     } catch (const EIBError& e) {
         // The same box, with a sentence in Portuguese before the engine's text.
         QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
         if (bNomeIncerto)
             texto = TextoArquivoIlegivel(ini.sZabrelIni, ini.iErroZabrelIni) + QLatin1Char('.')
                 + QLatin1Char('\n') + texto;
-        RegistrarEvento(QStringLiteral("O banco de dados %1 não abriu: %2")
-                            .arg(ibdConexao->DatabaseName, texto.simplified()));
+        RegistrarEvento(
+            QStringLiteral("O banco de dados %1 não abriu: %2").arg(p.sBanco, texto.simplified()));
         throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
     }
 }
@@ -392,7 +264,7 @@ void LerLinhaCadastro(TDataSet& d, LinhaCadastro& l)
 
 } // namespace
 
-bool TMD::CarregarConfig()
+void TMD::CarregarConfig()
 {
     const QString sql = CarregarConfigSQL(iLojaPadrao, iPNL_CODIGO);
     auto lida = std::make_shared<LinhaCadastro>();
@@ -412,13 +284,14 @@ bool TMD::CarregarConfig()
         LerLinhaCadastro(q, *lida);
     });
     const LinhaCadastro linha = *lida;
+    // The engine's own text first; the load then reads as no registration.
     if (linha.bErroBanco)
-        TratarErro(linha.iCodigoErro, linha.sMensagemErro);
+        Boxes::Plain(TextoErroBanco(linha.iCodigoErro, linha.sMensagemErro));
 
     if (!linha.bExiste) {
         RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgNaoCadastrado);
         Mensagem(kTituloAtencao, kMsgNaoCadastrado, true, true, true);
-        return false;
+        throw EHalt {};
     }
 
     sPNL_IMAGEM = linha.sImagem;
@@ -439,9 +312,9 @@ bool TMD::CarregarConfig()
     }
 
     if (linha.sAtivo == QLatin1String("S"))
-        return true;
+        return;
 
     RegistrarEvento(QStringLiteral("Início recusado: ") + kMsgDesabilitado);
     Mensagem(kTituloAtencao, kMsgDesabilitado, true, true, true);
-    return false;
+    throw EHalt {};
 }

@@ -5,8 +5,8 @@
 //   FbFixture fb({"CREATE TABLE SENHA (LOJ_CODIGO INTEGER, SEN_SENHA VARCHAR(10))"});
 //   QVERIFY2(fb.ok(), qPrintable(fb.error()));
 //   fb.exec("INSERT INTO SENHA VALUES (1, '12')");        // second connection, committed
-//   md.ibdConexao->DatabaseName = fb.databaseName();       // "127.0.0.1:/tmp/.../x.fdb"
-//   md.ibdConexao->Params = fb.params();                    // user_name= / password=
+//   db.DatabaseName = fb.databaseName();                   // "127.0.0.1:/tmp/.../x.fdb"
+//   db.Params = fb.params();                                // user_name= / password=
 //   QCOMPARE(fb.scalar("SELECT COUNT(*) FROM SENHA"), "1");
 //   fb.cutOtherAttachments();                               // the server drops the others
 //

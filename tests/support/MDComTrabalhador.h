@@ -5,7 +5,7 @@
 //
 //   MDComTrabalhador m;                 // nothing configured yet
 //   m.Conectar(fb);                     // the worker attached to fb's database
-//   m.md->CarregarConfig();
+//   m.md->CarregarConfig();            // throws EHalt on a refusal
 //   m.NoTrabalhador([](ConexaoBanco& c) { QVERIFY(c.aux.InTransaction()); });
 #include "app/TrabalhadorBanco.h"
 
