@@ -16,7 +16,7 @@ class AlertaSonoro : public QObject
 {
     Q_OBJECT
 public:
-    // The player belongs to the window (its hidden component).
+    // The player belongs to the panel's controller, which owns this alert too.
     AlertaSonoro(TMediaPlayer* player, QObject* parent = nullptr);
 
     // Full path of the sound; empty: the panel plays none.

@@ -2,7 +2,8 @@
 // The panel's poll cycle: the one-second timer, the request to the source, its
 // deadline, the health of the connection, and what each answer leads to with an
 // operator (the poll's error box and the error report) or without one (the status
-// strip and the log). It shows nothing itself: the window does, through VistaConsulta.
+// strip and the log). It shows nothing itself: the panel's controller turns each
+// answer into what the window shows, through VistaConsulta.
 // The GUI thread never waits in it: the answer comes later, or at once from a source
 // that has it at hand.
 #include "panel/EstadoConexao.h"
