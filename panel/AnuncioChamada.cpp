@@ -1,42 +1,10 @@
 #include "panel/AnuncioChamada.h"
 
-#include "panel/Destaque.h"
 #include "platform/Locutor.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QPainter>
-#include <QTimer>
-
-namespace
-{
-// How often the highlight looks at the clock: well inside one blink phase.
-constexpr int kIntervaloPiscaMs = 100;
-} // namespace
-
-AnuncioChamada::AnuncioChamada(QLabel* numero, QLabel* nome, Relogio relogio, QObject* parent)
+AnuncioChamada::AnuncioChamada(QObject* parent)
     : QObject(parent)
-    , m_numero(numero)
-    , m_nome(nome)
-    , m_relogio(std::move(relogio))
 {
-    m_pisca = new QTimer(this);
-    m_pisca->setInterval(kIntervaloPiscaMs);
-    connect(m_pisca, &QTimer::timeout, this, &AnuncioChamada::AtualizarDestaque);
-    m_numero->installEventFilter(this);
-    m_nome->installEventFilter(this);
-}
-
-bool AnuncioChamada::eventFilter(QObject* alvo, QEvent* evento)
-{
-    // The block goes under the text: painted before the label draws it.
-    if (m_invertida && evento->type() == QEvent::Paint && (alvo == m_numero || alvo == m_nome)) {
-        auto* l = static_cast<QLabel*>(alvo);
-        QPainter p(l);
-        p.fillRect(BlocoDoTexto(l->font(), l->text(), l->contentsRect(), l->alignment()),
-            l->palette().color(QPalette::Window));
-    }
-    return QObject::eventFilter(alvo, evento);
 }
 
 AnuncioChamada::~AnuncioChamada()
@@ -62,10 +30,8 @@ void AnuncioChamada::AposConsulta(bool existe, int32_t seq, const QString& senha
     if (aoExibir)
         aoExibir();
 
-    if (m_recursos.bDestaque) {
-        m_inicioDestaque = m_relogio();
-        AtualizarDestaque();
-    }
+    if (m_recursos.bDestaque && aoDestacar)
+        aoDestacar(m_recursos.iDestaqueSegundos);
 
     // A newer call cuts what is being said and what was still waiting.
     m_falaPendente.clear();
@@ -91,14 +57,6 @@ void AnuncioChamada::AvisoDoAlerta(bool tocarDeNovo, bool fimProprio)
     m_falaPendente.clear();
 }
 
-void AnuncioChamada::FiltrarPorUltimo()
-{
-    for (QLabel* l : { m_numero, m_nome }) {
-        l->removeEventFilter(this);
-        l->installEventFilter(this);
-    }
-}
-
 void AnuncioChamada::AlertaFalhou()
 {
     if (m_falaPendente.isEmpty())
@@ -116,44 +74,4 @@ void AnuncioChamada::Falar(const QString& texto)
 bool AnuncioChamada::falando() const
 {
     return !m_falaPendente.isEmpty() || (m_locutor && m_locutor->falando());
-}
-
-bool AnuncioChamada::emDestaque() const
-{
-    return m_pisca->isActive();
-}
-
-void AnuncioChamada::AtualizarDestaque()
-{
-    const PlanoDestaque p
-        = DecidirDestaque(m_inicioDestaque, m_relogio(), m_recursos.iDestaqueSegundos);
-    AplicarAparencia(p.bAtivo && p.aparencia == Aparencia::Invertida);
-    if (p.bAtivo && !m_pisca->isActive())
-        m_pisca->start();
-    else if (!p.bAtivo)
-        m_pisca->stop();
-}
-
-void AnuncioChamada::AplicarAparencia(bool invertida)
-{
-    if (invertida == m_invertida)
-        return;
-    if (invertida) {
-        // The text's own colour becomes a solid block, the text a contrasting colour.
-        m_paletaNumero = m_numero->palette();
-        m_paletaNome = m_nome->palette();
-        for (QLabel* l : { m_numero, m_nome }) {
-            QPalette p = l->palette();
-            const QColor cor = p.color(QPalette::WindowText);
-            p.setColor(QPalette::Window, cor);
-            p.setColor(QPalette::WindowText, CorContraste(cor));
-            l->setPalette(p);
-        }
-    } else {
-        m_numero->setPalette(m_paletaNumero);
-        m_nome->setPalette(m_paletaNome);
-    }
-    m_invertida = invertida;
-    m_numero->update();
-    m_nome->update();
 }

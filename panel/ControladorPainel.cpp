@@ -57,9 +57,9 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
     m_gesto = new GestoSaida(this);
     connect(m_gesto, &GestoSaida::Confirmada, this, [this] { m_vista.Fechar(); });
 
-    m_anuncio = new AnuncioChamada(
-        m_vista.rotuloNumero(), m_vista.rotuloNome(), [] { return Env::now(); }, this);
+    m_anuncio = new AnuncioChamada(this);
     m_anuncio->aoExibir = [this] { m_observador->ChamadaExibida(); };
+    m_anuncio->aoDestacar = [this](int iSegundos) { m_vista.Destacar(iSegundos); };
     m_tmrVez = new QTimer(this);
     m_tmrVez->setSingleShot(true);
     connect(m_tmrVez, &QTimer::timeout, this, &ControladorPainel::VezDaFila);
@@ -144,8 +144,6 @@ void ControladorPainel::setSemOperador(bool b)
 void ControladorPainel::setRecursos(const Recursos& r)
 {
     m_anuncio->setRecursos(r);
-    // whatever else watches the two labels, the highlight paints over it
-    m_anuncio->FiltrarPorUltimo();
     if (r.bUmaPorVez)
         m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
     else

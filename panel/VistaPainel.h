@@ -7,8 +7,6 @@
 #include <QtGlobal>
 #include <optional>
 
-class QLabel;
-
 // A poll's outcome as the window shows it.
 struct QuadroChamadas {
     PlanoConsulta plano;
@@ -32,7 +30,6 @@ public:
     virtual void EsconderFaixa() = 0;
     // Staff confirmed the exit: the window closes.
     virtual void Fechar() = 0;
-    // The big number and its information line, which the announcement makes stand out.
-    virtual QLabel* rotuloNumero() const = 0;
-    virtual QLabel* rotuloNome() const = 0;
+    // The big number and its information line stand out from now, for iSegundos.
+    virtual void Destacar(int iSegundos) = 0;
 };

@@ -12,6 +12,7 @@
 #include "panel/AparenciaPainel.h"
 #include "panel/CacheTextoRotulo.h"
 #include "panel/DecisaoConsulta.h"
+#include "panel/DestaqueRotulos.h"
 #include "panel/FaixaStatus.h"
 #include "panel/FilaChamadas.h"
 #include "panel/LayoutPainel.h"
@@ -89,6 +90,8 @@ TfrmPainelSenha::TfrmPainelSenha(QWidget* parent)
     layout()->addWidget(m_faixa);
     m_bTracarTela = !qEnvironmentVariableIsEmpty("VPS_TRACE_TELA");
     m_cacheTextos = new CacheTextoRotulo(this);
+    m_destaque = new DestaqueRotulos(
+        m_ui->lblSenha1, m_ui->lblInfAdicional, [] { return Env::now(); }, this);
 
     PrepararJanela();
     PosicionarControles(size());
@@ -406,14 +409,9 @@ void TfrmPainelSenha::MostrarChamadas(const QuadroChamadas& quadro)
     InformarTela();
 }
 
-QLabel* TfrmPainelSenha::rotuloNumero() const
+void TfrmPainelSenha::Destacar(int iSegundos)
 {
-    return m_ui->lblSenha1;
-}
-
-QLabel* TfrmPainelSenha::rotuloNome() const
-{
-    return m_ui->lblInfAdicional;
+    m_destaque->Destacar(iSegundos);
 }
 
 void TfrmPainelSenha::Fechar()
@@ -450,6 +448,7 @@ void TfrmPainelSenha::setRecursos(const Recursos& r)
                  m_ui->lblSenha4, m_ui->lblSenha5, m_ui->lblAnteriores, m_ui->lblTraco })
             m_cacheTextos->Observar(l);
         m_bTextosEmCache = true;
+        m_destaque->FiltrarPorUltimo();
     }
     PosicionarControles(AreaControles());
     RecolocarSenha1();

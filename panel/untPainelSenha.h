@@ -21,6 +21,7 @@ class OrigemConsulta;
 struct CadastroPainel;
 struct Painel;
 class CacheTextoRotulo;
+class DestaqueRotulos;
 struct Recursos;
 class QLabel;
 class QScrollArea;
@@ -94,8 +95,7 @@ public:
     void MostrarFaixa(const QString& sTexto) override;
     void EsconderFaixa() override;
     void Fechar() override;
-    QLabel* rotuloNumero() const override;
-    QLabel* rotuloNome() const override;
+    void Destacar(int iSegundos) override;
 
 signals:
     // A click on the top-left or top-right hidden corner.
@@ -150,6 +150,9 @@ private:
     // scaled layout and fitted texts of [Recursos], decided in AparenciaPainel
     std::unique_ptr<AparenciaPainel> m_aparencia;
     CacheTextoRotulo* m_cacheTextos = nullptr;
+    // The new call's highlight: its filter on the big number and the name line runs
+    // before the text cache's, so that its block lies under the text.
+    DestaqueRotulos* m_destaque = nullptr;
     bool m_bTextosEmCache = false;
     bool m_bUmaPorVez = false; // calls in turn: the big number may lag longer
 

@@ -36,6 +36,8 @@ private slots:
     void consultaInicial_data();
     void consultaInicial();
     void faixaSoQuandoMuda();
+    void destaqueSoDaChamadaNova_data();
+    void destaqueSoDaChamadaNova();
     void gestoFechaAJanela();
 };
 
@@ -229,6 +231,38 @@ void TstControladorPainel::faixaSoQuandoMuda()
     QCOMPARE(observador.faixas.size(), 2);
     QCOMPARE(observador.faixas.last(), QStringLiteral("-"));
     QVERIFY(m_caixas.isEmpty());
+}
+
+void TstControladorPainel::destaqueSoDaChamadaNova_data()
+{
+    QTest::addColumn<bool>("ligado");
+    QTest::addColumn<QStringList>("pedidos");
+    // The highlight is asked for before the new call's texts are set, as one change.
+    QTest::newRow("on, 4 s") << true
+                             << QStringList { "chamadas 5 9", "destacar 4", "chamadas 5 10",
+                                    "chamadas 5 10" };
+    QTest::newRow("off") << false
+                         << QStringList { "chamadas 5 9", "chamadas 5 10", "chamadas 5 10" };
+}
+
+// The window is asked to make a call stand out once, when it is new, for the seconds
+// of [Recursos]; never the call already there at start.
+void TstControladorPainel::destaqueSoDaChamadaNova()
+{
+    QFETCH(bool, ligado);
+    OrigemSimulada origem;
+    VistaGravadaPainel vista;
+    CadastroPainel cadastro;
+    cadastro.recursos.bDestaque = ligado;
+    cadastro.recursos.iDestaqueSegundos = 4;
+    ControladorPainel controle(vista, origem, cadastro);
+    origem.Mostrar(3, { "9" });
+    controle.ciclo()->Tique();
+    origem.Mostrar(4, { "10", "9" });
+    controle.ciclo()->Tique();
+    controle.ciclo()->Tique();
+    controle.ciclo()->timer()->stop();
+    QTEST(vista.pedidos, "pedidos");
 }
 
 // The window's corners reach the gesture; a confirmed exit closes the window.

@@ -224,22 +224,22 @@ void TstPanelChamadaNova::destaque()
     Recursos r;
     r.bDestaque = ligado;
     r.iDestaqueSegundos = segundos;
-    w.controle.anuncio()->setRecursos(r);
+    w.setRecursos(r);
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
 
+    // The clock stands still unless the test moves it: a highlight that is on shows
+    // inverted at once, and stays so until the clock moves on.
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
     UmaConsulta(w);
     const QColor texto = w.janela.lblSenha1()->palette().color(QPalette::WindowText);
     const QColor fundoNumero = CantoDoRotulo(w.janela, w.janela.lblSenha1());
     const QColor fundoNome = CantoDoRotulo(w.janela, w.janela.lblInfAdicional());
-    QVERIFY(fundoNumero != texto);
-    QVERIFY(!w.controle.anuncio()->emDestaque()); // the call already there at start
+    QVERIFY(fundoNumero != texto); // the call already there at start stays normal
 
     origem.Mostrar(11, { "42", "41" }, QStringLiteral("CONCEIÇÃO"));
     UmaConsulta(w);
     const QHash<QString, QRect> lugares = Geometrias(w.janela);
-    QCOMPARE(w.controle.anuncio()->emDestaque(), ligado);
     // Inverted: the text's colour as a block behind both lines.
     QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), ligado ? texto : fundoNumero);
     QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblInfAdicional()), ligado ? texto : fundoNome);
@@ -262,17 +262,17 @@ void TstPanelChamadaNova::destaque()
     QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), ligado ? texto : fundoNumero);
     QCOMPARE(Geometrias(w.janela), lugares);
 
-    // After the window: the normal look for good, and nothing has moved.
+    // After the window, at a moment that would be inverted while it lasted: the normal
+    // look for good, and nothing has moved.
     agora = agora.addSecs(segundos);
-    QTRY_VERIFY(!w.controle.anuncio()->emDestaque());
-    QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
+    QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
     QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblInfAdicional()), fundoNome);
     QCOMPARE(w.janela.lblSenha1()->palette().color(QPalette::WindowText), texto);
     QCOMPARE(Geometrias(w.janela), lugares);
 
     // Later polls of the same call leave it normal.
     UmaConsulta(w);
-    QVERIFY(!w.controle.anuncio()->emDestaque());
+    QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
     QCOMPARE(Geometrias(w.janela), lugares);
 }
 

@@ -5,7 +5,6 @@
 #include "panel/CicloConsulta.h"
 #include "panel/VistaPainel.h"
 
-#include <QLabel>
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
@@ -52,10 +51,8 @@ public:
     }
     void EsconderFaixa() override { pedidos << QStringLiteral("sem faixa"); }
     void Fechar() override { pedidos << QStringLiteral("fechar"); }
-    QLabel* rotuloNumero() const override { return m_numero.get(); }
-    QLabel* rotuloNome() const override { return m_nome.get(); }
-
-private:
-    std::unique_ptr<QLabel> m_numero = std::make_unique<QLabel>();
-    std::unique_ptr<QLabel> m_nome = std::make_unique<QLabel>();
+    void Destacar(int iSegundos) override
+    {
+        pedidos << QStringLiteral("destacar %1").arg(iSegundos);
+    }
 };
