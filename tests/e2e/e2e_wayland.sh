@@ -82,7 +82,9 @@ lit() {
 }
 # the digits tesseract reads in the big number's area (the middle of the screen)
 digits() {
-  convert "$1" -crop 70%x55%+192+130 +repage -colorspace Gray -resize 50% "$1.ocr.png" 2>/dev/null || return
+  # white digits on the dark picture: black on white for tesseract, the arrow left out
+  convert "$1" -crop 720x330+385+235 +repage -colorspace Gray -threshold 75% -negate \
+    -bordercolor white -border 20 "$1.ocr.png" 2>/dev/null || return
   tesseract "$1.ocr.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9'
 }
 
