@@ -28,15 +28,38 @@ usuario="$(id -un)"
 if [[ $(id -u) -eq 0 ]]; then
   usuario="${VPS_WL_USUARIO:-nobody}"
   id "$usuario" >/dev/null 2>&1 || skip "no user $usuario to run cage as"
-  command -v runuser >/dev/null || skip "runuser not installed"
+  command -v setpriv >/dev/null || skip "setpriv not installed"
 fi
 # Xwayland, started by cage as that user, accepts only a socket folder of root's; one
 # it created itself would stand in the way of every later X server
 if [[ $(id -u) -eq 0 && ! -d /tmp/.X11-unix ]]; then
   install -d -m 1777 -o root -g root /tmp/.X11-unix
 fi
+# como CMD...: CMD as that user, in this very process (its pid is CMD's)
 como() {
-  if [[ $(id -u) -eq 0 ]]; then runuser -u "$usuario" -- "$@"; else "$@"; fi
+  if [[ $(id -u) -eq 0 ]]; then
+    setpriv --reuid="$usuario" --regid="$(id -g "$usuario")" --init-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+# como_exec CMD...: the same, in place of the calling (sub)shell
+como_exec() {
+  if [[ $(id -u) -eq 0 ]]; then
+    exec setpriv --reuid="$usuario" --regid="$(id -g "$usuario")" --init-groups -- "$@"
+  fi
+  exec "$@"
+}
+# lock files and sockets that an Xwayland of this user left behind when it ended
+clear_xwayland() {
+  local f p n
+  for f in /tmp/.X*-lock; do
+    [[ -f "$f" && "$(stat -c %U "$f")" == "$usuario" ]] || continue
+    p=$(tr -cd '0-9' <"$f")
+    [[ -n "$p" ]] && kill -0 "$p" 2>/dev/null && continue
+    n=${f#/tmp/.X}; n=${n%-lock}
+    rm -f "$f" "/tmp/.X11-unix/X$n"
+  done
 }
 
 world e2e-wayland || fail "no scratch folder under $base"
@@ -50,6 +73,10 @@ stop_cage() {
   fi
   [[ -n "$cage_pid" ]] && wait "$cage_pid" 2>/dev/null
   cage_pid=""
+  # a compositor that ended abruptly leaves its client behind: ours, by its path
+  local p
+  for p in $(pgrep -u "$usuario" -f "^$zw/VornPainelSenha" 2>/dev/null); do kill -9 "$p" 2>/dev/null; done
+  clear_xwayland
 }
 cleanup() {
   stop_cage
@@ -65,14 +92,11 @@ printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n'
 # Nobody can answer a box in a kiosk: unattended mode, as such a panel is set up.
 printf '[Configuracoes]\r\nPainel=1\r\nTerminal=5\r\n[Recursos]\r\nSemOperador=1\r\n' \
   >"$pdv/VornPainelSenha.Ini"
-casa="$tmp/casa"; xdg="$tmp/xdg"; shots="$tmp/telas"
-mkdir -p "$casa" "$xdg" "$shots"
-chmod 700 "$xdg"
-chown -R "$usuario" "$run" "$pdv" "$casa" "$xdg" "$shots" 2>/dev/null || true
+casa="$tmp/casa"; shots="$tmp/telas"
+mkdir -p "$casa" "$shots"
+chown -R "$usuario" "$run" "$pdv" "$casa" "$shots" 2>/dev/null || true
 log="$pdv/VornPainelSenha.log"
 
-cage_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
-  XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
 
 # shot FILE: cage's output as it is now
 shot_wl() { como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim "$1" 2>/dev/null; }
@@ -94,11 +118,17 @@ for plataforma in "${plataformas[@]}"; do
   step "$plataforma: panel as cage's client"
   out="$tmp/painel-$plataforma.log"
   rm -f "$log"
+  # a runtime folder of its own for each compositor: grim reaches this one's wayland-0
+  xdg="$tmp/xdg-$plataforma"
+  mkdir -p "$xdg"; chmod 700 "$xdg"; chown "$usuario" "$xdg"
+  cage_env=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
   rm -f "$run"/ATIVO_*
-  ( cd "$run" && como "${cage_env[@]}" cage -- env PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM="$plataforma" \
-      PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" ) >"$out" 2>&1 &
+  como_exec "${cage_env[@]}" cage -- env PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM="$plataforma" \
+    PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
   cage_pid=$!
-  for _ in $(seq 150); do
+  # as long as the other end-to-end tests give a panel on a busy machine
+  for _ in $(seq 300); do
     grep -q 'Painel exibido' "$log" 2>/dev/null && break
     alive "$cage_pid" || break
     sleep 0.2
@@ -116,6 +146,15 @@ for plataforma in "${plataformas[@]}"; do
   else
     ((n == 0)) || fail "$plataforma: a Wayland notice through Xwayland: $(grep Wayland "$log")"
   fi
+
+  # the panel on the screen first, so that the call is an update of a shown panel
+  f="$shots/$plataforma-inicio.png"; luz=0
+  for _ in $(seq 60); do
+    shot_wl "$f" && luz=$(lit "$f")
+    ((luz >= 20)) && break
+    sleep 0.5
+  done
+  ((luz >= 20)) || fail "$plataforma: the screen is black before any call ($luz% lit); kept $f"
 
   step "$plataforma: call $numero"
   "$chamar" --banco "$db" --numero "$numero" --info "Maria" >/dev/null || fail "vps_chamar failed"
