@@ -7,6 +7,7 @@
 #include "common/Registro.h"
 #include "common/untFuncoes.h"
 #include "controls/ZabrelOfficeImage.h"
+#include "gui/CoberturaTela.h"
 #include "gui/Cores.h"
 #include "gui/Tela.h"
 #include "panel/AparenciaPainel.h"
@@ -23,6 +24,7 @@
 #include <QMoveEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -216,6 +218,14 @@ void TfrmPainelSenha::AjustarAreaRolagem()
 void TfrmPainelSenha::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (ReporCobertura(event->size(), m_cobertura, m_bCoberturaReposta)) {
+        m_bCoberturaReposta = true;
+        // after this resize is through: the compositor answers the request with another
+        QTimer::singleShot(0, this, [this] {
+            if (!m_cobertura.isEmpty())
+                setGeometry(m_cobertura);
+        });
+    }
     if (m_faixa)
         m_faixa->Dimensionar(height());
     if (AreaControles() != m_tamanhoPosicionado && !m_geometriaProjeto.isEmpty()) {
@@ -254,9 +264,15 @@ void TfrmPainelSenha::TracarJanela()
 
 void TfrmPainelSenha::CobrirTela(const QRect& area)
 {
-    if (area.isEmpty() || geometry() == area)
+    if (area.isEmpty())
         return;
-    setGeometry(area);
+    const Cobertura c = CoberturaDaTela(area, ServidorGraficoAtual());
+    m_cobertura = c.bTamanhoMinimo ? c.geometria : QRect();
+    m_bCoberturaReposta = false;
+    if (c.bTamanhoMinimo)
+        setMinimumSize(c.geometria.size());
+    if (geometry() != c.geometria)
+        setGeometry(c.geometria);
 }
 
 void TfrmPainelSenha::MarcarTelaAusente(bool bAusente)

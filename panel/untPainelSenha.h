@@ -141,6 +141,10 @@ private:
     std::optional<qint64> m_seqExibida; // the call in the big slot
     std::optional<qint64> m_seqLida; // the newest call of the last poll, when it has a number
     bool m_bTelaAusente = false;
+    // The geometry asked for where the compositor sizes windows itself (empty on X11),
+    // and whether it has been asked for again after the compositor changed it.
+    QRect m_cobertura;
+    bool m_bCoberturaReposta = false;
     // ---- end of the health report's view
 
     std::unique_ptr<Ui::TfrmPainelSenha> m_ui;
