@@ -5,7 +5,8 @@
 # the screen is not black and the big number reads back (tesseract) as the call's.
 # The panel must say once in its log what Wayland does not allow it.
 # Through Xwayland, cage 0.1.4 (Debian 12) shows only the panel's first picture, not
-# the call made after it: that half fails until the panel's updates get through.
+# the call made after it: that half fails until the panel's updates get through, so
+# CTest runs the native half alone (VPS_WL_PLATAFORMAS=wayland).
 # Needs: VPS_SOURCE_DIR, VPS_BINARY_DIR (set by CTest). Exit 77 = skipped.
 # VPS_WL_PLATAFORMAS="wayland" runs one of them; VPS_E2E_KEEP=1 keeps the folder;
 # VPS_WL_SHOT=FILE copies the native run's screenshot there.
