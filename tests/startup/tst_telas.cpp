@@ -284,7 +284,10 @@ void TstTelas::segueATela()
         QVERIFY2(run.boxes.isEmpty(),
             qPrintable(run.boxes.isEmpty() ? QString() : run.boxes.first().text));
         ::kill(pid_t(run.pid()), SIGTERM);
-        QCOMPARE(run.finish(), 0);
+        const int codigo = run.finish();
+        QVERIFY2(codigo == 0, qPrintable(QStringLiteral("ended with %1: %2")
+                                             .arg(codigo)
+                                             .arg(QString::fromUtf8(run.otherOutput.right(3000)))));
     }
     if (inicio.width() < 1366)
         QVERIFY(inst->log()
