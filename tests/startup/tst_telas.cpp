@@ -285,9 +285,10 @@ void TstTelas::segueATela()
             qPrintable(run.boxes.isEmpty() ? QString() : run.boxes.first().text));
         ::kill(pid_t(run.pid()), SIGTERM);
         const int codigo = run.finish();
-        QVERIFY2(codigo == 0, qPrintable(QStringLiteral("ended with %1: %2")
-                                             .arg(codigo)
-                                             .arg(QString::fromUtf8(run.otherOutput.right(3000)))));
+        QVERIFY2(codigo == 0,
+            qPrintable(QStringLiteral("ended with %1: %2")
+                           .arg(codigo)
+                           .arg(QString::fromUtf8(run.otherOutput.right(3000)))));
     }
     if (inicio.width() < 1366)
         QVERIFY(inst->log()
