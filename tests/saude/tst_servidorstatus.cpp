@@ -537,6 +537,7 @@ void TstServidorStatus::tela()
     const RespostaHttp primeira = EmOutraLinha(buscar);
     QCOMPARE(primeira.status, 200);
     QVERIFY(primeira.cabecalhos.contains("Content-Type: image/jpeg"));
+    QVERIFY(primeira.cabecalhos.contains(QByteArray(kCabecalhoOrigemTela) + ": janela"));
     const QImage imagem = QImage::fromData(primeira.corpo, "JPEG");
     QVERIFY(!imagem.isNull());
     QCOMPARE(imagem.width(), kLarguraMaxTela); // the window is 1366 wide
