@@ -20,7 +20,7 @@ enum class EstadoPainel {
     Exibindo, // the poll answers and the calls are on screen
     ConexaoPerdida, // the poll fails: the last calls stay, the strip says so
     // The poll answers, but the platform has not exposed the shown window for longer
-    // than kMsLimiteSemExposicao: the calls are not on screen (JanelaNaoMostra).
+    // than kMsLimiteSemExposicao: the calls are not on screen (EstadoMostrado).
     JanelaNaoExposta,
 };
 inline constexpr std::array<EstadoPainel, 5> kEstadosPainel
@@ -71,7 +71,7 @@ struct IdentidadeSaude {
 // Everything the endpoint shows, at one moment.
 struct FotoSaude {
     IdentidadeSaude identidade;
-    EstadoPainel estado = EstadoPainel::Iniciando;
+    EstadoPainel estado = EstadoPainel::Iniciando; // as shown (EstadoMostrado)
     bool houveConsultaBoa = false;
     // Since the last poll that answered; since the start while none has.
     double segundosDesdeConsultaBoa = 0;
@@ -140,6 +140,7 @@ public:
 
 private:
     qint64 AgoraMonotonico() const;
+    qint64 MsSemExposicao(qint64 agora) const; // under m_trava
 
     Relogio m_monotonico;
     Relogio m_epoca;
@@ -158,7 +159,6 @@ private:
     qint64 m_msAtrasoDesde = -1; // since when a newer call is read than shown; -1: not
     // Since when the window has been shown without exposure; -1: exposed or not shown.
     qint64 m_msSemExposicaoDesde = -1;
-    qint64 MsSemExposicao(qint64 agora) const;
 };
 
 // The process's own registry.
