@@ -285,9 +285,10 @@ void TstTelas::segueATela()
             qPrintable(run.boxes.isEmpty() ? QString() : run.boxes.first().text));
         ::kill(pid_t(run.pid()), SIGTERM);
         const int codigo = run.finish();
-        QVERIFY2(codigo == 0, qPrintable(QStringLiteral("ended with %1: %2")
-                                             .arg(codigo)
-                                             .arg(QString::fromUtf8(run.otherOutput.right(3000)))));
+        QVERIFY2(codigo == 0,
+            qPrintable(QStringLiteral("ended with %1: %2")
+                           .arg(codigo)
+                           .arg(QString::fromUtf8(run.otherOutput.right(3000)))));
     }
     if (inicio.width() < 1366)
         QVERIFY(inst->log()
@@ -353,7 +354,11 @@ void TstTelas::duasTelas()
     const QImage segundo = Pintada(direita);
     QVERIFY(!primeiro.isNull() && !segundo.isNull());
     QVERIFY(!Iguais(primeiro, segundo)); // each panel can be told from the other
-    QCOMPARE(TelaNaSaude(porta).value(QStringLiteral("tela_ausente")), QJsonValue(false));
+    // On X11 the mapped window is exposed, on the output it covers.
+    const QJsonObject naDireita = TelaNaSaude(porta);
+    QCOMPARE(naDireita.value(QStringLiteral("tela_ausente")), QJsonValue(false));
+    QCOMPARE(naDireita.value(QStringLiteral("exposta")), QJsonValue(true));
+    QCOMPARE(naDireita.value(QStringLiteral("saida")).toString(), QStringLiteral("DUMMY1"));
 
     // The TV unplugged: the panel stays off screen, keeps polling, its health says so;
     // the first panel is still what its output shows.
