@@ -12,8 +12,10 @@ void ObservadorServico::ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha)
 
 void ObservadorServico::Decidiu(DecisaoCiclo, bool bChamadasAtuais)
 {
-    // Sent only when it changes.
-    AvisarServicoConsulta(bChamadasAtuais);
+    // Sent only when it changes. Calls the platform keeps off the screen are not shown,
+    // whatever the poll found: the status line says what the health report says.
+    AvisarServicoConsulta(
+        bChamadasAtuais, SaudePainel().EstadoAtual() != EstadoPainel::JanelaNaoExposta);
 }
 
 void ObservadorServico::Vivo()

@@ -110,6 +110,19 @@ void TelaMetricas(Texto& t, const FotoSaude& foto)
     t.Familia("vornpainel_escala_layout", "gauge",
         "Fator de escala do layout (1 sem [Recursos] Escala).");
     t.Amostra("vornpainel_escala_layout", {}, Numero(tela.escala));
+    t.Familia("vornpainel_janela_exposta", "gauge",
+        "1 enquanto o sistema gráfico diz que a janela do painel está exposta (desenhada) "
+        "numa saída de vídeo.");
+    t.Amostra("vornpainel_janela_exposta", {}, Booleano(tela.exposta));
+    t.Familia("vornpainel_janela_sem_exposicao_seconds", "gauge",
+        "Segundos desde que a janela mostrada pelo painel deixou de estar exposta; 0 "
+        "enquanto exposta.");
+    t.Amostra("vornpainel_janela_sem_exposicao_seconds", {}, Numero(foto.segundosSemExposicao));
+    if (!tela.saida.isEmpty()) {
+        t.Familia("vornpainel_janela_saida_info", "gauge",
+            "Sempre 1; o rótulo saida é o nome da saída de vídeo em que a janela está.");
+        t.Amostra("vornpainel_janela_saida_info", Rotulo("saida", tela.saida), "1");
+    }
     t.Familia("vornpainel_pintura_timestamp_seconds", "gauge",
         "Quando a janela foi pintada pela última vez (segundos desde 1970, UTC); 0: nunca.");
     t.Amostra("vornpainel_pintura_timestamp_seconds", {}, Numero(foto.pinturaEpoca));
@@ -162,7 +175,7 @@ QByteArray TextoMetricas(const FotoSaude& foto)
 
     t.Familia("vornpainel_estado", "gauge",
         "1 no estado em que o painel está: iniciando, aguardando_servidor, exibindo, "
-        "conexao_perdida.");
+        "conexao_perdida, janela_nao_exposta.");
     for (EstadoPainel e : kEstadosPainel)
         t.Amostra("vornpainel_estado", Rotulo("estado", QLatin1String(NomeEstado(e))),
             e == foto.estado ? "1" : "0");
@@ -278,6 +291,11 @@ QByteArray JsonSaude(const FotoSaude& foto)
         t.insert(QStringLiteral("escala"), tela.escala);
         t.insert(QStringLiteral("tela_ausente"), tela.telaAusente);
         t.insert(QStringLiteral("ultima_pintura"), Epoca(foto.pinturaEpoca));
+        t.insert(QStringLiteral("visivel"), tela.visivel);
+        t.insert(QStringLiteral("exposta"), tela.exposta);
+        t.insert(QStringLiteral("segundos_sem_exposicao"), foto.segundosSemExposicao);
+        t.insert(
+            QStringLiteral("saida"), tela.saida.isEmpty() ? QJsonValue() : QJsonValue(tela.saida));
         o.insert(QStringLiteral("tela"), t);
     } else {
         o.insert(QStringLiteral("tela"), QJsonValue());

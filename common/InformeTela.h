@@ -22,6 +22,12 @@ struct InformeTela {
     // The screen [Recursos] Tela= names has gone: the window waits where it was, off
     // any screen, until it is back.
     bool telaAusente = false;
+    // The window as the platform has it: shown by the panel (visivel), drawn on an
+    // output (exposta: a compositor may keep a shown window unexposed, hence black), and
+    // the name of the output it is on (empty while it is on none).
+    bool visivel = false;
+    bool exposta = false;
+    QString saida;
 };
 
 // Implemented by the panel's view: what its labels show now and what it was last given

@@ -20,8 +20,17 @@ const char* NomeEstado(EstadoPainel e)
         return "exibindo";
     case EstadoPainel::ConexaoPerdida:
         return "conexao_perdida";
+    case EstadoPainel::JanelaNaoExposta:
+        return "janela_nao_exposta";
     }
     return "?";
+}
+
+EstadoPainel EstadoMostrado(EstadoPainel estado, qint64 msSemExposicao)
+{
+    if (estado == EstadoPainel::Exibindo && msSemExposicao > kMsLimiteSemExposicao)
+        return EstadoPainel::JanelaNaoExposta;
+    return estado;
 }
 
 const char* NomeFalha(FalhaConsulta f)
@@ -136,8 +145,26 @@ void Saude::AtualizarTela(const InformeTela& tela)
         m_msAtrasoDesde = -1;
     else if (m_msAtrasoDesde < 0)
         m_msAtrasoDesde = agora;
+    // Counted from the first report of a shown window without exposure: the reports
+    // come as the platform's expose events do.
+    if (!tela.visivel || tela.exposta)
+        m_msSemExposicaoDesde = -1;
+    else if (m_msSemExposicaoDesde < 0)
+        m_msSemExposicaoDesde = agora;
     m_dados.tela = tela;
     m_dados.telaConhecida = true;
+}
+
+qint64 Saude::MsSemExposicao(qint64 agora) const
+{
+    return m_msSemExposicaoDesde < 0 ? 0 : agora - m_msSemExposicaoDesde;
+}
+
+EstadoPainel Saude::EstadoAtual() const
+{
+    const qint64 agora = AgoraMonotonico();
+    std::lock_guard trava(m_trava);
+    return EstadoMostrado(m_dados.estado, MsSemExposicao(agora));
 }
 
 void Saude::AnotarPintura()
@@ -175,6 +202,9 @@ FotoSaude Saude::Foto() const
     // shown in turns moves on): stale once that outlasts the view's own allowance.
     foto.chamadaAtrasada = m_msAtrasoDesde >= 0
         && agora - std::max(m_msAtrasoDesde, m_msExibidaMudou) > m_dados.tela.msPrazoAtraso;
+    const qint64 msSemExposicao = MsSemExposicao(agora);
+    foto.segundosSemExposicao = double(msSemExposicao) / 1000.0;
+    foto.estado = EstadoMostrado(m_dados.estado, msSemExposicao);
     return foto;
 }
 

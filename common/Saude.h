@@ -19,9 +19,13 @@ enum class EstadoPainel {
     AguardandoServidor, // the waiting display: the database server is not there yet
     Exibindo, // the poll answers and the calls are on screen
     ConexaoPerdida, // the poll fails: the last calls stay, the strip says so
+    // The poll answers, but the platform has not exposed the shown window for longer
+    // than kMsLimiteSemExposicao: the calls are not on screen (EstadoMostrado).
+    JanelaNaoExposta,
 };
-inline constexpr std::array<EstadoPainel, 4> kEstadosPainel = { EstadoPainel::Iniciando,
-    EstadoPainel::AguardandoServidor, EstadoPainel::Exibindo, EstadoPainel::ConexaoPerdida };
+inline constexpr std::array<EstadoPainel, 5> kEstadosPainel
+    = { EstadoPainel::Iniciando, EstadoPainel::AguardandoServidor, EstadoPainel::Exibindo,
+          EstadoPainel::ConexaoPerdida, EstadoPainel::JanelaNaoExposta };
 // The state's name in the metrics and in the JSON ("exibindo", …).
 const char* NomeEstado(EstadoPainel e);
 
@@ -41,6 +45,19 @@ const char* NomeFalha(FalhaConsulta f);
 inline constexpr std::array<double, 11> kLimitesDuracaoConsulta
     = { 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1.0, 2.5, 5.0, 10.0 };
 
+// How long the shown window may stay unexposed before it counts as showing nothing.
+// Compositors withhold exposure for a moment while they map the window, change a mode
+// or switch outputs; longer than the 5 s a late call is allowed (PrazoAtrasoMs), the
+// people in front of the screen miss calls.
+inline constexpr qint64 kMsLimiteSemExposicao = 5000;
+
+// What the panel shows, given what it believes (`estado`, from its polls) and what the
+// platform reports: its window, shown by the panel, has not been exposed on an output for
+// `msSemExposicao` (0 while it is exposed or not shown). Calls it believes on screen
+// (Exibindo) count as not shown (JanelaNaoExposta) beyond kMsLimiteSemExposicao; a lost
+// connection stays what it is, its own report being already the graver one.
+EstadoPainel EstadoMostrado(EstadoPainel estado, qint64 msSemExposicao);
+
 // Who the panel is: set once the start-up knows it.
 struct IdentidadeSaude {
     QString versao;
@@ -54,7 +71,7 @@ struct IdentidadeSaude {
 // Everything the endpoint shows, at one moment.
 struct FotoSaude {
     IdentidadeSaude identidade;
-    EstadoPainel estado = EstadoPainel::Iniciando;
+    EstadoPainel estado = EstadoPainel::Iniciando; // as shown (EstadoMostrado)
     bool houveConsultaBoa = false;
     // Since the last poll that answered; since the start while none has.
     double segundosDesdeConsultaBoa = 0;
@@ -84,6 +101,9 @@ struct FotoSaude {
     bool chamadaAtrasada = false;
     bool esperaVisivel = false; // the waiting display (server not there yet) is up
     double pinturaEpoca = 0; // when the window last painted (Unix seconds); 0: never
+    // How long the shown window has been without exposure; 0 while it is exposed or not
+    // shown.
+    double segundosSemExposicao = 0;
 };
 
 class Saude
@@ -112,11 +132,15 @@ public:
     void AnotarPintura();
     // The waiting display came up or went away.
     void DefinirEsperaVisivel(bool bVisivel);
+    // The state the snapshot would report now (EstadoMostrado): cheap enough for each
+    // tick, as the service's status line follows it.
+    EstadoPainel EstadoAtual() const;
 
     FotoSaude Foto() const;
 
 private:
     qint64 AgoraMonotonico() const;
+    qint64 MsSemExposicao(qint64 agora) const; // under m_trava
 
     Relogio m_monotonico;
     Relogio m_epoca;
@@ -133,6 +157,8 @@ private:
     bool m_travamentoMedido = false;
     qint64 m_msExibidaMudou = -1; // when the call shown last changed
     qint64 m_msAtrasoDesde = -1; // since when a newer call is read than shown; -1: not
+    // Since when the window has been shown without exposure; -1: exposed or not shown.
+    qint64 m_msSemExposicaoDesde = -1;
 };
 
 // The process's own registry.

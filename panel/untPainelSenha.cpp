@@ -22,10 +22,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMoveEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -246,7 +248,22 @@ void TfrmPainelSenha::moveEvent(QMoveEvent* event)
 void TfrmPainelSenha::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The platform's window exists from the first show: its exposure and output are
+    // told as they change (a window a compositor never exposes gets no event at all,
+    // hence the report right here).
+    if (QWindow* w = windowHandle()) {
+        w->installEventFilter(this);
+        connect(
+            w, &QWindow::screenChanged, this, &TfrmPainelSenha::InformarTela, Qt::UniqueConnection);
+    }
+    InformarTela();
     TracarJanela();
+}
+
+void TfrmPainelSenha::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    InformarTela();
 }
 
 void TfrmPainelSenha::TracarJanela()
@@ -343,6 +360,12 @@ InformeTela TfrmPainelSenha::InformeAtual() const
     t.altura = height();
     t.escala = m_aparencia ? m_aparencia->fator() : 1.0;
     t.telaAusente = m_bTelaAusente;
+    t.visivel = isVisible();
+    if (const QWindow* w = windowHandle()) {
+        t.exposta = w->isExposed();
+        if (w->screen())
+            t.saida = w->screen()->name();
+    }
     return t;
 }
 
@@ -351,6 +374,9 @@ bool TfrmPainelSenha::eventFilter(QObject* objeto, QEvent* evento)
     // The window's repaint pass starts with this request: what it draws is on screen.
     if (objeto == this && evento->type() == QEvent::UpdateRequest)
         emit Pintada();
+    // Delivered once the platform has changed the window's exposure.
+    if (evento->type() == QEvent::Expose && objeto == windowHandle())
+        InformarTela();
     return QWidget::eventFilter(objeto, evento);
 }
 

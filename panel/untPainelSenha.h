@@ -86,7 +86,8 @@ public:
     void AplicarCorFonte(const QString& sCor);
 
     // What the window holds now: the big slot's call as its label shows it, the newest
-    // call the last poll read, the strip, the size and the layout's scale.
+    // call the last poll read, the strip, the size, the layout's scale, and whether the
+    // platform has the window exposed and on which output.
     InformeTela InformeAtual() const override;
 
     // VistaPainel
@@ -112,6 +113,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The window's own set-up: full screen at the origin, the dashed line's length.

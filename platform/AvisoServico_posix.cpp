@@ -8,12 +8,14 @@
 
 const char* const kEstadoMostrando = "Mostrando as chamadas";
 const char* const kEstadoSemConexao = "Sem conexão com o banco de dados – tentando novamente";
+const char* const kEstadoJanelaNaoExposta
+    = "Janela do painel não exposta na tela – as chamadas não aparecem";
 
 namespace
 {
 
 // The poll state last sent: -1 none (or another state was sent since), 0 lost, 1
-// answering.
+// answering, 2 answering but not on screen.
 std::atomic<int> g_ultimaConsulta { -1 };
 
 void avisar([[maybe_unused]] const QByteArray& estado)
@@ -45,13 +47,13 @@ void AvisarServicoEstado(const QString& texto)
     avisar(QByteArrayLiteral("STATUS=") + linha.toUtf8());
 }
 
-void AvisarServicoConsulta(bool bBancoRespondeu)
+void AvisarServicoConsulta(bool bBancoRespondeu, bool bJanelaExposta)
 {
-    const int estado = bBancoRespondeu ? 1 : 0;
+    const int estado = !bBancoRespondeu ? 0 : bJanelaExposta ? 1 : 2;
     if (g_ultimaConsulta.exchange(estado) == estado)
         return;
-    avisar(QByteArrayLiteral("STATUS=")
-        + QByteArray(bBancoRespondeu ? kEstadoMostrando : kEstadoSemConexao));
+    const char* const textos[] = { kEstadoSemConexao, kEstadoMostrando, kEstadoJanelaNaoExposta };
+    avisar(QByteArrayLiteral("STATUS=") + QByteArray(textos[estado]));
 }
 
 void AvisarServicoParando()

@@ -6,10 +6,12 @@
 void AvisarServicoPronto() { }
 void AvisarServicoVivo() { }
 void AvisarServicoEstado(const QString&) { }
-void AvisarServicoConsulta(bool) { }
+void AvisarServicoConsulta(bool, bool) { }
 void AvisarServicoParando() { }
 const char* const kEstadoMostrando = "Mostrando as chamadas";
 const char* const kEstadoSemConexao = "Sem conexão com o banco de dados – tentando novamente";
+const char* const kEstadoJanelaNaoExposta
+    = "Janela do painel não exposta na tela – as chamadas não aparecem";
 bool AvisoServicoDisponivel()
 {
     return false;

@@ -11,6 +11,9 @@
 
 // The widest picture served, in pixels.
 inline constexpr int kLarguraMaxTela = 1280;
+// The response header that says what the picture is of: "janela", the panel window's
+// own paint.
+inline constexpr char kCabecalhoOrigemTela[] = "X-Origem-Imagem";
 
 class CapturaTela
 {

@@ -207,9 +207,12 @@ private:
                 QHttpServerResponder::StatusCode::ServiceUnavailable);
             return;
         }
+        // The window's own paint, not what the output shows: a compositor that keeps
+        // the window black does not show in it. The header says so to whoever reads it.
         r.write(m_jpeg,
             { { "Content-Type", "image/jpeg" }, { "Cache-Control", "no-store" },
-                { "Age", QByteArray::number((Env::steadyMs() - m_jpegMs) / 1000) } });
+                { "Age", QByteArray::number((Env::steadyMs() - m_jpegMs) / 1000) },
+                { kCabecalhoOrigemTela, "janela" } });
     }
 
     FotoSaude Foto() const

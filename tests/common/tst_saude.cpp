@@ -75,6 +75,8 @@ private slots:
     void registroEntreLinhas();
     void chamadaAtrasada_data();
     void chamadaAtrasada();
+    void janelaNaoExposta_data();
+    void janelaNaoExposta();
 };
 
 void TstSaude::metricas_data()
@@ -145,6 +147,17 @@ void TstSaude::metricas_data()
     FotoSaude ausente = tela;
     ausente.tela.telaAusente = true;
     QTest::newRow("tela desligada") << ausente << "exibindo";
+    FotoSaude exposta = tela;
+    exposta.tela.visivel = true;
+    exposta.tela.exposta = true;
+    exposta.tela.saida = QStringLiteral("HDMI-\"1\"");
+    QTest::newRow("janela exposta") << exposta << "exibindo";
+    FotoSaude escura = exposta;
+    escura.tela.exposta = false;
+    escura.tela.saida.clear();
+    escura.segundosSemExposicao = 7.25;
+    escura.estado = EstadoPainel::JanelaNaoExposta;
+    QTest::newRow("janela não exposta") << escura << "janela_nao_exposta";
 }
 
 void TstSaude::metricas()
@@ -268,6 +281,13 @@ void TstSaude::metricas()
         ou(true, QString::number(foto.exibidaEpoca, 'g', 17)));
     QCOMPARE(Valor(texto, QStringLiteral("vornpainel_pintura_timestamp_seconds")),
         ou(true, QString::number(foto.pinturaEpoca, 'g', 17)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_janela_exposta")),
+        ou(true, t.exposta ? QStringLiteral("1") : QStringLiteral("0")));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_janela_sem_exposicao_seconds")),
+        ou(true, QString::number(foto.segundosSemExposicao)));
+    QCOMPARE(Valor(texto, QStringLiteral("vornpainel_janela_saida_info"),
+                 QStringLiteral("saida=\"%1\"").arg(EscaparRotulo(t.saida))),
+        ou(!t.saida.isEmpty(), QStringLiteral("1")));
 
     // Nothing of the strip (which could one day say more) reaches the metrics.
     if (!foto.textoFaixa.isEmpty())
@@ -329,13 +349,20 @@ void TstSaude::json()
     QCOMPARE(t.value(QLatin1String("largura")).toInt(), 1366);
     QCOMPARE(t.value(QLatin1String("chamada_atrasada")).toBool(), false);
     QCOMPARE(t.value(QLatin1String("tela_ausente")), QJsonValue(false));
+    QCOMPARE(t.value(QLatin1String("exposta")), QJsonValue(false));
+    QVERIFY(t.value(QLatin1String("saida")).isNull()); // on no output
     f.tela.telaAusente = true;
-    QCOMPARE(QJsonDocument::fromJson(JsonSaude(f))
-                 .object()
-                 .value(QLatin1String("tela"))
-                 .toObject()
-                 .value(QLatin1String("tela_ausente")),
-        QJsonValue(true));
+    f.tela.visivel = true;
+    f.tela.saida = QStringLiteral("HDMI-1");
+    f.segundosSemExposicao = 6.5;
+    f.estado = EstadoPainel::JanelaNaoExposta;
+    const QJsonObject o2 = QJsonDocument::fromJson(JsonSaude(f)).object();
+    QCOMPARE(o2.value(QLatin1String("estado")).toString(), QStringLiteral("janela_nao_exposta"));
+    const QJsonObject t2 = o2.value(QLatin1String("tela")).toObject();
+    QCOMPARE(t2.value(QLatin1String("tela_ausente")), QJsonValue(true));
+    QCOMPARE(t2.value(QLatin1String("visivel")), QJsonValue(true));
+    QCOMPARE(t2.value(QLatin1String("saida")).toString(), QStringLiteral("HDMI-1"));
+    QCOMPARE(t2.value(QLatin1String("segundos_sem_exposicao")).toDouble(), 6.5);
 
     // No call yet: no time either.
     QVERIFY(QJsonDocument::fromJson(JsonSaude(Base()))
@@ -536,6 +563,75 @@ void TstSaude::chamadaAtrasada()
     QCOMPARE(f.chamadaAtrasada, atrasada);
     // When the call shown went up: its first report, not the latest.
     QCOMPARE(f.exibidaEpoca, exibidaAntes >= 0 ? 1715000000.0 + double(msMudou) / 1000 : 0.0);
+}
+
+// Each step: {ms, shown by the panel, exposed}; then the state the panel believes in and
+// what the snapshot at `msFoto` says of it.
+void TstSaude::janelaNaoExposta_data()
+{
+    using Passos = QList<QList<qint64>>;
+    QTest::addColumn<Passos>("passos");
+    QTest::addColumn<EstadoPainel>("estado");
+    QTest::addColumn<qint64>("msFoto");
+    QTest::addColumn<EstadoPainel>("mostrado");
+    QTest::addColumn<double>("segundos");
+
+    const qint64 limite = kMsLimiteSemExposicao;
+    const Passos encoberta = { { 0, 1, 1 }, { 1000, 1, 0 } };
+    QTest::newRow("exposta") << Passos { { 0, 1, 1 } } << EstadoPainel::Exibindo << qint64(600000)
+                             << EstadoPainel::Exibindo << 0.0;
+    QTest::newRow("sem exposição, no limite")
+        << encoberta << EstadoPainel::Exibindo << 1000 + limite << EstadoPainel::Exibindo
+        << double(limite) / 1000;
+    QTest::newRow("sem exposição além do limite, mostrando chamadas")
+        << encoberta << EstadoPainel::Exibindo << 1001 + limite << EstadoPainel::JanelaNaoExposta
+        << double(limite + 1) / 1000;
+    // What a compositor that never draws the window gives: no expose event at all.
+    QTest::newRow("nunca exposta") << Passos { { 0, 1, 0 } } << EstadoPainel::Exibindo << 1 + limite
+                                   << EstadoPainel::JanelaNaoExposta << double(limite + 1) / 1000;
+    QTest::newRow("sem chamadas de qualquer modo")
+        << encoberta << EstadoPainel::AguardandoServidor << qint64(600000)
+        << EstadoPainel::AguardandoServidor << 599.0;
+    QTest::newRow("conexão perdida continua a sê-lo")
+        << encoberta << EstadoPainel::ConexaoPerdida << qint64(600000)
+        << EstadoPainel::ConexaoPerdida << 599.0;
+    QTest::newRow("exposta de novo")
+        << Passos { { 0, 1, 0 }, { 1000 + limite, 1, 1 }, { 3000 + limite, 1, 0 } }
+        << EstadoPainel::Exibindo << 7000 + limite << EstadoPainel::Exibindo << 4.0;
+    QTest::newRow("escondida pelo painel")
+        << Passos { { 0, 1, 1 }, { 1000, 0, 0 } } << EstadoPainel::Exibindo << qint64(600000)
+        << EstadoPainel::Exibindo << 0.0;
+}
+
+void TstSaude::janelaNaoExposta()
+{
+    using Passos = QList<QList<qint64>>;
+    QFETCH(Passos, passos);
+    QFETCH(EstadoPainel, estado);
+    QFETCH(qint64, msFoto);
+    QFETCH(EstadoPainel, mostrado);
+    QFETCH(double, segundos);
+
+    qint64 ms = 0;
+    Saude s([&ms] { return ms; });
+    s.DefinirEstado(estado);
+    for (const QList<qint64>& p : passos) {
+        ms = p[0];
+        InformeTela t;
+        t.visivel = p[1];
+        t.exposta = p[2];
+        s.AtualizarTela(t);
+        // reported again unchanged (a resize, a new call): the count goes on
+        ms += 500;
+        s.AtualizarTela(t);
+    }
+    ms = msFoto;
+    const FotoSaude f = s.Foto();
+    QCOMPARE(f.estado, mostrado);
+    QCOMPARE(f.segundosSemExposicao, segundos);
+    // What the service's status line reads at each tick says the same.
+    QCOMPARE(s.EstadoAtual(), mostrado);
+    QCOMPARE(EstadoMostrado(estado, qRound64(segundos * 1000)), mostrado);
 }
 
 QTEST_GUILESS_MAIN(TstSaude)

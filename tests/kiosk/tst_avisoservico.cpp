@@ -76,21 +76,29 @@ void TestAvisoServico::pollStateOnChangeOnly()
     QVERIFY(gerente.ok);
     const QByteArray mostrando = QByteArray("STATUS=") + kEstadoMostrando;
     const QByteArray semConexao = QByteArray("STATUS=") + kEstadoSemConexao;
+    const QByteArray naoExposta = QByteArray("STATUS=") + kEstadoJanelaNaoExposta;
     AvisarServicoEstado(QStringLiteral("Iniciando"));
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     for (int i = 0; i < 3; ++i)
-        AvisarServicoConsulta(true);
+        AvisarServicoConsulta(true, true);
     QCOMPARE(gerente.receber(), mostrando);
     QCOMPARE(gerente.receber(100), QByteArray());
-    AvisarServicoConsulta(false);
-    AvisarServicoConsulta(false);
+    AvisarServicoConsulta(false, true);
+    AvisarServicoConsulta(false, true);
     QCOMPARE(gerente.receber(), semConexao);
     QCOMPARE(gerente.receber(100), QByteArray());
-    AvisarServicoConsulta(true);
+    // The database answers but the window is kept off the screen: nothing shows.
+    AvisarServicoConsulta(true, false);
+    AvisarServicoConsulta(true, false);
+    QCOMPARE(gerente.receber(), naoExposta);
+    QCOMPARE(gerente.receber(100), QByteArray());
+    AvisarServicoConsulta(false, false); // the lost connection is said first
+    QCOMPARE(gerente.receber(), semConexao);
+    AvisarServicoConsulta(true, true);
     QCOMPARE(gerente.receber(), mostrando);
     AvisarServicoEstado(QStringLiteral("Outro"));
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Outro"));
-    AvisarServicoConsulta(true);
+    AvisarServicoConsulta(true, true);
     QCOMPARE(gerente.receber(), mostrando);
 }
 

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <optional>
@@ -219,10 +220,23 @@ void TstPanelSaude::telaInformada()
     m_painel->janela.MarcarTelaAusente(false);
     QVERIFY(!SaudePainel().Foto().tela.telaAusente);
 
-    // Painted once on screen.
+    // Never shown: neither exposed nor counted as kept off the screen.
+    QVERIFY(!f.tela.visivel);
+    QVERIFY(!f.tela.exposta);
+    QCOMPARE(f.segundosSemExposicao, 0.0);
+
+    // Painted once on screen, exposed on the platform's output; hidden, no longer exposed.
     const double antes = f.pinturaEpoca;
     m_painel->janela.show();
     QTRY_VERIFY(SaudePainel().Foto().pinturaEpoca > antes);
+    QTRY_VERIFY(SaudePainel().Foto().tela.exposta);
+    f = SaudePainel().Foto();
+    QVERIFY(f.tela.visivel);
+    QCOMPARE(f.tela.saida, m_painel->janela.screen()->name());
+    QCOMPARE(f.estado, EstadoPainel::Exibindo);
+    m_painel->janela.hide();
+    QTRY_VERIFY(!SaudePainel().Foto().tela.exposta);
+    QVERIFY(!SaudePainel().Foto().tela.visivel);
 }
 
 void TstPanelSaude::telaComFila()

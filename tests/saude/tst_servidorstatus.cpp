@@ -203,6 +203,9 @@ void TstServidorStatus::respostas()
         m.cabecalhos.contains("Content-Type: text/plain; version=0.0.4"), m.cabecalhos.constData());
     QVERIFY(m.corpo.contains("# TYPE vornpainel_chamadas_exibidas_total counter"));
     QVERIFY(m.corpo.contains("vornpainel_estado{estado=\"exibindo\"} 1"));
+    // The panel's window, shown, is exposed on the platform's output.
+    QVERIFY(m.corpo.contains("vornpainel_janela_exposta 1"));
+    QVERIFY(m.corpo.contains("vornpainel_janela_sem_exposicao_seconds 0"));
     QVERIFY(m.corpo.contains("vornpainel_memoria_residente_bytes "));
 
     const RespostaHttp j = EmOutraLinha(
@@ -211,6 +214,8 @@ void TstServidorStatus::respostas()
     QVERIFY(j.cabecalhos.contains("Content-Type: application/json"));
     const QJsonObject o = QJsonDocument::fromJson(j.corpo).object();
     QCOMPARE(o.value(QLatin1String("estado")).toString(), QStringLiteral("exibindo"));
+    QCOMPARE(o.value(QLatin1String("tela")).toObject().value(QLatin1String("exposta")),
+        QJsonValue(true));
     QVERIFY(o.value(QLatin1String("chamadas_exibidas")).toInt() > 0);
     QVERIFY(o.value(QLatin1String("memoria_residente_bytes")).toDouble() > 1e6);
     QTRY_VERIFY_WITH_TIMEOUT(SenhaExibida() != antes, 5000);
@@ -532,6 +537,7 @@ void TstServidorStatus::tela()
     const RespostaHttp primeira = EmOutraLinha(buscar);
     QCOMPARE(primeira.status, 200);
     QVERIFY(primeira.cabecalhos.contains("Content-Type: image/jpeg"));
+    QVERIFY(primeira.cabecalhos.contains(QByteArray(kCabecalhoOrigemTela) + ": janela"));
     const QImage imagem = QImage::fromData(primeira.corpo, "JPEG");
     QVERIFY(!imagem.isNull());
     QCOMPARE(imagem.width(), kLarguraMaxTela); // the window is 1366 wide

@@ -354,7 +354,11 @@ void TstTelas::duasTelas()
     const QImage segundo = Pintada(direita);
     QVERIFY(!primeiro.isNull() && !segundo.isNull());
     QVERIFY(!Iguais(primeiro, segundo)); // each panel can be told from the other
-    QCOMPARE(TelaNaSaude(porta).value(QStringLiteral("tela_ausente")), QJsonValue(false));
+    // On X11 the mapped window is exposed, on the output it covers.
+    const QJsonObject naDireita = TelaNaSaude(porta);
+    QCOMPARE(naDireita.value(QStringLiteral("tela_ausente")), QJsonValue(false));
+    QCOMPARE(naDireita.value(QStringLiteral("exposta")), QJsonValue(true));
+    QCOMPARE(naDireita.value(QStringLiteral("saida")).toString(), QStringLiteral("DUMMY1"));
 
     // The TV unplugged: the panel stays off screen, keeps polling, its health says so;
     // the first panel is still what its output shows.
