@@ -132,6 +132,12 @@ wait_lit() {
 call_on_screen() {
   step "$caso: call $1"
   "$chamar" --banco "$db" --numero "$1" --info "Maria" >/dev/null || fail "vps_chamar failed"
+  # the panel's own trace first: screenshots (and their reading) are slow
+  for _ in $(seq 150); do
+    grep -q "^TELA $1|" "$out" && break
+    alive "$cage_pid" || break
+    sleep 0.1
+  done
   lido=""; luz=0
   for _ in $(seq 60); do
     shot_wl "$2.tmp" "${3:-}" && mv -f "$2.tmp" "$2"
