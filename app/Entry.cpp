@@ -15,7 +15,6 @@
 #include "common/Versao.h"
 #include "database/EncerramentoCliente.h"
 #include "gui/Boxes.h"
-#include "gui/CoberturaTela.h"
 #include "gui/ErrorReport.h"
 #include "panel/Painel.h"
 #include "platform/Alocador.h"
@@ -163,8 +162,6 @@ int RunVornPainelSenha(int argc, char** argv)
                         .arg(TextoVersao(kNomePrograma), Env::exeFilePath())
                         .arg(QCoreApplication::applicationPid())
                         .arg(QDir::currentPath()));
-    if (const QString aviso = AvisoServidorGrafico(ServidorGraficoAtual()); !aviso.isEmpty())
-        RegistrarEvento(aviso);
 
     // The service manager's watchdog is fed by the panel's poll cycle while it keeps
     // deciding (VigiaProgresso), through this observer.

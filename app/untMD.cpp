@@ -24,6 +24,7 @@
 #include "dialogs/untConfigTerminal.h"
 #include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
+#include "gui/CoberturaTela.h"
 #include "panel/DecisaoConsulta.h"
 #include "platform/Paths.h"
 #include "platform/untTravamento.h"
@@ -131,6 +132,10 @@ void TMD::ConfigurarTerminal(const ConfiguracaoIni& ini)
     }
     recursos = LerRecursos(ini.sArquivoIni);
     for (const QString& aviso : AvisosRecursos(ini.sArquivoIni))
+        RegistrarEvento(aviso);
+    // What the display server does not allow, once: here, where Tela= is known.
+    if (const QString aviso = AvisoServidorGrafico(ServidorGraficoAtual(), recursos.sTela);
+        !aviso.isEmpty())
         RegistrarEvento(aviso);
 }
 

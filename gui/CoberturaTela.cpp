@@ -39,13 +39,22 @@ bool ReporCobertura(QSize atual, const QRect& pedida, bool bJaReposta)
     return !pedida.isEmpty() && !bJaReposta && atual != pedida.size();
 }
 
-QString AvisoServidorGrafico(ServidorGrafico servidor)
+QString AvisoServidorGrafico(ServidorGrafico servidor, const QString& sTela)
 {
     if (servidor != ServidorGrafico::Wayland)
         return {};
-    return QStringLiteral(
-        "Wayland: o compositor decide onde fica cada janela. [Recursos] Tela= não leva o painel "
-        "a outra saída (ele fica onde o compositor o puser) e as caixas não se centram sozinhas; "
-        "o painel tem uma linha a mais que a tela, abaixo da borda, para o compositor sempre "
-        "compô-lo");
+    // The output's name still matches (Qt names screens as the compositor names its
+    // outputs), so the window takes that output's size; cage 0.1.4 ignores the output
+    // of a fullscreen request and puts every window at the corner of its whole area.
+    const QString tela = sTela.trimmed().isEmpty()
+        ? QStringLiteral("[Recursos] Tela= não leva o painel a outra saída (ele fica onde o "
+                         "compositor o puser)")
+        : QStringLiteral("[Recursos] Tela=%1 não leva o painel a essa saída: ele toma o tamanho "
+                         "dela, mas fica onde o compositor o puser (o cage o põe no canto da "
+                         "primeira saída)")
+              .arg(sTela.trimmed());
+    return QStringLiteral("Wayland: o compositor decide onde fica cada janela. %1 e as caixas "
+                          "não se centram sozinhas; o painel tem uma linha a mais que a tela, "
+                          "abaixo da borda, para o compositor sempre compô-lo")
+        .arg(tela);
 }

@@ -37,4 +37,6 @@ Cobertura CoberturaDaTela(const QRect& tela, ServidorGrafico servidor);
 bool ReporCobertura(QSize atual, const QRect& pedida, bool bJaReposta);
 
 // What works otherwise on this server, for one line in the log at start; empty on X11.
-QString AvisoServidorGrafico(ServidorGrafico servidor);
+// `sTela`: [Recursos] Tela= as set (empty: not set), which a Wayland client cannot
+// honour as an X11 one does.
+QString AvisoServidorGrafico(ServidorGrafico servidor, const QString& sTela = {});

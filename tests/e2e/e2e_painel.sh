@@ -25,9 +25,7 @@ panel_pid=""; xvfb_pid=""; parec_pid=""
 
 cleanup() {
   [[ -n "$parec_pid" ]] && kill "$parec_pid" 2>/dev/null
-  if [[ -n "$panel_pid" ]] && kill -0 "$panel_pid" 2>/dev/null; then
-    kill "$panel_pid" 2>/dev/null; sleep 0.5; kill -9 "$panel_pid" 2>/dev/null
-  fi
+  stop_pid "$panel_pid" 5
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   drop_world_db
   [[ -n "${VPS_E2E_KEEP:-}" ]] && echo "kept: $tmp" || rm -rf "$tmp"
@@ -36,11 +34,9 @@ trap cleanup EXIT
 
 step "database and installation in $tmp"
 why=$(install_world) || fail "$why"
-zw="$inst/ZabrelWin"
 for f in VornPainelSenha Zabrel.Ini.exemplo PainelSenha/Imagem/fundo.jpg PainelSenha/Alerta/chamada.wav; do
   [[ -s "$zw/$f" ]] || fail "installation lacks $f"
 done
-printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
 printf '[Configuracoes]\r\nPainel=1\r\nTerminal=7\r\n' >"$pdv/VornPainelSenha.Ini"
 lock="$run/ATIVO_VornPainelSenha.007"
 

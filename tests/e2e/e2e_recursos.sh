@@ -26,12 +26,7 @@ shots="$tmp/telas"; mkdir -p "$shots"
 panel_pid=""; xvfb_pid=""; parec_pid=""; out=""
 
 stop_panel() {
-  if [[ -n "$panel_pid" ]] && kill -0 "$panel_pid" 2>/dev/null; then
-    kill "$panel_pid" 2>/dev/null
-    for _ in $(seq 40); do alive "$panel_pid" || break; sleep 0.1; done
-    kill -9 "$panel_pid" 2>/dev/null
-  fi
-  [[ -n "$panel_pid" ]] && wait "$panel_pid" 2>/dev/null
+  stop_pid "$panel_pid"
   panel_pid=""
 }
 stop_xvfb() {
@@ -51,8 +46,6 @@ sql() { ISC_USER=SYSDBA ISC_PASSWORD="$VPS_FB_PASSWORD" timeout 30 isql-fb -q "$
 
 step "database and installation in $tmp"
 why=$(install_world) || fail "$why"
-zw="$inst/ZabrelWin"
-printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
 printf '[Configuracoes]\r\nPainel=1\r\nTerminal=9\r\n[Recursos]\r\nSemOperador=1\r\nEscala=1\r\nAjustar=1\r\nUmaPorVez=1\r\nSegundosPorChamada=2\r\n' \
   >"$pdv/VornPainelSenha.Ini"
 # One chime per call, so that the chimes on the sink count the calls.

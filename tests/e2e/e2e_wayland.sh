@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # End to end under a Wayland kiosk compositor: the installed panel as cage's only
-# client on a headless output (1280 x 720), once as a native Wayland client and once
-# through Xwayland. A call made with vps_chamar must be on cage's screenshot (grim):
-# the screen is not black and the big number reads back (tesseract) as the call's.
-# The panel must say once in its log what Wayland does not allow it.
+# client. Cases:
+#   wayland  a native Wayland client on a headless output (1280 x 720);
+#   xcb      the same through Xwayland;
+#   modo     natively, on an output that changes its mode (1024 x 768, 1920 x 1080,
+#            1280 x 720): the panel follows it;
+#   saidas   natively, two outputs and [Recursos] Tela= naming the second.
+# A call made with vps_chamar must be on cage's screenshot (grim): the screen is not
+# black and the big number reads back (tesseract) as the call's. The panel must say
+# once in its log what Wayland does not allow it.
 # Through Xwayland, cage 0.1.4 (Debian 12) shows only the panel's first picture, not
-# the call made after it: that half fails until the panel's updates get through, so
-# CTest runs the native half alone (VPS_WL_PLATAFORMAS=wayland).
+# the call made after it: that case fails until the panel's updates get through, so
+# CTest leaves it out (VPS_WL_CASOS="wayland modo saidas").
 # Needs: VPS_SOURCE_DIR, VPS_BINARY_DIR (set by CTest). Exit 77 = skipped.
-# VPS_WL_PLATAFORMAS="wayland" runs one of them; VPS_E2E_KEEP=1 keeps the folder;
-# VPS_WL_SHOT=FILE copies the native run's screenshot there.
+# VPS_WL_CASOS="wayland" runs some of them (all by default); VPS_E2E_KEEP=1 keeps the
+# folder; VPS_WL_SHOT=FILE copies the native run's screenshot there.
 set -uo pipefail
 
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
@@ -24,7 +29,8 @@ ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:
 [[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ]] \
   || ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
   || skip "qt6-wayland not installed"
-read -r -a plataformas <<<"${VPS_WL_PLATAFORMAS:-wayland xcb}"
+read -r -a casos <<<"${VPS_WL_CASOS:-wayland xcb modo saidas}"
+[[ " ${casos[*]} " == *" modo "* ]] && need Xvfb xdotool xwininfo
 
 # cage refuses to run as root: the panel and the compositor run as an ordinary user
 usuario="$(id -un)"
@@ -69,13 +75,10 @@ world e2e-wayland || fail "no scratch folder under $base"
 out=""; cage_pid=""
 
 stop_cage() {
-  if [[ -n "$cage_pid" ]] && kill -0 "$cage_pid" 2>/dev/null; then
-    kill "$cage_pid" 2>/dev/null
-    for _ in $(seq 50); do alive "$cage_pid" || break; sleep 0.1; done
-    kill -9 "$cage_pid" 2>/dev/null
-  fi
-  [[ -n "$cage_pid" ]] && wait "$cage_pid" 2>/dev/null
+  stop_pid "$cage_pid" 50
   cage_pid=""
+  stop_pid "${xvfb_pid:-}"
+  xvfb_pid=""
   # a compositor that ended abruptly leaves its client behind: ours, by its path
   local p
   for p in $(pgrep -u "$usuario" -f "^$zw/VornPainelSenha" 2>/dev/null); do kill -9 "$p" 2>/dev/null; done
@@ -90,45 +93,90 @@ trap cleanup EXIT
 
 step "database and installation in $tmp"
 why=$(install_world) || fail "$why"
-zw="$inst/ZabrelWin"
-printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
-# Nobody can answer a box in a kiosk: unattended mode, as such a panel is set up.
-printf '[Configuracoes]\r\nPainel=1\r\nTerminal=5\r\n[Recursos]\r\nSemOperador=1\r\n' \
-  >"$pdv/VornPainelSenha.Ini"
 casa="$tmp/casa"; shots="$tmp/telas"
 mkdir -p "$casa" "$shots"
 chown -R "$usuario" "$run" "$pdv" "$casa" "$shots" 2>/dev/null || true
 log="$pdv/VornPainelSenha.log"
 
 
-# shot FILE: cage's output as it is now
-shot_wl() { como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim "$1" 2>/dev/null; }
+# shot FILE [OUTPUT]: cage's screen (or one of its outputs) as it is now
+shot_wl() {
+  como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim ${2:+-o "$2"} "$1" 2>/dev/null
+}
 # the share of pixels that are not (nearly) black, in per cent
 lit() {
   convert "$1" -colorspace Gray -threshold 6% -format '%[fx:round(100*mean)]' info: 2>/dev/null || echo 0
 }
-# the digits tesseract reads in the big number's area (the middle of the screen)
+# the digits tesseract reads in the big number's area (the middle of the screen: at
+# 1280 x 720, 720 x 330 from 385,235, and as much of any other size)
 digits() {
+  local w h
+  w=$(identify -format '%w' "$1" 2>/dev/null) && h=$(identify -format '%h' "$1" 2>/dev/null) || return
   # white digits on the dark picture: black on white for tesseract, the arrow left out
-  convert "$1" -crop 720x330+385+235 +repage -colorspace Gray -threshold 75% -negate \
-    -bordercolor white -border 20 "$1.ocr.png" 2>/dev/null || return
+  convert "$1" -crop "$((w * 720 / 1280))x$((h * 330 / 720))+$((w * 385 / 1280))+$((h * 235 / 720))" \
+    +repage -colorspace Gray -threshold 75% -negate -bordercolor white -border 20 "$1.ocr.png" 2>/dev/null || return
   tesseract "$1.ocr.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9'
 }
+# wait_lit FILE [OUTPUT]: polls the screenshot until a fifth of it is lit; fails if not
+wait_lit() {
+  luz=0
+  for _ in $(seq 60); do
+    shot_wl "$1" "${2:-}" && luz=$(lit "$1")
+    ((luz >= 20)) && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# call_on_screen NUMBER FILE [OUTPUT]: records the call and polls the screenshot until
+# it is lit and shows the number ($luz, $lido); fails if it does not
+call_on_screen() {
+  step "$caso: call $1"
+  "$chamar" --banco "$db" --numero "$1" --info "Maria" >/dev/null || fail "vps_chamar failed"
+  # the panel's own trace first: screenshots (and their reading) are slow
+  for _ in $(seq 150); do
+    grep -q "^TELA $1|" "$out" && break
+    alive "$cage_pid" || break
+    sleep 0.1
+  done
+  lido=""; luz=0
+  for _ in $(seq 60); do
+    shot_wl "$2.tmp" "${3:-}" && mv -f "$2.tmp" "$2"
+    if [[ -s "$2" ]]; then
+      luz=$(lit "$2"); lido=$(digits "$2")
+      ((luz >= 20)) && [[ "$lido" == *"$1"* ]] && break
+    fi
+    sleep 0.5
+  done
+  [[ -s "$2" ]] || fail "$caso: grim took no screenshot"
+  echo "$caso: $(identify -format '%wx%h' "$2"), $luz% of the screen lit, number read: '$lido'"
+  ((luz >= 20)) || fail "$caso: the screen is black ($luz% lit); kept $2"
+  [[ "$lido" == *"$1"* ]] || fail "$caso: the call $1 is not on the screen (read '$lido'); kept $2"
+}
+# wait_log PATTERN: polls the panel's log for a line (extended regular expression)
+wait_log() {
+  for _ in $(seq 100); do
+    grep -q -E "$1" "$log" 2>/dev/null && return 0
+    alive "$cage_pid" || return 1
+    sleep 0.1
+  done
+  return 1
+}
 
-numero=400
-for plataforma in "${plataformas[@]}"; do
-  numero=$((numero + 11))
-  step "$plataforma: panel as cage's client"
-  out="$tmp/painel-$plataforma.log"
+# start_cage PLATFORM [VAR=VALUE...]: cage (headless unless the variables say
+# otherwise) with the panel as its client, on QT_QPA_PLATFORM=PLATFORM; waits until the
+# panel is shown. The panel's output (with its display trace) goes to $out.
+start_cage() {
+  local plataforma="$1"; shift
+  out="$tmp/painel-$caso.log"
   rm -f "$log"
   # a runtime folder of its own for each compositor: grim reaches this one's wayland-0
-  xdg="$tmp/xdg-$plataforma"
+  xdg="$tmp/xdg-$caso"
   mkdir -p "$xdg"; chmod 700 "$xdg"; chown "$usuario" "$xdg"
-  cage_env=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
-    XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+  local cage_env=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "$@")
   rm -f "$run"/ATIVO_*
   como_exec "${cage_env[@]}" cage -- env PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM="$plataforma" \
-    PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
+    VPS_TRACE_TELA=1 PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
   cage_pid=$!
   # as long as the other end-to-end tests give a panel on a busy machine
   for _ in $(seq 300); do
@@ -140,41 +188,96 @@ for plataforma in "${plataformas[@]}"; do
     # a compositor that cannot start here is not the panel's fault
     grep -q -i -E 'failed to (create|start) (backend|renderer|xwayland)|unable to|could not' "$out" \
       && ! [[ -e "$xdg/wayland-0" ]] && skip "cage cannot run here: $(head -c 300 "$out")"
-    fail "$plataforma: the panel was not shown; its log: $(cat "$log" 2>/dev/null)"
+    fail "$caso: the panel was not shown; its log: $(cat "$log" 2>/dev/null)"
   fi
-  # the panel's notice of what Wayland does not allow: once, and only natively
-  n=$(grep -c 'Wayland' "$log")
-  if [[ "$plataforma" == wayland ]]; then
-    ((n == 1)) || fail "$plataforma: $n log lines about Wayland, 1 expected"
+}
+# settings [LINE...]: the panel's settings for the next case, with these [Recursos] lines.
+# Nobody can answer a box in a kiosk: unattended mode, as such a panel is set up.
+settings() {
+  { printf '[Configuracoes]\r\nPainel=1\r\nTerminal=5\r\n[Recursos]\r\nSemOperador=1\r\n'
+    [[ $# -gt 0 ]] && printf '%s\r\n' "$@"; } >"$pdv/VornPainelSenha.Ini"
+  chown "$usuario" "$pdv/VornPainelSenha.Ini" 2>/dev/null || true
+}
+# the panel's notice of what Wayland does not allow: once natively, never through
+# Xwayland
+check_notice() {
+  local n; n=$(grep -c 'Wayland' "$log")
+  if [[ "$1" == wayland ]]; then
+    ((n == 1)) || fail "$caso: $n log lines about Wayland, 1 expected"
   else
-    ((n == 0)) || fail "$plataforma: a Wayland notice through Xwayland: $(grep Wayland "$log")"
+    ((n == 0)) || fail "$caso: a Wayland notice through Xwayland: $(grep Wayland "$log")"
   fi
+}
 
-  # the panel on the screen first, so that the call is an update of a shown panel
-  f="$shots/$plataforma-inicio.png"; luz=0
-  for _ in $(seq 60); do
-    shot_wl "$f" && luz=$(lit "$f")
-    ((luz >= 20)) && break
-    sleep 0.5
-  done
-  ((luz >= 20)) || fail "$plataforma: the screen is black before any call ($luz% lit); kept $f"
-
-  step "$plataforma: call $numero"
-  "$chamar" --banco "$db" --numero "$numero" --info "Maria" >/dev/null || fail "vps_chamar failed"
-  f="$shots/$plataforma.png"; lido=""; luz=0
-  for _ in $(seq 60); do
-    shot_wl "$f.tmp" && mv -f "$f.tmp" "$f"
-    if [[ -s "$f" ]]; then
-      luz=$(lit "$f"); lido=$(digits "$f")
-      ((luz >= 20)) && [[ "$lido" == *"$numero"* ]] && break
-    fi
-    sleep 0.5
-  done
-  [[ -s "$f" ]] || fail "$plataforma: grim took no screenshot"
-  echo "$plataforma: $luz% of the screen lit, number read: '$lido'"
-  ((luz >= 20)) || fail "$plataforma: the screen is black ($luz% lit); kept $f"
-  [[ "$lido" == *"$numero"* ]] || fail "$plataforma: the call $numero is not on the screen (read '$lido')"
-  [[ "$plataforma" == wayland && -n "${VPS_WL_SHOT:-}" ]] && cp -f "$f" "$VPS_WL_SHOT"
+numero=400
+for caso in "${casos[@]}"; do
+  numero=$((numero + 11))
+  case "$caso" in
+  wayland | xcb)
+    # the output as the compositor starts it, as a native client and through Xwayland
+    step "$caso: panel as cage's client"
+    settings
+    start_cage "$caso"
+    check_notice "$caso"
+    # the panel on the screen first, so that the call is an update of a shown panel
+    f="$shots/$caso-inicio.png"
+    wait_lit "$f" || fail "$caso: the screen is black before any call ($luz% lit); kept $f"
+    call_on_screen "$numero" "$shots/$caso.png"
+    [[ "$caso" == wayland && -n "${VPS_WL_SHOT:-}" ]] && cp -f "$shots/$caso.png" "$VPS_WL_SHOT"
+    ;;
+  modo)
+    # An output that changes its mode. cage 0.1.4 offers no output management
+    # (wlr-randr: "compositor doesn't support wlr-output-management-unstable-v1"), and
+    # a headless output keeps its size; on wlroots' X11 backend the output is an X
+    # window whose size is the output's mode, so cage runs in an Xvfb of its own and
+    # xdotool resizes that window: the panel sees wl_output's mode change as a
+    # compositor's output that is set to another resolution.
+    step "$caso: panel on cage's X11 output, which changes its mode"
+    settings
+    start_xvfb 2000x1200 || fail "Xvfb did not start"
+    start_cage wayland WLR_BACKENDS=x11 DISPLAY="$DISPLAY"
+    check_notice wayland
+    janela=""
+    for _ in $(seq 50); do
+      # the Xvfb's only window: cage's one output (wlroots gives it no name)
+      janela=$(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print $1; exit }')
+      [[ -n "$janela" ]] && break; sleep 0.1
+    done
+    [[ -n "$janela" ]] || fail "$caso: no X window of cage's output"
+    wait_lit "$shots/$caso-inicio.png" || fail "$caso: the screen is black before any change"
+    for tela in 1920x1080 1280x720; do
+      W=${tela%x*}; H=${tela#*x}
+      step "$caso: the output becomes $tela"
+      xdotool windowsize "$janela" "$W" "$H" || fail "xdotool could not resize cage's output"
+      wait_log "Tela X11-1: $W x $H em 0,0" || fail "$caso: the panel did not follow the output to $tela"
+      # the window covers the output, one row below its edge (the display trace)
+      for _ in $(seq 50); do grep -q "^JANELA ${W}x$((H + 1))+" "$out" && break; sleep 0.1; done
+      grep -q "^JANELA ${W}x$((H + 1))+" "$out" \
+        || fail "$caso: the window is not ${W}x$((H + 1)): $(grep '^JANELA' "$out" | tail -n 3)"
+      numero=$((numero + 1))
+      call_on_screen "$numero" "$shots/$caso-$tela.png"
+      [[ "$(identify -format '%wx%h' "$shots/$caso-$tela.png")" == "$tela" ]] \
+        || fail "$caso: the screenshot is not $tela"
+    done
+    ;;
+  saidas)
+    # Two outputs, and Tela= naming the second by the name Wayland gives it: the panel
+    # finds it among the screens (no "não existe" line) and says that it cannot take
+    # itself there. Where cage 0.1.4 shows it is not checked: it makes both outputs one
+    # area, maximizes the window over both, and after the panel takes one output's
+    # size back it shows a stale, shifted picture on them.
+    step "$caso: two outputs, [Recursos] Tela=HEADLESS-2"
+    settings 'Tela=HEADLESS-2'
+    start_cage wayland WLR_HEADLESS_OUTPUTS=2
+    check_notice wayland
+    grep -q 'Tela=HEADLESS-2 não leva o painel a essa saída' "$log" \
+      || fail "$caso: the Wayland notice does not name Tela=HEADLESS-2: $(grep Wayland "$log")"
+    grep -q 'não existe' "$log" && fail "$caso: HEADLESS-2 is not among the screens: $(grep 'não existe' "$log")"
+    # the window takes the named output's size, one row below its edge
+    grep -q '^JANELA 1280x721+' "$out" || fail "$caso: the window is not 1280x721: $(grep '^JANELA' "$out")"
+    ;;
+  *) fail "unknown case $caso" ;;
+  esac
   stop_cage
 done
 echo "PASS"

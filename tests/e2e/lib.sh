@@ -20,24 +20,38 @@ alive() { [[ -e "/proc/$1" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/stat
 base="${VPS_TEST_FB_DIR:-/tmp/vps-firebird}"
 
 # world NAME: a scratch folder $tmp under $base with the database folder $dbdir (its
-# address $db), the installation prefix $inst, the current folder $run and the panel
-# settings folder $pdv
+# address $db), the installation prefix $inst with the program's folder $zw, the
+# current folder $run and the panel settings folder $pdv
 world() {
   mkdir -p "$base"; chmod 777 "$base" 2>/dev/null || true
   tmp=$(mktemp -d "$base/$1.XXXXXX") || return 1
   chmod 777 "$tmp"
   dbdir="$tmp/banco"; inst="$tmp/inst"; run="$tmp/run"; pdv="$tmp/PDVZabrel"
+  zw="$inst/ZabrelWin"
   db="127.0.0.1:$dbdir/Zabrel.fdb"
   mkdir -p "$run" "$pdv"
 }
 
-# install: the demo database and the program installed into $inst ($zw: its folder);
-# prints what went wrong
+# install_world: the demo database, the program installed into $inst and its
+# Zabrel.Ini pointing at that database on the local server; prints what went wrong
 install_world() {
   bash "$SRC/tools/demo/create-demo-db.sh" "$dbdir" >/dev/null || { echo "create-demo-db.sh failed"; return 1; }
   cmake --install "$BIN" --prefix "$inst" >"$tmp/install.log" 2>&1 \
     || { cat "$tmp/install.log"; echo "cmake --install failed"; return 1; }
-  zw="$inst/ZabrelWin"
+  printf '[Configuracoes]\r\nLojaPadrao=1\r\nServidor=127.0.0.1\r\nPathDB=%s/\r\n' "$dbdir" >"$zw/Zabrel.Ini"
+}
+
+# stop_pid PID [TENTHS]: asks a child process to end (TERM), gives it up to TENTHS
+# tenths of a second (40), then kills it; reaps it either way. Empty PID: nothing.
+stop_pid() {
+  [[ -n "$1" ]] || return 0
+  if kill -0 "$1" 2>/dev/null; then
+    kill "$1" 2>/dev/null
+    for _ in $(seq "${2:-40}"); do alive "$1" || break; sleep 0.1; done
+    kill -9 "$1" 2>/dev/null
+  fi
+  wait "$1" 2>/dev/null
+  return 0
 }
 
 drop_world_db() {

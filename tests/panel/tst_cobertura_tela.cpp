@@ -19,6 +19,7 @@ private slots:
     void telaVazia();
     void reposicao_data();
     void reposicao();
+    void aviso_data();
     void aviso();
 };
 
@@ -124,14 +125,42 @@ void TstCoberturaTela::reposicao()
     QCOMPARE(ReporCobertura(atual, pedida, jaReposta), repor);
 }
 
+void TstCoberturaTela::aviso_data()
+{
+    QTest::addColumn<ServidorGrafico>("servidor");
+    QTest::addColumn<QString>("tela");
+    // what the line must say; empty: no line
+    QTest::addColumn<QString>("diz");
+    QTest::newRow("X11") << ServidorGrafico::X11 << QString() << QString();
+    QTest::newRow("X11, Tela= set") << ServidorGrafico::X11 << "HDMI-2" << QString();
+    QTest::newRow("Xwayland") << ServidorGrafico::Xwayland << "2" << QString();
+    QTest::newRow("Wayland") << ServidorGrafico::Wayland << QString()
+                             << "[Recursos] Tela= não leva o painel a outra saída";
+    QTest::newRow("Wayland, blank Tela=") << ServidorGrafico::Wayland << "  "
+                                          << "[Recursos] Tela= não leva o painel a outra saída";
+    QTest::newRow("Wayland, Tela= names an output")
+        << ServidorGrafico::Wayland << " HEADLESS-2 "
+        << "[Recursos] Tela=HEADLESS-2 não leva o painel a essa saída: ele toma o tamanho dela";
+    QTest::newRow("Wayland, Tela= by number") << ServidorGrafico::Wayland << "2"
+                                              << "[Recursos] Tela=2 não leva o painel a essa saída";
+}
+
 void TstCoberturaTela::aviso()
 {
-    // one line on Wayland, naming the setting that cannot work there; none on X11
-    QVERIFY(AvisoServidorGrafico(ServidorGrafico::X11).isEmpty());
-    const QString w = AvisoServidorGrafico(ServidorGrafico::Wayland);
-    QVERIFY(w.startsWith(QLatin1String("Wayland")));
-    QVERIFY(w.contains(QLatin1String("[Recursos] Tela=")));
-    QVERIFY(!w.contains(QLatin1Char('\n')));
+    // one line on Wayland, naming the setting that cannot work there (and its value when
+    // set); none where windows are placed as asked
+    QFETCH(ServidorGrafico, servidor);
+    QFETCH(QString, tela);
+    QFETCH(QString, diz);
+    const QString linha = AvisoServidorGrafico(servidor, tela);
+    if (diz.isEmpty()) {
+        QVERIFY(linha.isEmpty());
+        return;
+    }
+    QVERIFY(linha.startsWith(QLatin1String("Wayland: o compositor decide")));
+    QVERIFY2(linha.contains(diz), qPrintable(linha));
+    QVERIFY(linha.contains(QStringLiteral("as caixas não se centram sozinhas")));
+    QVERIFY(!linha.contains(QLatin1Char('\n')));
 }
 
 QTEST_GUILESS_MAIN(TstCoberturaTela)
