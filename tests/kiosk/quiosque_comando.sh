@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The kiosk command and the package's purge, run as root against what a kiosk user can
 # do in their own folders: links planted in place of ~/PDVZabrel, ~/.xsession and
-# ~/.config lead root nowhere outside the home; copies of files with passwords are
+# ~/.config lead root nowhere outside the home, in the X11 and the Wayland session;
+# the Wayland session's greetd and cage, switching sessions with one display manager
+# left; copies of files with passwords are
 # root's alone; purge keeps a Zabrel.Ini the command did not make; a re-run keeps what
 # the administrator added to VornPainelSenha.Ini; system users and shared groups are
 # refused; undo keeps a home folder that was there before and every user it made; a
 # rollback goes to its end; the typed password keeps its blanks.
-# It runs in a mount namespace of its own: /etc is a copy, /home, /opt and /var/lib are
-# empty, the database and the panel are stand-ins (scripts written here).
-# Needs: root, unshare, setpriv, script. Exit 77 = skipped. VPS_SOURCE_DIR set by CTest.
+# It runs in a mount namespace of its own: /etc is a copy, /home, /opt, /var/lib and the
+# system's units are empty, the database, the panel and cage are stand-ins (scripts
+# written here). Needs: root, unshare, setpriv, script, python3 (reads greetd's TOML),
+# and Qt's Wayland plugin (qt6-wayland). Exit 77 = skipped. VPS_SOURCE_DIR set by CTest.
 set -uo pipefail
 SRC="${VPS_SOURCE_DIR:?}"
 skip() { echo "SKIP: $*"; exit 77; }
@@ -16,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [[ -z "${VPS_QUIOSQUE_DENTRO:-}" ]]; then
   [[ $(id -u) -eq 0 ]] || skip "needs root (the command runs as root)"
-  for c in unshare setpriv script useradd; do
+  for c in unshare setpriv script useradd python3; do
     command -v "$c" >/dev/null || skip "$c not installed"
   done
   unshare --mount --propagation private true 2>/dev/null || skip "no mount namespaces here"
@@ -35,6 +38,17 @@ printf 'NODM_ENABLED=false\nNODM_USER=root\n' >/etc/default/nodm
 for p in VornPainelSenha vps_indice vornpainelsenha-sessao; do
   printf '#!/bin/sh\nexit 0\n' >"$ZW/$p"; chmod 755 "$ZW/$p"
 done
+# The display managers as Debian leaves them on a kiosk of today, with greetd installed
+# too: nodm is the one systemd starts.
+mount -t tmpfs -o mode=755 vps /usr/lib/systemd/system || fail "tmpfs on the system's units"
+printf '[Service]\nExecStart=/usr/sbin/nodm\n' >/usr/lib/systemd/system/nodm.service
+printf '[Service]\nExecStart=greetd\n[Install]\nAlias=display-manager.service\n' \
+  >/usr/lib/systemd/system/greetd.service
+mkdir -p /etc/X11 /etc/greetd /etc/systemd/system
+echo /usr/sbin/nodm >/etc/X11/default-display-manager
+ln -sfn /lib/systemd/system/nodm.service /etc/systemd/system/display-manager.service
+printf '[terminal]\nvt = 7\n\n[default_session]\ncommand = "agreety --cmd /bin/sh"\nuser = "_greetd"\n' \
+  >/etc/greetd/config.toml
 # The database: the login exists (unless VPS_SEM_LOGIN), the panel is registered; every
 # statement and the password it came with go to a log.
 cat >"$tmp/bin/isql-fb" <<'EOF'
@@ -50,6 +64,7 @@ esac
 exit 0
 EOF
 chmod 755 "$tmp/bin/isql-fb"
+printf '#!/bin/sh\nexit 0\n' >"$tmp/bin/cage"; chmod 755 "$tmp/bin/cage"
 export PATH="$tmp/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 echo 'senha-do-painel' >"$tmp/senha"
 CMD="$SRC/tools/kiosk/vornpainelsenha-quiosque"
@@ -66,6 +81,18 @@ fora_de_casa() { retrato | grep -v '^/home/\|  /home/'; }
 # ...less the user accounts, for runs that make or delete users.
 sem_contas() { grep -Ev '(^| )/etc/(passwd|group|shadow|gshadow|subuid|subgid)'; }
 como() { local u=$1; shift; setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups -- "$@"; }
+# um_gerenciador nodm|greetd: that display manager is the one systemd starts, and nodm
+# runs only when it is that one.
+um_gerenciador() {
+  local ligado=false
+  [[ $1 == nodm ]] && ligado=true
+  [[ "$(readlink -f /etc/systemd/system/display-manager.service)" == "/usr/lib/systemd/system/$1.service" \
+     && "$(cat /etc/X11/default-display-manager)" == "/usr/sbin/$1" \
+     && "$(grep '^NODM_ENABLED=' /etc/default/nodm)" == "NODM_ENABLED=$ligado" ]] && return 0
+  echo "display-manager.service -> $(readlink /etc/systemd/system/display-manager.service)," \
+    "default-display-manager $(cat /etc/X11/default-display-manager), $(grep NODM_ENABLED /etc/default/nodm)"
+  return 1
+}
 
 # ---------------------------------------------------------------- links planted by the user
 useradd --create-home --user-group --shell /bin/bash painel || fail "useradd painel"
@@ -74,16 +101,21 @@ mkdir -p /opt/alvo/systemd/user/graphical-session.target.wants
 fora_de_casa >"$tmp/fora-0"
 out=$(quiosque --usuario painel) || fail "first run: $out"
 [[ -f /home/painel/PDVZabrel/VornPainelSenha.Ini ]] || fail "no VornPainelSenha.Ini: $out"
-fora_de_casa >"$tmp/fora-1"
+# A new kiosk gets the X11 session.
+erro=$(um_gerenciador nodm) || fail "the first run without --sessao: $erro"
+fora_de_casa >"$tmp/fora-1-x11"
+bash "$CMD" --desfazer >/dev/null 2>&1 || fail "undo of the first run"
 
-# Each row: what the kiosk user does in their home | what root does next. Outside the
-# home, a re-run changes nothing; undo and purge leave what was there before the
-# first run.
-while IFS='|' read -r plantar acao; do
+# Each row: what the kiosk user does in their home | what root does next | the session
+# set up before. Outside the home, a re-run (which keeps the session) changes nothing;
+# undo and purge leave what was there before the first run.
+while IFS='|' read -r plantar acao sessao; do
   [[ -n "$plantar" ]] || continue
+  out=$(quiosque --usuario painel --sessao "$sessao") || fail "set-up ($sessao): $out"
+  [[ -f "$tmp/fora-1-$sessao" ]] || fora_de_casa >"$tmp/fora-1-$sessao"
   como painel sh -c "cd /home/painel && $plantar" || fail "as the user: $plantar"
   case $acao in
-    de-novo) out=$(quiosque --usuario painel); rc=$?; esperado=$tmp/fora-1;;
+    de-novo) out=$(quiosque --usuario painel); rc=$?; esperado=$tmp/fora-1-$sessao;;
     desfazer) out=$(bash "$CMD" --desfazer 2>&1); rc=$?; esperado=$tmp/fora-0;;
     purge) out=$(sh "$SRC/packaging/debian/postrm" purge 2>&1); rc=$?; esperado=$tmp/fora-0;;
   esac
@@ -94,23 +126,25 @@ while IFS='|' read -r plantar acao; do
   if [[ $acao == de-novo && $plantar == *PDVZabrel* ]]; then
     [[ $rc -eq 1 && "$out" == *"PDVZabrel é um link"* ]] || fail "planted ~/PDVZabrel not refused: rc $rc, $out"
   fi
-  # back to the state after the first run, with a fresh home
+  # back to the state before the first run, with a fresh home
   rm -rf /home/painel
   install -d -o painel -g painel -m 700 /home/painel
   cp -a /etc/skel/. /home/painel/ && chown -R painel:painel /home/painel
   bash "$CMD" --desfazer >/dev/null 2>&1 || fail "undo with a fresh home"
   diff "$tmp/fora-0" <(fora_de_casa) >&2 || fail "undo after '$plantar' then $acao left files"
-  out=$(quiosque --usuario painel) || fail "set-up again: $out"
 done <<'EOF'
-mv PDVZabrel x && ln -s /etc PDVZabrel|de-novo
-mv PDVZabrel x && ln -s /etc PDVZabrel|desfazer
-mv PDVZabrel x && ln -s /etc PDVZabrel|purge
-rm .xsession && ln -s /etc/passwd .xsession|de-novo
-rm .xsession && ln -s /etc/passwd .xsession|desfazer
-rm .xsession && ln -s /etc/passwd .xsession|purge
-mv .config c && ln -s /opt/alvo .config|de-novo
-mv .config c && ln -s /opt/alvo .config|desfazer
-mv .config c && ln -s /opt/alvo .config|purge
+mv PDVZabrel x && ln -s /etc PDVZabrel|de-novo|x11
+mv PDVZabrel x && ln -s /etc PDVZabrel|desfazer|x11
+mv PDVZabrel x && ln -s /etc PDVZabrel|purge|x11
+rm .xsession && ln -s /etc/passwd .xsession|de-novo|x11
+rm .xsession && ln -s /etc/passwd .xsession|desfazer|x11
+rm .xsession && ln -s /etc/passwd .xsession|purge|x11
+mv .config c && ln -s /opt/alvo .config|de-novo|x11
+mv .config c && ln -s /opt/alvo .config|desfazer|x11
+mv .config c && ln -s /opt/alvo .config|purge|x11
+mv PDVZabrel x && ln -s /etc PDVZabrel|de-novo|wayland
+mv .config c && ln -s /opt/alvo .config|desfazer|wayland
+mv .config c && ln -s /opt/alvo .config|purge|wayland
 EOF
 
 # A file of the user's replaced by the command comes back over a link planted in its
@@ -130,6 +164,42 @@ for acao in desfazer purge; do
   [[ ! -L /home/painel/.xsession && "$(stat -c '%U %a' /home/painel/.xsession)" == "painel 700" ]] \
     || fail "$acao did not put the user's .xsession back: $(ls -l /home/painel/.xsession)"
   grep -q xterm /home/painel/.xsession || fail "$acao: .xsession content"
+done
+
+# ---------------------------------------------------------------- the Wayland session
+# greetd logs the kiosk user into cage running the panel natively, at boot and again
+# whenever that session ends, and nodm stays off; a re-run without --sessao keeps the
+# kiosk's session. Switching back and forth keeps one display manager, and undo and
+# purge give back everything, in the home too.
+antes=$(retrato)
+for acao in desfazer purge; do
+  out=$(quiosque --usuario painel --sessao wayland) || fail "--sessao wayland: $out"
+  # (the user's own .xsession, from above, stays theirs)
+  [[ ! -e /etc/X11/xorg.conf.d/10-vornpainelsenha.conf ]] && grep -q xterm /home/painel/.xsession \
+    || fail "the Wayland session wrote X11's files"
+  for sessao in x11 wayland; do
+    out=$(quiosque --usuario painel --sessao $sessao) || fail "switch to $sessao: $out"
+    erro=$(um_gerenciador "$([[ $sessao == x11 ]] && echo nodm || echo greetd)") \
+      || fail "--sessao $sessao did not leave its display manager alone: $erro"
+  done
+  if [[ $acao == desfazer ]]; then
+    python3 -c 'import sys, tomllib
+c = tomllib.load(open(sys.argv[1], "rb"))
+for s in ("initial_session", "default_session"): print(s, c[s]["user"], c[s]["command"])' \
+      /etc/greetd/config.toml >"$tmp/greetd" || fail "greetd's config: $(cat /etc/greetd/config.toml)"
+    painel="painel env QT_QPA_PLATFORM=wayland $tmp/bin/cage -s -- $ZW/vornpainelsenha-sessao"
+    diff <(printf 'initial_session %s\ndefault_session %s\n' "$painel" "$painel") "$tmp/greetd" >&2 \
+      || fail "greetd does not run the panel in cage as the kiosk user"
+    [[ -L /home/painel/.config/systemd/user/graphical-session.target.wants/vornpainelsenha.service ]] \
+      || fail "the Wayland session did not enable the user unit"
+    depois=$(retrato)
+    out=$(quiosque --usuario painel) || fail "re-run of the Wayland kiosk: $out"
+    diff <(echo "$depois") <(retrato) >&2 || fail "a re-run without --sessao changed the Wayland kiosk"
+    out=$(bash "$CMD" --desfazer 2>&1) || fail "undo: $out"
+  else
+    out=$(sh "$SRC/packaging/debian/postrm" purge 2>&1) || fail "purge: $out"
+  fi
+  diff <(echo "$antes") <(retrato) >&2 || fail "$acao after switching sessions left changes"
 done
 
 # ---------------------------------------------------------------- copies are root's alone

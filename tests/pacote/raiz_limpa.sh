@@ -10,6 +10,9 @@
 # in their home (~/PDVZabrel to /etc, ~/.xsession to /etc/shadow) change nothing
 # outside it when root runs the command again, undoes or purges; a re-run keeps what
 # the administrator added to VornPainelSenha.Ini; its undo leaves none of its files;
+# with greetd, cage and qt6-wayland installed, --sessao wayland makes greetd the one
+# display manager, starting cage with the panel as the kiosk user, a re-run keeps it,
+# --sessao x11 gives nodm back and undo leaves none of it;
 # its copies are root's alone; an upgrade keeps Zabrel.Ini and a shop's own picture;
 # remove keeps them; purge leaves nothing of the package and gives back the shop's
 # Zabrel.Ini and the user's own .xsession.
@@ -261,6 +264,27 @@ step "kiosk undo"
 tr -d '\r' <"$ini" | sed -n 's/^Senha=//p' >"$raiz/root/senha-painel"
 dentro vornpainelsenha-quiosque --desfazer >"$tmp/desfazer.log" 2>&1 || { cat "$tmp/desfazer.log" >&2; fail "undo"; }
 diff "$tmp/antes" <(retrato) >&2 || fail "the undo left files behind"
+
+step "the Wayland session: greetd starts cage with the panel; back to X11; undo"
+dentro DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  greetd cage qt6-wayland >"$tmp/apt-wayland.log" 2>&1 || { tail -30 "$tmp/apt-wayland.log" >&2; fail "apt-get install greetd cage qt6-wayland"; }
+retrato >"$tmp/antes-wayland"
+gerenciador() { readlink -f "$raiz/etc/systemd/system/display-manager.service"; }
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --senha-arquivo /root/senha-painel --sessao wayland 2>&1) \
+  || fail "--sessao wayland: $out"
+[[ "$(gerenciador)" == */greetd.service ]] && grep -qx 'NODM_ENABLED=false' "$raiz/etc/default/nodm" \
+  || fail "greetd is not the one display manager: $(gerenciador), $(grep NODM_ENABLED "$raiz/etc/default/nodm")"
+greetd_conf="$raiz/etc/greetd/config.toml"
+[[ $(grep -cxF "command = \"env QT_QPA_PLATFORM=wayland /usr/bin/cage -s -- /opt/vornpainelsenha/ZabrelWin/vornpainelsenha-sessao\"" "$greetd_conf") -eq 2 \
+   && $(grep -cxF 'user = "painel"' "$greetd_conf") -eq 2 ]] || fail "greetd's config: $(cat "$greetd_conf")"
+retrato >"$tmp/wayland1"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" 2>&1) || fail "re-run of the Wayland kiosk: $out"
+diff "$tmp/wayland1" <(retrato) >&2 || fail "a re-run without --sessao changed the Wayland kiosk"
+out=$(printf '%s\n' "$FB_PASSWORD" | dentro "${quiosque[@]}" --sessao x11 2>&1) || fail "--sessao x11: $out"
+[[ "$(gerenciador)" == */nodm.service ]] && grep -qx 'NODM_ENABLED=true' "$raiz/etc/default/nodm" \
+  || fail "nodm is not the one display manager again: $(gerenciador)"
+dentro vornpainelsenha-quiosque --desfazer >"$tmp/desfazer.log" 2>&1 || { cat "$tmp/desfazer.log" >&2; fail "undo"; }
+diff "$tmp/antes-wayland" <(retrato) >&2 || fail "the undo of the Wayland session left files behind"
 
 step "a shop's Zabrel.Ini and the user's own .xsession: copies root's alone"
 printf '[BancoDados]\r\nUsuario=SYSDBA\r\nSenha=senha-da-loja\r\n' >"$ini"; chmod 644 "$ini"
