@@ -26,7 +26,8 @@ saida="${1:-}"
 pacotes=(crossbuild-essential-arm64 cmake ninja-build pkg-config ccache dpkg-dev file
          qemu-user-static qt6-base-dev-tools
          qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-speech-dev:arm64
-         qt6-httpserver-dev:arm64 qt6-websockets-dev:arm64 libsndfile1-dev:arm64
+         qt6-declarative-dev:arm64 qt6-httpserver-dev:arm64 qt6-websockets-dev:arm64
+         libsndfile1-dev:arm64
          firebird-dev:arm64 libstb-dev:arm64 libsystemd-dev:arm64 libgl-dev:arm64)
 versao_debian=bookworm
 

@@ -21,8 +21,10 @@ command -v dpkg-architecture >/dev/null || { say "falta dpkg-architecture (pacot
 arq=$(dpkg-architecture -qDEB_HOST_ARCH)
 cruzado=()
 if [[ "$arq" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]]; then
-  alvo=$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
-  cpu=$(dpkg-architecture -qDEB_HOST_GNU_CPU)
+  # every DEB_HOST_* of that architecture, for dpkg-shlibdeps too
+  eval "$(dpkg-architecture -a"$arq" -s 2>/dev/null)"
+  alvo=$DEB_HOST_GNU_TYPE
+  cpu=$DEB_HOST_GNU_CPU
   for c in "$alvo-g++" "$alvo-pkg-config" "$alvo-strip" "qemu-$cpu-static"; do
     command -v "$c" >/dev/null || { say "falta $c para compilar para $arq"; exit 1; }
   done

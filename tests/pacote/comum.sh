@@ -78,11 +78,28 @@ fazer_raiz() { # release [architecture]
   raiz_cache=$cache
   cache_hook="mkdir -p \"\$1/var/cache/apt/archives\" && { cp -l $cache/*.deb \"\$1/var/cache/apt/archives/\" 2>/dev/null || true; }"
   # No manuals or translations of messages in the root: less to unpack, nothing tested.
-  mmdebstrap --quiet --variant=minbase "${arquiteturas[@]}" --skip=essential/unlink,cleanup/apt \
-    --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
-    --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"' \
-    --setup-hook="$cache_hook" "$versao_debian" "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
-    || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+  local opcoes=(--quiet --variant=minbase "${arquiteturas[@]}" --skip=essential/unlink,cleanup/apt
+    --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*'
+    --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"'
+    --setup-hook="$cache_hook")
+  if [[ -z "$arq" ]]; then
+    mmdebstrap "${opcoes[@]}" "$versao_debian" "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
+      || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+  else
+    # Emulated, mmdebstrap takes many minutes: the bare minbase root is kept as a
+    # tarball for a week and unpacked anew for each run (nothing of the package is in
+    # it); apt's lists are fetched again below.
+    local base=/var/cache/vornpainelsenha-pacote/$versao_debian-$arq-minbase.tar
+    if [[ ! -f "$base" || -n "$(find "$base" -mmin +10080)" ]]; then
+      rm -f "$base.novo"
+      mmdebstrap "${opcoes[@]}" --customize-hook='rm -f "$1"/var/cache/apt/archives/*.deb' \
+        --format=tar "$versao_debian" "$base.novo" "$fontes" \
+        >"$tmp/mmdebstrap.log" 2>&1 || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
+      chmod 600 "$base.novo"; mv "$base.novo" "$base"
+    fi
+    mkdir -m 755 "$raiz"
+    tar -C "$raiz" --numeric-owner -xpf "$base" || fail "cannot unpack $base"
+  fi
   # The manuals' folders stay: Debian 13's firebird3.0-utils points an alternative at its
   # manual page, and update-alternatives fails where the folder is missing.
   mkdir -p "$raiz"/usr/share/man/man{1..8}
@@ -95,6 +112,9 @@ fazer_raiz() { # release [architecture]
   cp /etc/resolv.conf "$raiz/etc/resolv.conf"
   # No services start inside a root.
   printf '#!/bin/sh\nexit 101\n' >"$raiz/usr/sbin/policy-rc.d"; chmod 755 "$raiz/usr/sbin/policy-rc.d"
+  if [[ -n "$arq" ]]; then
+    dentro apt-get update -q >"$tmp/apt-update.log" 2>&1 || { cat "$tmp/apt-update.log" >&2; fail "apt-get update"; }
+  fi
 }
 
 # The package with its dependencies and nodm; the list of its files in
