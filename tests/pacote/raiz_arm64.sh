@@ -29,9 +29,12 @@ versao=$(dpkg-deb -f "$deb" Version)
 [[ "$(dpkg-deb -f "$deb" Architecture)" == arm64 ]] || fail "$deb is not arm64"
 [[ "$(basename "$deb")" == "vornpainelsenha_${versao}_arm64.deb" ]] || fail "package named $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q 'libfbclient2' || fail "Depends lacks what the programs link"
-dpkg-deb --fsys-tarfile "$deb" | tar -x -O ./opt/vornpainelsenha/ZabrelWin/VornPainelSenha \
-  | head -c 20 | od -An -tx1 | tr -d ' \n' | grep -q '^7f454c460201010000000000000000000200b700$' \
-  || fail "the panel in the package is not an arm64 program"
+# ELF, 64 bits, machine 0xb7 (AArch64)
+dpkg-deb -x "$deb" "$tmp/conteudo"
+for p in VornPainelSenha vps_chamar vps_indice; do
+  cabecalho=$(od -An -tx1 -N20 "$tmp/conteudo/opt/vornpainelsenha/ZabrelWin/$p" | tr -d ' \n')
+  [[ "$cabecalho" == 7f454c4602* && "${cabecalho:36:4}" == b700 ]] || fail "$p in the package is not an arm64 program"
+done
 
 step "clean root (mmdebstrap minbase bookworm arm64, under qemu)"
 fazer_raiz bookworm arm64
