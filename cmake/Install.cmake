@@ -39,10 +39,17 @@ function(vps_install_generated target relpath)
     message(STATUS "Install: ${target} not available, ${relpath} will be missing")
     return()
   endif()
+  # A cross build runs its generators through the emulator it was configured with.
+  set(_emulador "")
+  if(CMAKE_CROSSCOMPILING)
+    foreach(_parte IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+      string(APPEND _emulador "\"${_parte}\" ")
+    endforeach()
+  endif()
   install(CODE "
     set(_out \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VPS_INSTALL_DIR}/${relpath}\")
     message(STATUS \"Generating: \${_out}\")
-    execute_process(COMMAND \"$<TARGET_FILE:${target}>\" \"\${_out}\"
+    execute_process(COMMAND ${_emulador}\"$<TARGET_FILE:${target}>\" \"\${_out}\"
                     RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
       message(FATAL_ERROR \"${target} failed (\${_rc}); was it built?\")

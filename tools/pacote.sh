@@ -9,13 +9,37 @@
 # the path of vornpainelsenha_<versão>_<arq>.deb (default folder: build-pacote/).
 # Environment: VPS_PACOTE_BUILD (build folder), VPS_PACOTE_VERSAO (package version,
 # default the project's), VPS_PACOTE_LINTIAN=0 skips lintian.
+# With DEB_HOST_ARCH set to another architecture (as tools/pacote-arm64.sh does, in a
+# root that has Debian's cross compiler and that architecture's libraries) it
+# cross-builds in build-pacote-<arq>/: the compiler and pkg-config of
+# DEB_HOST_GNU_TYPE, Qt's moc/uic/rcc of the build machine, the media generators run
+# under qemu-user, and dpkg-shlibdeps reads that architecture's libraries.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VPS_PACOTE_BUILD:-$root/build-pacote}"
+say() { echo "pacote: $*" >&2; }
+command -v dpkg-architecture >/dev/null || { say "falta dpkg-architecture (pacote dpkg-dev; rode tools/setup.sh)"; exit 1; }
+arq=$(dpkg-architecture -qDEB_HOST_ARCH)
+cruzado=()
+if [[ "$arq" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]]; then
+  # every DEB_HOST_* of that architecture, for dpkg-shlibdeps too
+  eval "$(dpkg-architecture -a"$arq" -s 2>/dev/null)"
+  alvo=$DEB_HOST_GNU_TYPE
+  cpu=$DEB_HOST_GNU_CPU
+  for c in "$alvo-g++" "$alvo-pkg-config" "$alvo-strip" "qemu-$cpu-static"; do
+    command -v "$c" >/dev/null || { say "falta $c para compilar para $arq"; exit 1; }
+  done
+  cruzado=(-DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR="$cpu"
+           -DCMAKE_CXX_COMPILER="$alvo-g++" -DPKG_CONFIG_EXECUTABLE="$(command -v "$alvo-pkg-config")"
+           -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v "qemu-$cpu-static")")
+  build="${VPS_PACOTE_BUILD:-$root/build-pacote-$arq}"
+  strip_="$alvo-strip"
+else
+  build="${VPS_PACOTE_BUILD:-$root/build-pacote}"
+  strip_="strip"
+fi
 saida="${1:-$build}"
 deb_dir="$root/packaging/debian"
-say() { echo "pacote: $*" >&2; }
-for c in dpkg-deb dpkg-shlibdeps dpkg-architecture; do
+for c in dpkg-deb dpkg-shlibdeps; do
   command -v "$c" >/dev/null || { say "falta $c (pacote dpkg-dev; rode tools/setup.sh)"; exit 1; }
 done
 
@@ -26,14 +50,13 @@ if command -v ccache >/dev/null; then
 fi
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVPS_WERROR=ON \
-        -DVPS_BUILD_TESTS=OFF -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+        -DVPS_BUILD_TESTS=OFF -DVPS_BUILD_BENCH=OFF "${launcher[@]}" "${cruzado[@]}" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" \
       --target vps_instalacao >&2
 
 versao="${VPS_PACOTE_VERSAO:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")}"
 [[ "$versao" =~ ^[0-9][A-Za-z0-9.+~-]*$ ]] || { say "versão inválida: '$versao'"; exit 1; }
-arq=$(dpkg-architecture -qDEB_HOST_ARCH)
 inst=/opt/vornpainelsenha
 zw="$inst/ZabrelWin"
 
@@ -68,7 +91,7 @@ sed -e "s/@VERSAO@/$versao/" -e "s/@DATA@/$data/" "$deb_dir/changelog" | gzip -9
 install -m 644 "$deb_dir/lintian-overrides" "$raiz/usr/share/lintian/overrides/vornpainelsenha"
 
 programas=("$raiz$zw/VornPainelSenha" "$raiz$zw/vps_chamar" "$raiz$zw/vps_indice")
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "${programas[@]}"
+"$strip_" --strip-unneeded --remove-section=.comment --remove-section=.note "${programas[@]}"
 find "$raiz" -type d -exec chmod 755 {} +
 find "$raiz" -type f -exec chmod 644 {} +
 chmod 755 "${programas[@]}" "$raiz/usr/sbin/vornpainelsenha-quiosque" "$raiz$zw/vornpainelsenha-sessao"

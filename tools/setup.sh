@@ -25,6 +25,7 @@ PKGS=(
   clang libclang-rt-14-dev clang-format
   qt6-httpserver-dev qt6-websockets-dev prometheus socat
   dpkg-dev lintian mmdebstrap
+  qemu-user-static binfmt-support arch-test
 )
 
 missing=()
@@ -40,4 +41,9 @@ if ((${#missing[@]})); then
 fi
 
 "$here/firebird-start.sh"
+# arm64 programs through qemu (the arm64 package's test); only amd64 packages here, the
+# arm64 ones live in roots made by mmdebstrap
+if [[ $(id -u) -eq 0 ]]; then
+  "$here/binfmt-arm64.sh" || echo "setup: arm64 programs cannot run here (the arm64 package test will skip)" >&2
+fi
 "$here/pulse-start.sh" || echo "setup: PulseAudio not started (sound tests will skip)" >&2

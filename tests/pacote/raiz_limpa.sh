@@ -20,47 +20,13 @@
 # Exit 77 = skipped. VPS_SOURCE_DIR, VPS_BINARY_DIR set by CTest.
 set -euo pipefail
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "== $(date +%T) $*"; }
+. "$SRC/tests/pacote/comum.sh"
 versao_debian=${1:-bookworm}
 case $versao_debian in
   bookworm|trixie) ;;
   *) fail "unknown Debian release '$versao_debian' (bookworm or trixie)";;
 esac
-
-[[ $(id -u) -eq 0 ]] || skip "needs root (chroot, mounts)"
-for c in mmdebstrap Xvfb isql-fb dpkg-deb; do
-  command -v "$c" >/dev/null || skip "$c not installed (tools/setup.sh installs it)"
-done
-FB_PASSWORD="${VPS_TEST_FB_PASSWORD:-${FB_PASSWORD:-tarnvesel}}"
-ss -ltn 2>/dev/null | grep -q ':3050 ' || bash "$SRC/tools/firebird-start.sh" >/dev/null
-
-tmp=$(mktemp -d /tmp/vps-pacote.XXXXXX)
-chmod 755 "$tmp" # the Firebird server opens the database in it
-raiz="$tmp/raiz"
-login="VPS_PT_$$" # its own login: the server's users are shared with other tests
-montados=(); xvfb_pid=""; painel_pid=""; login_feito=0
-limpar() {
-  set +e
-  [[ -n "$painel_pid" ]] && kill "$painel_pid" 2>/dev/null && wait "$painel_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  for ((i=${#montados[@]}-1; i>=0; i--)); do umount -l "${montados[i]}"; done
-  if ((login_feito)); then
-    ISC_USER=SYSDBA ISC_PASSWORD="$FB_PASSWORD" isql-fb -q "127.0.0.1:$tmp/banco/Zabrel.fdb" \
-      <<<"DROP USER $login; COMMIT;" >/dev/null 2>&1
-  fi
-  # nothing of the root may be mounted any more before it goes
-  if grep -q " $raiz" /proc/mounts; then
-    echo "left $tmp (still mounted)" >&2
-  elif [[ -n "${VPS_PACOTE_MANTER:-}" ]]; then
-    echo "kept $tmp" >&2
-  else
-    rm -rf "$tmp"
-  fi
-}
-trap limpar EXIT
-dentro() { chroot "$raiz" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+comum_inicio
 # A shell of the kiosk user, in their home.
 como_painel() {
   chroot --userspec=painel:painel "$raiz" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/painel \
@@ -90,50 +56,10 @@ sed -i "s/^Version: .*/Version: $versao+1/" "$tmp/v2/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$tmp/v2" "$tmp/deb/v2.deb" >/dev/null
 
 step "clean root (mmdebstrap minbase $versao_debian)"
-# The machine's package cache for its own release, linked in (not shared: apt in the
-# root deletes freely); another release keeps a cache of its own, filled below from
-# what its root fetched, so that its packages never meet this machine's.
-fontes=/etc/apt/sources.list.d/debian.sources
-desta_maquina=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-if [[ "$versao_debian" == "$desta_maquina" ]]; then
-  cache=/var/cache/apt/archives
-else
-  cache=/var/cache/vornpainelsenha-pacote/$versao_debian
-  install -d -m 755 /var/cache/vornpainelsenha-pacote "$cache"
-  # The machine's mirrors, with the other release's suites (and its security suite).
-  if [[ -f "$fontes" && -n "$desta_maquina" ]]; then
-    sed "s/\b$desta_maquina\b/$versao_debian/g" "$fontes" >"$tmp/debian.sources"
-    fontes="$tmp/debian.sources"
-  else
-    fontes="http://deb.debian.org/debian"
-  fi
-fi
-[[ -f "$fontes" ]] || fontes="http://deb.debian.org/debian"
-cache_hook="mkdir -p \"\$1/var/cache/apt/archives\" && { cp -l $cache/*.deb \"\$1/var/cache/apt/archives/\" 2>/dev/null || true; }"
-# No manuals or translations of messages in the root: less to unpack, nothing tested.
-mmdebstrap --quiet --variant=minbase --skip=essential/unlink,cleanup/apt \
-  --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
-  --dpkgopt='path-exclude=/usr/share/locale/*' --aptopt='Acquire::Languages "none"' \
-  --setup-hook="$cache_hook" "$versao_debian" "$raiz" "$fontes" >"$tmp/mmdebstrap.log" 2>&1 \
-  || { cat "$tmp/mmdebstrap.log" >&2; fail "mmdebstrap failed"; }
-# The manuals' folders stay: Debian 13's firebird3.0-utils points an alternative at its
-# manual page, and update-alternatives fails where the folder is missing.
-mkdir -p "$raiz"/usr/share/man/man{1..8}
-[[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
-for m in proc sys dev tmp/.X11-unix; do
-  mkdir -p "$raiz/$m"
-  case $m in proc) mount -t proc proc "$raiz/proc";; *) mount --bind "/$m" "$raiz/$m";; esac
-  montados+=("$raiz/$m")
-done
-cp /etc/resolv.conf "$raiz/etc/resolv.conf"
-# No services start inside a root.
-printf '#!/bin/sh\nexit 101\n' >"$raiz/usr/sbin/policy-rc.d"; chmod 755 "$raiz/usr/sbin/policy-rc.d"
+fazer_raiz "$versao_debian"
 
-step "apt-get install --no-install-recommends ./$(basename "$deb") nodm"
-cp "$deb" "$tmp/deb/v2.deb" "$raiz/root/"
-dentro DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-  "/root/$(basename "$deb")" nodm >"$tmp/apt.log" 2>&1 || { tail -30 "$tmp/apt.log" >&2; fail "apt-get install"; }
-dentro dpkg -L vornpainelsenha | sort >"$tmp/arquivos-do-pacote"
+instalar_pacote "$deb"
+cp "$tmp/deb/v2.deb" "$raiz/root/"
 # What the package recommends must be there too, on every release (apt only warns of
 # a missing one): each group, one of its alternatives.
 IFS=',' read -ra recomendados <<<"$(dpkg-deb -f "$deb" Recommends)"
@@ -146,27 +72,9 @@ for grupo in "${recomendados[@]}"; do
   done
   ((ok)) || fail "Recommends '${grupo# }' cannot be installed on $versao_debian"
 done
-if [[ "$cache" != /var/cache/apt/archives ]]; then
-  # Copies, root's: the files in the root's cache belong to that root's apt.
-  find "$raiz/var/cache/apt/archives" -maxdepth 1 -type f -name '*.deb' \
-    -exec cp -n --no-preserve=all -t "$cache" {} +
-fi
-
-step "--versao"
-for p in /opt/vornpainelsenha/ZabrelWin/VornPainelSenha vps_chamar vps_indice; do
-  out=$(dentro "$p" --versao 2>&1) || fail "$p --versao: $out"
-  [[ "$out" == *" ${versao%%[+~-]*}"* ]] || fail "$p --versao says '$out', package is $versao"
-done
-# Package files are root's and nobody else may write them.
-estranhos=$(cd "$raiz" && find opt/vornpainelsenha usr/lib/systemd/user/vornpainelsenha.service \
-  usr/sbin/vornpainelsenha-quiosque \( ! -user root -o -perm /022 \) -print)
-[[ -z "$estranhos" ]] || fail "package files not root's read-only: $estranhos"
-
-step "database with a registered panel"
-VPS_FB_USER=SYSDBA VPS_FB_PASSWORD="$FB_PASSWORD" bash "$SRC/tools/demo/create-demo-db.sh" "$tmp/banco" \
-  >"$tmp/banco.log" 2>&1 || { cat "$tmp/banco.log" >&2; fail "demo database"; }
-quiosque=(vornpainelsenha-quiosque --loja 1 --servidor 127.0.0.1 --pasta-banco "$tmp/banco"
-          --painel 1 --terminal 1 --usuario painel --login-painel "$login")
+guardar_cache
+conferir_versoes "$versao"
+banco_com_painel
 
 step "kiosk: a wrong option or a system user is refused and leaves nothing"
 retrato >"$tmp/antes"
@@ -202,32 +110,7 @@ out=$(dentro vps_chamar --numero 1 2>&1); rc=$?
 set -e
 [[ $rc -ne 0 ]] || fail "the panel's login could record a call: $out"
 
-step "the panel, as the kiosk user, shows a call"
-exec {fd}< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -noreset -nolisten tcp 2>"$tmp/xvfb.log")
-xvfb_pid=$!
-read -r -t 30 -u "$fd" tela || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-pasta=$(sed -n 's/^WorkingDirectory=//p' "$raiz/usr/lib/systemd/user/vornpainelsenha.service")
-pasta=${pasta//%h/\/home\/painel}
-chroot --userspec=painel:painel "$raiz" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/painel \
-  DISPLAY=":$tela" QT_QPA_PLATFORM=xcb VPS_TRACE_TELA=1 LANG=C.UTF-8 \
-  sh -c 'cd "$1" && exec /opt/vornpainelsenha/ZabrelWin/VornPainelSenha' sh "$pasta" \
-  >"$tmp/painel.out" 2>"$tmp/painel.err" &
-painel_pid=$!
-espera() { # pattern seconds
-  for ((i=0; i<$2*10; i++)); do
-    grep -q "$1" "$tmp/painel.err" && return 0
-    kill -0 "$painel_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-espera '^TELA ' 60 || { cat "$tmp/painel.err" >&2; fail "the panel showed nothing"; }
-[[ -e "$raiz$pasta/ATIVO_VornPainelSenha.001" ]] || fail "no lock file in $pasta"
-# The tool by name, with the installation's Zabrel.Ini and an administrator's login.
-dentro VPS_FB_USER=SYSDBA VPS_FB_PASSWORD="$FB_PASSWORD" vps_chamar --numero 4321 --info TESTE \
-  >"$tmp/chamar.log" 2>&1 || { cat "$tmp/chamar.log" >&2; fail "vps_chamar"; }
-espera '^TELA 4321|' 30 || { cat "$tmp/painel.err" >&2; fail "the call did not show"; }
-kill "$painel_pid"; wait "$painel_pid" 2>/dev/null || true; painel_pid=""
+painel_mostra_chamada
 
 step "a re-run keeps the administrator's keys"
 vps_ini="$raiz/home/painel/PDVZabrel/VornPainelSenha.Ini"
