@@ -206,6 +206,9 @@ public:
     QList<Box> boxes;
     QByteArray otherOutput;
     QByteArray failure; // why the last answer() failed
+    // The signal that ended the program, when finish() gave -2 (Qt keeps it as the
+    // exit code of a crashed process on Unix).
+    int signal = 0;
 
     // Waits for the next box; false when the program ended first or time ran out.
     bool nextBox(int timeoutMs = 30000)
@@ -292,7 +295,10 @@ public:
         if (!m_proc.waitForFinished(timeoutMs) && m_proc.state() != QProcess::NotRunning)
             return -1;
         otherOutput += m_proc.readAllStandardError();
-        return m_proc.exitStatus() == QProcess::NormalExit ? m_proc.exitCode() : -2;
+        if (m_proc.exitStatus() == QProcess::NormalExit)
+            return m_proc.exitCode();
+        signal = m_proc.exitCode();
+        return -2;
     }
 
     bool running() const { return m_proc.state() != QProcess::NotRunning; }

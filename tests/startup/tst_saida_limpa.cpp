@@ -105,13 +105,15 @@ void TstSaidaLimpa::recusaTerminaLimpa()
     for (int i = 0; i < kRepeticoes; ++i) {
         Run run(inst, m_display);
         QVERIFY2(run.nextBox(), run.otherOutput.constData());
-        QCOMPARE(run.boxes.last().kind, caixa);
+        QVERIFY2(run.boxes.last().kind == caixa,
+            qPrintable(run.boxes.last().kind + QStringLiteral(": ") + run.boxes.last().text));
         QVERIFY2(run.answerLast(), run.failure.constData());
         const int fim = run.finish();
         QVERIFY2(fim == codigo,
-            qPrintable(QStringLiteral("run %1 ended with %2 (-2: a signal)\n%3")
+            qPrintable(QStringLiteral("run %1 ended with %2 (signal %3)\n%4")
                            .arg(i + 1)
                            .arg(fim)
+                           .arg(run.signal)
                            .arg(QString::fromUtf8(run.otherOutput))));
         QCOMPARE(run.boxes.size(), 1);
         QCOMPARE(inst.lockFiles().isEmpty(), !terminalEmUso);

@@ -285,10 +285,14 @@ void TstTelas::segueATela()
             qPrintable(run.boxes.isEmpty() ? QString() : run.boxes.first().text));
         ::kill(pid_t(run.pid()), SIGTERM);
         const int codigo = run.finish();
+        // A sanitizer's report starts with "ERROR: "; else the last lines tell.
+        const qsizetype relato = run.otherOutput.indexOf("ERROR: ");
         QVERIFY2(codigo == 0,
-            qPrintable(QStringLiteral("ended with %1: %2")
+            qPrintable(QStringLiteral("ended with %1 (signal %2): %3")
                            .arg(codigo)
-                           .arg(QString::fromUtf8(run.otherOutput.right(3000)))));
+                           .arg(run.signal)
+                           .arg(QString::fromUtf8(relato >= 0 ? run.otherOutput.mid(relato, 6000)
+                                                              : run.otherOutput.right(3000)))));
     }
     if (inicio.width() < 1366)
         QVERIFY(inst->log()
