@@ -16,7 +16,7 @@ PKGS=(
   speech-dispatcher speech-dispatcher-espeak-ng
   pulseaudio pulseaudio-utils sox
   xvfb xdotool imagemagick x11-utils
-  cage grim xwayland qt6-wayland tesseract-ocr
+  cage sway grim xwayland qt6-wayland tesseract-ocr
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   gnuplot-nox
   fonts-dejavu-core

@@ -5,13 +5,17 @@
 #   xcb      the same through Xwayland;
 #   modo     natively, on an output that changes its mode (1024 x 768, 1920 x 1080,
 #            1280 x 720): the panel follows it;
-#   saidas   natively, two outputs and [Recursos] Tela= naming the second.
-# A call made with vps_chamar must be on cage's screenshot (grim): the screen is not
-# black and the big number reads back (tesseract) as the call's. The panel must say
-# once in its log what Wayland does not allow it.
+#   saidas   natively, two outputs and [Recursos] Tela= naming the second;
+#   vao      natively under sway (cage cannot add or take away outputs): with Tela=2
+#            the second output goes away and another comes in its place; then a panel
+#            started before the output it names moves to it when it comes (see
+#            start_sway and the case for what sway 1.7 allows).
+# A call made with vps_chamar must be on the compositor's screenshot (grim): the screen
+# is not black and the big number reads back (tesseract) as the call's. The panel must
+# say once in its log what Wayland does not allow it.
 # Through Xwayland, cage 0.1.4 (Debian 12) shows only the panel's first picture, not
 # the call made after it: that case fails until the panel's updates get through, so
-# CTest leaves it out (VPS_WL_CASOS="wayland modo saidas").
+# CTest leaves it out (VPS_WL_CASOS="wayland modo saidas vao").
 # Needs: VPS_SOURCE_DIR, VPS_BINARY_DIR (set by CTest). Exit 77 = skipped.
 # VPS_WL_CASOS="wayland" runs some of them (all by default); VPS_E2E_KEEP=1 keeps the
 # folder; VPS_WL_SHOT=FILE copies the native run's screenshot there.
@@ -31,6 +35,7 @@ ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:
   || skip "qt6-wayland not installed"
 read -r -a casos <<<"${VPS_WL_CASOS:-wayland xcb modo saidas}"
 [[ " ${casos[*]} " == *" modo "* ]] && need Xvfb xdotool xwininfo
+[[ " ${casos[*]} " == *" vao "* ]] && need sway swaymsg curl python3 shuf
 
 # cage refuses to run as root: the panel and the compositor run as an ordinary user
 usuario="$(id -un)"
@@ -77,6 +82,9 @@ out=""; cage_pid=""
 stop_cage() {
   stop_pid "$cage_pid" 50
   cage_pid=""
+  stop_pid "${dentro_pid:-}" 50
+  stop_pid "${fora_pid:-}" 50
+  dentro_pid=""; fora_pid=""; wl_socket=""
   stop_pid "${xvfb_pid:-}"
   xvfb_pid=""
   # a compositor that ended abruptly leaves its client behind: ours, by its path
@@ -99,9 +107,11 @@ chown -R "$usuario" "$run" "$pdv" "$casa" "$shots" 2>/dev/null || true
 log="$pdv/VornPainelSenha.log"
 
 
-# shot FILE [OUTPUT]: cage's screen (or one of its outputs) as it is now
+# shot FILE [OUTPUT]: the compositor's screen (or one of its outputs) as it is now: cage's
+# on wayland-0, sway's on $wl_socket
 shot_wl() {
-  como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim ${2:+-o "$2"} "$1" 2>/dev/null
+  como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY="${wl_socket:-wayland-0}" \
+    grim ${2:+-o "$2"} "$1" 2>/dev/null
 }
 # the share of pixels that are not (nearly) black, in per cent
 lit() {
@@ -115,7 +125,13 @@ digits() {
   # white digits on the dark picture: black on white for tesseract, the arrow left out
   convert "$1" -crop "$((w * 720 / 1280))x$((h * 330 / 720))+$((w * 385 / 1280))+$((h * 235 / 720))" \
     +repage -colorspace Gray -threshold 75% -negate -bordercolor white -border 20 "$1.ocr.png" 2>/dev/null || return
-  tesseract "$1.ocr.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9'
+  # tesseract reads some of these big digits wrong at one size and right at another (a
+  # bold 448 as 443 at full size): both readings, either may hold the number
+  local a b
+  a=$(tesseract "$1.ocr.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9')
+  b=$(convert "$1.ocr.png" -resize 33% png:- 2>/dev/null \
+    | tesseract - - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9')
+  echo "$a${b:+ $b}"
 }
 # wait_lit FILE [OUTPUT]: polls the screenshot until a fifth of it is lit; fails if not
 wait_lit() {
@@ -138,6 +154,11 @@ call_on_screen() {
     alive "$cage_pid" || break
     sleep 0.1
   done
+  on_screen "$@"
+}
+# on_screen NUMBER FILE [OUTPUT]: polls the screenshot until it is lit and shows the
+# number ($luz, $lido); fails if it does not
+on_screen() {
   lido=""; luz=0
   for _ in $(seq 60); do
     shot_wl "$2.tmp" "${3:-}" && mv -f "$2.tmp" "$2"
@@ -148,7 +169,7 @@ call_on_screen() {
     sleep 0.5
   done
   [[ -s "$2" ]] || fail "$caso: grim took no screenshot"
-  echo "$caso: $(identify -format '%wx%h' "$2"), $luz% of the screen lit, number read: '$lido'"
+  echo "$caso: ${3:+$3, }$(identify -format '%wx%h' "$2"), $luz% of the screen lit, number read: '$lido'"
   ((luz >= 20)) || fail "$caso: the screen is black ($luz% lit); kept $2"
   [[ "$lido" == *"$1"* ]] || fail "$caso: the call $1 is not on the screen (read '$lido'); kept $2"
 }
@@ -190,6 +211,83 @@ start_cage() {
       && ! [[ -e "$xdg/wayland-0" ]] && skip "cage cannot run here: $(head -c 300 "$out")"
     fail "$caso: the panel was not shown; its log: $(cat "$log" 2>/dev/null)"
   fi
+}
+# start_sway N: sway with N outputs that come and go at run time, and the panel as its
+# client ($cage_pid, as under cage). sway 1.7's headless outputs can be added
+# (create_output) but not taken away ("output X disable" keeps wl_output's global, so
+# a client never hears of it): the outputs are windows of an outer headless sway
+# (wlroots' Wayland backend, WL-1, WL-2...), and closing one there destroys it. The
+# inner sway's runtime folder is $xdg, its socket $wl_socket.
+start_sway() {
+  out="$tmp/painel-$caso.log"
+  rm -f "$log"
+  xdg="$tmp/xdg-$caso"; fora="$tmp/xdg-$caso-fora"
+  mkdir -p "$xdg" "$fora"; chmod 700 "$xdg" "$fora"; chown "$usuario" "$xdg" "$fora"
+  # the outer sway's windows (the inner outputs) float at a fixed size, one over another
+  printf '%s\n' 'xwayland disable' 'default_border none' \
+    'for_window [app_id="wlroots"] floating enable, resize set 1280 720' >"$tmp/sway-fora.conf"
+  # Tela= does not take a Wayland client to its output: the compositor puts the
+  # panel's workspace there, or on WL-3, the output that takes WL-2's place
+  printf '%s\n' 'xwayland disable' 'default_border none' 'workspace 2 output WL-2 WL-3' \
+    'assign [app_id="VornPainelSenha"] workspace 2' >"$tmp/sway.conf"
+  chmod 644 "$tmp/sway-fora.conf" "$tmp/sway.conf"
+  local base_env=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+  rm -f "$run"/ATIVO_*
+  como_exec "${base_env[@]}" XDG_RUNTIME_DIR="$fora" WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 \
+    sway -c "$tmp/sway-fora.conf" >"$tmp/sway-fora-$caso.log" 2>&1 &
+  fora_pid=$!
+  local s=""
+  for _ in $(seq 100); do
+    s=$(cd "$fora" && ls wayland-? 2>/dev/null | head -n 1)
+    [[ -n "$s" && -S "$fora/sway-ipc.$(id -u "$usuario").$fora_pid.sock" ]] && break
+    alive "$fora_pid" || break; s=""; sleep 0.1
+  done
+  [[ -n "$s" ]] || fail "$caso: the outer sway did not start: $(tail -n 5 "$tmp/sway-fora-$caso.log")"
+  como_exec "${base_env[@]}" XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY="$fora/$s" WLR_BACKENDS=wayland \
+    WLR_WL_OUTPUTS="$1" sway -c "$tmp/sway.conf" >"$tmp/sway-$caso.log" 2>&1 &
+  dentro_pid=$!
+  wl_socket=""
+  for _ in $(seq 100); do
+    wl_socket=$(cd "$xdg" && ls wayland-? 2>/dev/null | head -n 1)
+    [[ -n "$wl_socket" && -S "$xdg/sway-ipc.$(id -u "$usuario").$dentro_pid.sock" ]] && break
+    alive "$dentro_pid" || break; wl_socket=""; sleep 0.1
+  done
+  [[ -n "$wl_socket" ]] || fail "$caso: sway did not start: $(tail -n 5 "$tmp/sway-$caso.log")"
+  como_exec env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8 \
+    XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY="$wl_socket" PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM=wayland \
+    VPS_TRACE_TELA=1 PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
+  cage_pid=$!
+  for _ in $(seq 300); do
+    grep -q 'Painel exibido' "$log" 2>/dev/null && break
+    alive "$cage_pid" || break
+    sleep 0.2
+  done
+  grep -q 'Painel exibido' "$log" 2>/dev/null \
+    || fail "$caso: the panel was not shown; its log: $(cat "$log" 2>/dev/null)"
+}
+# sway_msg DIR PID ARG...: swaymsg to the sway of that runtime folder and process
+sway_msg() {
+  local d="$1" p="$2"; shift 2
+  como env XDG_RUNTIME_DIR="$d" SWAYSOCK="$d/sway-ipc.$(id -u "$usuario").$p.sock" swaymsg "$@"
+}
+# saude_tela [FIELD]: the status endpoint's "tela" object (or one field of it), as JSON
+saude_tela() {
+  curl -s --max-time 5 "http://127.0.0.1:$porta/saude" 2>/dev/null | python3 -c '
+import json, sys
+try:
+    t = json.load(sys.stdin)["tela"]
+except Exception:
+    sys.exit(1)
+print(json.dumps(t.get(sys.argv[1]) if len(sys.argv) > 1 else t))' "$@"
+}
+# wait_saude FIELD JSON: polls /saude until the field is that value
+wait_saude() {
+  for _ in $(seq 50); do
+    [[ "$(saude_tela "$1")" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 # settings [LINE...]: the panel's settings for the next case, with these [Recursos] lines.
 # Nobody can answer a box in a kiosk: unattended mode, as such a panel is set up.
@@ -275,6 +373,70 @@ for caso in "${casos[@]}"; do
     grep -q 'não existe' "$log" && fail "$caso: HEADLESS-2 is not among the screens: $(grep 'não existe' "$log")"
     # the window takes the named output's size, one row below its edge
     grep -q '^JANELA 1280x721+' "$out" || fail "$caso: the window is not 1280x721: $(grep '^JANELA' "$out")"
+    ;;
+  vao)
+    # Outputs that come and go under sway (start_sway): with Tela=2 the panel is on the
+    # second output; that output goes away (its window in the outer sway closed), the
+    # panel stays, polling, and says so; another output comes in its place (wlroots
+    # numbers every new output: WL-3), second in the list again, and the panel is on it
+    # with the latest call. Then a panel started before the output it names (one
+    # output, Tela=WL-2) moves to it when it comes. sway 1.7 aborts when a window
+    # appears without any output, so the panel is never started without one.
+    porta=""
+    for p in $(shuf -i 20000-40000 -n 20); do
+      ss -ltn 2>/dev/null | grep -q ":$p " || { porta=$p; break; }
+    done
+    [[ -n "$porta" ]] || fail "$caso: no free port for the status endpoint"
+    step "$caso: sway, outputs WL-1 and WL-2, [Recursos] Tela=2"
+    settings 'Tela=2' "Status=127.0.0.1:$porta"
+    start_sway 2
+    check_notice wayland
+    grep -q 'não existe' "$log" \
+      && fail "$caso: the second output is not among the screens: $(grep 'não existe' "$log")"
+    call_on_screen "$numero" "$shots/$caso-WL-2.png" WL-2
+    shot_wl "$shots/$caso-WL-1-antes.png" WL-1 || fail "$caso: grim took no screenshot of WL-1"
+    wait_saude saida '"WL-2"' && wait_saude tela_ausente false \
+      || fail "$caso: /saude does not say WL-2: $(saude_tela)"
+
+    step "$caso: WL-2 goes away"
+    sway_msg "$fora" "$fora_pid" '[title="wlroots - WL-2"] kill' >/dev/null \
+      || fail "$caso: the outer sway did not close WL-2"
+    wait_log 'A tela 2 de \[Recursos\] Tela= saiu' || fail "$caso: no log line for the output gone"
+    wait_saude tela_ausente true || fail "$caso: /saude does not say the output is gone: $(saude_tela)"
+    numero=$((numero + 1))
+    "$chamar" --banco "$db" --numero "$numero" --info "Maria" >/dev/null || fail "vps_chamar failed"
+    for _ in $(seq 150); do grep -q "^TELA $numero|" "$out" && break; sleep 0.1; done
+    grep -q "^TELA $numero|" "$out" || fail "$caso: the panel stopped polling while its output was gone"
+    alive "$cage_pid" || fail "$caso: the panel ended when its output went away"
+    # WL-1 still shows what it showed: sway moves the gone output's workspace, with the
+    # panel, onto WL-1 but does not show it there
+    shot_wl "$shots/$caso-WL-1.png" WL-1 || fail "$caso: grim took no screenshot of WL-1"
+    n=$(compare -metric AE -fuzz 8% "$shots/$caso-WL-1-antes.png" "$shots/$caso-WL-1.png" null: 2>&1 \
+      | cut -d' ' -f1)
+    [[ "$n" == 0 ]] \
+      || fail "$caso: WL-1 changed ($n pixels) while WL-2 was gone; kept $shots/$caso-WL-1.png"
+    echo "$caso: WL-2 gone: WL-1 unchanged; /saude: $(saude_tela)"
+
+    step "$caso: WL-3 comes in its place"
+    sway_msg "$xdg" "$dentro_pid" create_output >/dev/null \
+      || fail "$caso: sway did not create an output"
+    wait_log 'A tela 2 de \[Recursos\] Tela= apareceu' || fail "$caso: no log line for the output back"
+    wait_log 'Tela WL-3: ' || fail "$caso: the panel did not take WL-3's area"
+    wait_saude tela_ausente false && wait_saude saida '"WL-3"' \
+      || fail "$caso: /saude does not say WL-3: $(saude_tela)"
+    on_screen "$numero" "$shots/$caso-WL-3.png" WL-3
+    stop_cage
+
+    step "$caso: sway with WL-1 only, [Recursos] Tela=WL-2"
+    settings 'Tela=WL-2'
+    start_sway 1
+    grep -q 'A tela WL-2 de \[Recursos\] Tela= não existe' "$log" \
+      || fail "$caso: no log line for the output not there: $(cat "$log")"
+    sway_msg "$xdg" "$dentro_pid" create_output >/dev/null || fail "$caso: sway did not create an output"
+    wait_log 'A tela WL-2 de \[Recursos\] Tela= apareceu' || fail "$caso: the panel did not move to WL-2"
+    wait_log 'Tela WL-2: ' || fail "$caso: the panel did not take WL-2's area"
+    numero=$((numero + 1))
+    call_on_screen "$numero" "$shots/$caso-depois.png" WL-2
     ;;
   *) fail "unknown case $caso" ;;
   esac
