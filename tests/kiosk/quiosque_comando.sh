@@ -8,7 +8,7 @@
 # the administrator added to VornPainelSenha.Ini; system users and shared groups are
 # refused; undo keeps a home folder that was there before and every user it made; a
 # rollback goes to its end; the typed password keeps its blanks.
-# It runs in a mount namespace of its own: /etc is a copy, /home, /opt, /var/lib and the
+# It runs in mount and PID namespaces of its own: /etc is a copy, /home, /opt, /var/lib and the
 # system's units are empty, the database, the panel and cage are stand-ins (scripts
 # written here). Needs: root, unshare, setpriv, script, python3 (reads greetd's TOML),
 # and Qt's Wayland plugin (qt6-wayland). Exit 77 = skipped. VPS_SOURCE_DIR set by CTest.
@@ -23,7 +23,10 @@ if [[ -z "${VPS_QUIOSQUE_DENTRO:-}" ]]; then
     command -v "$c" >/dev/null || skip "$c not installed"
   done
   unshare --mount --propagation private true 2>/dev/null || skip "no mount namespaces here"
-  exec env VPS_QUIOSQUE_DENTRO=1 unshare --mount --propagation private bash "$0" "$@"
+  # Its own processes only: the users it makes get UIDs that processes of other tests
+  # on this machine may have, and undo keeps a user with a process running ("em uso").
+  exec env VPS_QUIOSQUE_DENTRO=1 unshare --mount --propagation private --pid --fork --mount-proc \
+    bash "$0" "$@"
 fi
 
 # ---------------------------------------------------------------- the private machine
