@@ -2,29 +2,24 @@
 
 #include "app/ClienteBanco.h"
 #include "app/ObservadorServico.h"
-#include "app/OrigemConsultaBanco.h"
+#include "app/Programa.h"
 #include "app/StatusPainel.h"
 #include "app/TApplication.h"
 #include "app/untMD.h"
 #include "common/AtrasoLaco.h"
 #include "common/Environment.h"
-#include "common/Exceptions.h"
 #include "common/Registro.h"
 #include "common/Saude.h"
 #include "common/TraducoesQt.h"
 #include "common/Versao.h"
 #include "database/EncerramentoCliente.h"
 #include "gui/Boxes.h"
-#include "gui/ErrorReport.h"
-#include "panel/Painel.h"
 #include "platform/Alocador.h"
 #include "platform/AvisoServico.h"
 #include "platform/Paths.h"
 #include "platform/QuitOnSignal.h"
-#include "platform/SoundServerBackend.h"
 
 #include <QDir>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -74,15 +69,6 @@ void installBoxTrace()
     };
 }
 
-bool anyWindowLeft()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible())
-            return true;
-    }
-    return false;
-}
-
 // The wait for the database worker at exit: a healthy detach takes milliseconds, a
 // call on a silent link is released by abort half way through.
 constexpr int kEsperaFimTrabalhadorMs = 1200;
@@ -107,41 +93,6 @@ int terminar(int exitCode, std::unique_ptr<TMD> md, std::unique_ptr<ClienteBanco
     // No attachment and no worker is left: the client library's own threads end too.
     EncerrarClienteBanco();
     return exitCode;
-}
-
-// Runs the start-up and the panel; the exit code of an orderly end (a halt: 0) or of
-// an error (1, or 0 when its report was answered with a halt).
-int executar(TApplication& app, TMD& md, ObservadorPainel& observador)
-{
-    try {
-        md.DataModuleCreate();
-        InstallQuitOnSignal(&app);
-        // Only now, once the panel is sure to run: the check starts the sound system's
-        // own thread, which a refusal then never has to take down at exit.
-        if (!HasAudioOutput())
-            RegistrarEvento(QStringLiteral("Nenhum dispositivo de som encontrado: o alerta "
-                                           "sonoro e a voz não serão ouvidos"));
-        // The panel gets its rows through the worker and its registration from the
-        // data module.
-        OrigemConsultaBanco origem(md.clienteBanco(), md.recursos.bUmaPorVez);
-        TfrmPainelSenha::ExibirForm(origem, CadastroDe(md), &observador,
-            [](Painel& painel) { RegistrarJanelaStatus(&painel.janela); });
-    } catch (const EHalt&) {
-        return 0;
-    } catch (...) {
-        RegistrarEvento(QStringLiteral("Erro no início: ")
-            + TextoExcecao(std::current_exception()).simplified());
-        try {
-            HandleException(std::current_exception());
-        } catch (const EHalt&) {
-            return 0;
-        }
-        return 1;
-    }
-    // The panel has been closed and freed: the loop would have nothing to run.
-    if (anyWindowLeft())
-        app.exec();
-    return 0;
 }
 
 } // namespace
@@ -182,6 +133,11 @@ int RunVornPainelSenha(int argc, char** argv)
     // it still reaches terminar, whose destruction of the module releases a lock
     // already taken.
     auto md = std::make_unique<TMD>(*cliente);
-    const int exitCode = executar(app, *md, observador);
+    int exitCode = 0;
+    {
+        // The one event loop, from the start-up to the exit (app/Programa.cpp).
+        Programa programa(*md, observador);
+        exitCode = programa.Executar();
+    }
     return terminar(exitCode, std::move(md), std::move(cliente));
 }

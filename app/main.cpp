@@ -1,5 +1,5 @@
-// Process entry: application object, data module (runs the start-up sequence),
-// the panel, the message loop (app/Entry.cpp).
+// Process entry: application object, data module, and the program's one event loop,
+// which runs the start-up sequence and the panel (app/Entry.cpp, app/Programa.cpp).
 #include "app/Entry.h"
 #include "app/EsperaTela.h"
 #include "common/Versao.h"

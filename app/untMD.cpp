@@ -2,7 +2,6 @@
 // load and its destruction handler.
 #include "app/untMD.h"
 
-#include "app/AguardarServidor.h"
 #include "app/AvisoIndice.h"
 #include "app/ClienteBanco.h"
 #include "app/ErroAbertura.h"
@@ -61,13 +60,17 @@ using namespace Inicio;
 
 // The start-up as its steps, in order; each throws EHalt (refused, the reason logged
 // and shown) or the error that stops it.
-void TMD::DataModuleCreate()
+TMD::AberturaBanco TMD::IniciarAteBanco()
 {
     const ConfiguracaoIni ini = LerArquivosIni();
     ConfigurarTerminal(ini);
     Travar();
     IniciarStatus(ini);
-    AbrirBanco(ini);
+    return PrepararBanco(ini);
+}
+
+void TMD::ConcluirInicio()
+{
     CarregarConfig();
     PassarSomenteLeitura();
     VerificarPlano();
@@ -158,7 +161,7 @@ void TMD::IniciarStatus(const ConfiguracaoIni& ini)
             CompletarPathDB(ini.sPathDB) + QStringLiteral("Zabrel.fdb") });
 }
 
-void TMD::AbrirBanco(const ConfiguracaoIni& ini)
+TMD::AberturaBanco TMD::PrepararBanco(const ConfiguracaoIni& ini)
 {
     const CredenciaisBanco credenciais = LerCredenciaisBanco(ini.sZabrelIni);
     OcultarNoRegistro(credenciais.senha);
@@ -173,21 +176,32 @@ void TMD::AbrirBanco(const ConfiguracaoIni& ini)
     // failure is waited out then. A database file that does not exist is not waited
     // out either (ClassificarFalhaAbertura).
     const bool bNomeIncerto = ini.iErroZabrelIni != 0;
+    m_sBanco = p.sBanco;
+    m_sZabrelIniIlegivel = bNomeIncerto ? ini.sZabrelIni : QString();
+    m_iErroZabrelIni = ini.iErroZabrelIni;
     // The GUI thread waits for none of the worker's calls, each of which has the
     // deadline.
     m_cliente.Configurar(p, recursos.iPrazoServidorSegundos);
+    return { ini.sServidor, p.sBanco, recursos.bSemOperador && !bNomeIncerto };
+}
+
+void TMD::AbrirBanco()
+{
+    m_cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); });
+}
+
+void TMD::FalhaAbertura(std::exception_ptr erro)
+{
     try {
-        AbrirBancoAguardando(
-            [this] { m_cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
-            ini.sServidor, p.sBanco, recursos.bSemOperador && !bNomeIncerto);
+        std::rethrow_exception(erro);
     } catch (const EIBError& e) {
         // The same box, with a sentence in Portuguese before the engine's text.
         QString texto = TextoFalhaAbertura(e.IBErrorCode(), e.Message());
-        if (bNomeIncerto)
-            texto = TextoArquivoIlegivel(ini.sZabrelIni, ini.iErroZabrelIni) + QLatin1Char('.')
+        if (m_iErroZabrelIni != 0)
+            texto = TextoArquivoIlegivel(m_sZabrelIniIlegivel, m_iErroZabrelIni) + QLatin1Char('.')
                 + QLatin1Char('\n') + texto;
         RegistrarEvento(
-            QStringLiteral("O banco de dados %1 não abriu: %2").arg(p.sBanco, texto.simplified()));
+            QStringLiteral("O banco de dados %1 não abriu: %2").arg(m_sBanco, texto.simplified()));
         throw EIBInterBaseError(texto, e.SQLCode(), e.IBErrorCode());
     }
 }

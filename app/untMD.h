@@ -21,9 +21,9 @@ class TMD : public QObject
 {
     Q_OBJECT
 public:
-    // Creates the database members; the start-up sequence is DataModuleCreate. The
-    // start-up's database work goes through the worker of `cliente` (not owned), which
-    // the running program then keeps using.
+    // Creates the database members; the start-up sequence is IniciarAteBanco,
+    // AbrirBanco and ConcluirInicio. The start-up's database work goes through the
+    // worker of `cliente` (not owned), which the running program then keeps using.
     explicit TMD(ClienteBanco& cliente, QObject* parent = nullptr);
     ~TMD() override; // DataModuleDestroy; never throws
 
@@ -43,12 +43,29 @@ public:
     ClienteBanco& clienteBanco() const { return m_cliente; }
 
     // ---- start-up
-    // The start-up sequence: LerArquivosIni, ConfigurarTerminal, Travar,
-    // IniciarStatus, AbrirBanco, CarregarConfig, PassarSomenteLeitura, VerificarPlano.
-    // It fills the start-up values and holds the lock (released when the module is
-    // destroyed). Each step, and so the sequence, throws EHalt for an orderly refusal
-    // (already logged and shown) or the error that stopped it.
-    void DataModuleCreate();
+    // The start-up sequence in two parts around the opening of the database, which may
+    // wait for its server (app/Programa.cpp runs them): IniciarAteBanco, then AbrirBanco
+    // until it opens (FalhaAbertura for a failure that ends the start), then
+    // ConcluirInicio. Together they fill the start-up values and hold the lock
+    // (released when the module is destroyed). Each part throws EHalt for an orderly
+    // refusal (already logged and shown) or the error that stopped it.
+
+    // Where the database is, and whether a failure to open it may be waited out.
+    struct AberturaBanco {
+        QString sServidor;
+        QString sBanco;
+        bool bAguardar = false;
+    };
+    // LerArquivosIni, ConfigurarTerminal, Travar, IniciarStatus, PrepararBanco.
+    AberturaBanco IniciarAteBanco();
+    // One attach of the worker, awaited at most the deadline; its failure raised as it
+    // came.
+    void AbrirBanco();
+    // Raises the failure of AbrirBanco that ends the start: a database error logged and
+    // with a sentence in Portuguese before the engine's text, anything else as it came.
+    [[noreturn]] void FalhaAbertura(std::exception_ptr erro);
+    // CarregarConfig, PassarSomenteLeitura, VerificarPlano.
+    void ConcluirInicio();
     void DataModuleDestroy();
     // The panel's registration (CADPAINELSENHA), read in the worker's auxiliary
     // transaction: missing or disabled is a refusal.
@@ -73,11 +90,16 @@ private:
     void Travar();
     // The status endpoint of [Recursos], when it is asked for.
     void IniciarStatus(const ConfiguracaoIni& ini);
-    // The credentials, the worker's attach (waiting for the server when unattended).
-    void AbrirBanco(const ConfiguracaoIni& ini);
+    // The credentials and the worker's connection, configured for AbrirBanco.
+    AberturaBanco PrepararBanco(const ConfiguracaoIni& ini);
     // The registration loaded: only reads from here on.
     void PassarSomenteLeitura();
     // The poll's plan uses the index (a missing index is logged).
     void VerificarPlano();
     ClienteBanco& m_cliente;
+    // For FalhaAbertura: the database's name and the shared settings file, when it
+    // could not be read (the name is then a guess).
+    QString m_sBanco;
+    QString m_sZabrelIniIlegivel;
+    int m_iErroZabrelIni = 0;
 };

@@ -11,7 +11,7 @@
 #include "panel/MidiaSegura.h"
 #include "platform/Locutor.h"
 
-#include <QEventLoop>
+#include <memory>
 
 namespace
 {
@@ -57,18 +57,22 @@ void Painel::setRecursos(const Recursos& r)
     controle.setRecursos(r);
 }
 
-void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
-    ObservadorPainel* observador, const std::function<void(Painel&)>& aoCriar)
+std::unique_ptr<Painel> TfrmPainelSenha::ExibirForm(OrigemConsulta& origem,
+    const CadastroPainel& cadastro, ObservadorPainel* observador,
+    const std::function<void(Painel&)>& aoCriar)
 {
     // ---- the screen the panel covers ([Recursos] Tela=), followed while it changes
-    SeguidorTela seguidor(cadastro.recursos.sTela);
-    AvisarResolucao(seguidor.geometria().size(), cadastro.recursos.bSemOperador);
+    auto seguidor = std::make_unique<SeguidorTela>(cadastro.recursos.sTela);
+    AvisarResolucao(seguidor->geometria().size(), cadastro.recursos.bSemOperador);
     auto painel = std::make_unique<Painel>(origem, cadastro, observador);
-    painel->janela.CobrirTela(seguidor.geometria());
-    QObject::connect(
-        &seguidor, &SeguidorTela::GeometriaMudou, &painel->janela, &TfrmPainelSenha::CobrirTela);
-    QObject::connect(&seguidor, &SeguidorTela::AusenciaMudou, &painel->janela,
+    painel->janela.CobrirTela(seguidor->geometria());
+    QObject::connect(seguidor.get(), &SeguidorTela::GeometriaMudou, &painel->janela,
+        &TfrmPainelSenha::CobrirTela);
+    QObject::connect(seguidor.get(), &SeguidorTela::AusenciaMudou, &painel->janela,
         &TfrmPainelSenha::MarcarTelaAusente);
+    // followed for as long as the window lives
+    seguidor->setParent(&painel->janela);
+    seguidor.release();
     // ---- end of the screen's wiring
 
     if (cadastro.recursos.bVoz) {
@@ -82,10 +86,7 @@ void TfrmPainelSenha::ExibirForm(OrigemConsulta& origem, const CadastroPainel& c
         aoCriar(*painel);
     painel->controle.ConsultaInicial();
 
-    QEventLoop loop;
-    QObject::connect(&painel->janela, &TfrmPainelSenha::Fechada, &loop, &QEventLoop::quit);
     painel->janela.show();
     painel->controle.Iniciar();
-    if (painel->janela.isVisible())
-        loop.exec();
+    return painel;
 }

@@ -42,12 +42,15 @@ public:
 
     // Starts the panel (defined with Painel, which builds it): creates it on the screen
     // [Recursos] Tela= names (following that screen while it changes), runs the first
-    // poll (waiting for its answer, at most the deadline, with the event loop running),
-    // shows it until it is closed, then destroys it. Errors before the panel is shown
-    // propagate to the caller; a stop request during the first poll raises EHalt.
+    // poll (waiting for its answer, at most the deadline, with the event loop running)
+    // and shows it. The panel then runs in the caller's event loop until its window
+    // closes (Fechada; a window no longer visible on return has closed already), and
+    // the caller destroys it. Errors before the panel is shown propagate to the
+    // caller; a stop request during the first poll raises EHalt.
     // `aoCriar`, when given, sees the panel once it exists.
-    static void ExibirForm(OrigemConsulta& origem, const CadastroPainel& cadastro,
-        ObservadorPainel* observador = nullptr, const std::function<void(Painel&)>& aoCriar = {});
+    static std::unique_ptr<Painel> ExibirForm(OrigemConsulta& origem,
+        const CadastroPainel& cadastro, ObservadorPainel* observador = nullptr,
+        const std::function<void(Painel&)>& aoCriar = {});
 
     // The window's controls (the form's own, in component order).
     QLabel* lblSenha1() const;

@@ -2,7 +2,6 @@
 // link that goes silent mid-run shows the strip within deadline + 1 s and the display
 // comes back by itself once the link returns; a link silent at start shows the waiting
 // display, then the calls; the GUI thread never waits.
-#include "app/AguardarServidor.h"
 #include "app/ClienteBanco.h"
 #include "app/OrigemConsultaBanco.h"
 #include "common/Contexto.h"
@@ -10,6 +9,7 @@
 #include "panel/FaixaStatus.h"
 #include "panel/Painel.h"
 #include "support/FbFixture.h"
+#include "support/InicioAguardado.h"
 #include "support/PainelBanco.h"
 #include "support/Retransmissor.h"
 #include "support/TestEnv.h"
@@ -146,8 +146,7 @@ void TstTrabalhadorBanco::silencioNoInicio()
     vigia.start(50);
     QElapsedTimer relogio;
     relogio.start();
-    AbrirBancoAguardando(
-        [&cliente] { cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
+    AbrirAguardando([&cliente] { cliente.ExecutarEsperando([](ConexaoBanco& c) { c.Abrir(); }); },
         QStringLiteral("127.0.0.1"), QStringLiteral("Zabrel.fdb"), true);
     QVERIFY(viuEspera);
     QVERIFY(m_caixas.isEmpty());

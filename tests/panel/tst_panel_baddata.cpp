@@ -194,7 +194,7 @@ void TstPanelBadData::cadastroEstranho()
         caminhoAlerta = PainelBanco::ControleDe(&w)->alerta();
         w.close();
     });
-    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+    PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
 
     QVERIFY(visto);
     QVERIFY(caixas.isEmpty());
@@ -217,7 +217,7 @@ void TstPanelBadData::corDe200Caracteres()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '5', 'ANA')"));
     QString erro;
     try {
-        TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+        PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
     } catch (const EConvertError& e) {
         erro = e.Message();
     }

@@ -468,7 +468,7 @@ void TstPanelDb::exibirForm()
             w.lblTraco()->palette().color(QPalette::WindowText), w.size() };
         w.close();
     });
-    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+    PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
 
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
@@ -498,7 +498,7 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
     NoTrabalhador([this](ConexaoBanco& c) {
         c.db.DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
     });
-    QVERIFY_THROWS_EXCEPTION(Exception, TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md)));
+    QVERIFY_THROWS_EXCEPTION(Exception, PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md)));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     QVERIFY(!caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -535,7 +535,7 @@ void TstPanelDb::midiaCopiadaDoWindows()
             tocado = fake->currentFile();
         w.close();
     });
-    TfrmPainelSenha::ExibirForm(*origem, CadastroDe(*md));
+    PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
 
     QVERIFY(caixas.isEmpty());
     QVERIFY(fundoCarregado);

@@ -1,6 +1,5 @@
 // A panel started before its database server: the retry schedule and the waiting
 // display.
-#include "app/AguardarServidor.h"
 #include "app/EsperaServidor.h"
 #include "common/Contexto.h"
 #include "common/Environment.h"
@@ -10,6 +9,7 @@
 #include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
+#include "support/InicioAguardado.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -209,7 +209,7 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     EstadoPainel estadoNaSegunda = EstadoPainel::Exibindo;
     QElapsedTimer relogio;
     relogio.start();
-    AbrirBancoAguardando(
+    AbrirAguardando(
         [&] {
             momentos << relogio.elapsed();
             if (++tentativas == 2 && TelaVisivel()) {
@@ -265,7 +265,7 @@ void TestEsperaServidor::levantaSemEsperar()
     QFETCH(QString, mensagem);
     int tentativas = 0;
     try {
-        AbrirBancoAguardando(
+        AbrirAguardando(
             [&] {
                 ++tentativas;
                 throw EIBInterBaseError(mensagem, -902, codigo);
@@ -299,7 +299,7 @@ void TestEsperaServidor::gestoEncerraEspera()
     });
     bool parou = false;
     try {
-        AbrirBancoAguardando(
+        AbrirAguardando(
             [&] {
                 ++tentativas;
                 throw kRede;

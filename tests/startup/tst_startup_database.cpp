@@ -7,6 +7,7 @@
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "support/FbFixture.h"
+#include "support/InicioAguardado.h"
 #include "support/MDComTrabalhador.h"
 #include "support/TestEnv.h"
 
@@ -302,7 +303,7 @@ void TestStartupDatabase::wholeSequence()
     auto& md = m.md;
     bool halted = false;
     try {
-        md->DataModuleCreate();
+        IniciarModulo(*md);
     } catch (const EHalt&) {
         halted = true;
     }
@@ -351,7 +352,7 @@ void TestStartupDatabase::wholeSequenceBadCredentials()
     auto& md = m.md;
     QString error;
     try {
-        md->DataModuleCreate();
+        IniciarModulo(*md);
     } catch (const Exception& e) {
         error = e.Message();
     }

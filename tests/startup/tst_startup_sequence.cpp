@@ -5,6 +5,7 @@
 #include "app/untMD.h"
 #include "common/Exceptions.h"
 #include "support/DiskFaults.h"
+#include "support/InicioAguardado.h"
 #include "support/MDComTrabalhador.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ Run runSequence(TMD& md)
 {
     Run r;
     try {
-        md.DataModuleCreate();
+        IniciarModulo(md);
     } catch (const EHalt&) {
         r.outcome = Outcome::Halt;
     } catch (const Exception& e) {

@@ -8,6 +8,7 @@
 #include "common/Contexto.h"
 #include "panel/DecisaoConsulta.h"
 #include "support/FbFixture.h"
+#include "support/InicioAguardado.h"
 #include "support/MDComTrabalhador.h"
 #include "support/TestEnv.h"
 
@@ -89,7 +90,7 @@ void TestStartupTransacoes::pollHoldsNothingBack()
 
     MDComTrabalhador m;
     auto& md = m.md;
-    md->DataModuleCreate();
+    IniciarModulo(*md);
     QVERIFY(h.events.isEmpty());
     QCOMPARE(md->sPNL_IMAGEM, QStringLiteral("fundo.jpg"));
     // The panel's poll, as the worker runs it for the window.

@@ -8,6 +8,7 @@
 #include "support/FbFixture.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSize>
 #include <QTimer>
 
@@ -79,6 +80,18 @@ void GravarCaixas(QList<Boxes::Event>& caixas)
         return Boxes::Answer(1);
     };
     ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+}
+
+void ExibirAteFechar(OrigemConsulta& origem, const CadastroPainel& cadastro)
+{
+    const std::unique_ptr<Painel> painel = TfrmPainelSenha::ExibirForm(origem, cadastro);
+    if (!painel->janela.isVisible())
+        return;
+    QEventLoop loop;
+    // Queued: the window is freed after its close event, as the program frees it.
+    QObject::connect(
+        &painel->janela, &TfrmPainelSenha::Fechada, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
 }
 
 void UmaConsultaEsperando(Painel& p)

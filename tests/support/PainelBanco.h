@@ -12,7 +12,9 @@
 #include <memory>
 
 class FbFixture;
+class OrigemConsulta;
 class OrigemConsultaBanco;
+struct CadastroPainel;
 class QTimer;
 class ControladorPainel;
 struct Painel;
@@ -36,6 +38,10 @@ ControladorPainel* ControleDe(TfrmPainelSenha* janela);
 // (after its first tick, whose answer ExibirForm awaits with the event loop running). Looks
 // while the returned timer lives.
 std::unique_ptr<QTimer> AoExibir(std::function<void(TfrmPainelSenha&)> acao);
+
+// Starts the panel as the program does (TfrmPainelSenha::ExibirForm) and runs it
+// until its window closes, then frees it; errors of the start propagate.
+void ExibirAteFechar(OrigemConsulta& origem, const CadastroPainel& cadastro);
 
 // Records a call in fb's table SENHA; a null text is stored as NULL.
 void Chamar(const FbFixture& fb, int seq, const QString& senha,
