@@ -2,50 +2,43 @@
 
 #include "common/Environment.h"
 #include "common/Exceptions.h"
-#include "common/Registro.h"
-#include "gui/Boxes.h"
-#include "gui/ErrorReport.h"
-#include "panel/DecisaoConsulta.h"
 
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
-namespace
+DesfechoConsulta DesfechoConsulta::De(ResultadoConsulta resultado, qint64 msDuracao)
 {
-
-// Switches the poll timer on when it goes out of scope, however the tick ended.
-class ReligarTimer
-{
-public:
-    explicit ReligarTimer(QTimer* t, bool bAtivo = true)
-        : m_timer(bAtivo ? t : nullptr)
-    {
+    DesfechoConsulta d;
+    d.msDuracao = msDuracao;
+    d.falha = resultado.tipoFalha();
+    const auto& f = resultado.falha();
+    if (!f) {
+        d.linhas = resultado.TomarLinhas();
+        return d;
     }
-    ~ReligarTimer()
-    {
-        if (m_timer)
-            m_timer->start();
+    d.codigo = f->codigo;
+    d.bErroDeChave = f->bErroDeChave;
+    if (f->excecao) {
+        d.tipo = Tipo::Falhou;
+        d.erro = f->excecao;
+        d.texto = TextoExcecao(f->excecao);
+    } else {
+        d.tipo = f->tipo == FalhaConsulta::PrazoEsgotado ? Tipo::PrazoPassou : Tipo::Recusou;
+        d.texto = f->texto;
     }
-    ReligarTimer(const ReligarTimer&) = delete;
-    ReligarTimer& operator=(const ReligarTimer&) = delete;
+    return d;
+}
 
-private:
-    QTimer* m_timer;
-};
-
-} // namespace
-
-CicloConsulta::CicloConsulta(OrigemConsulta* origem, VistaConsulta& vista, QObject* parent)
+CicloConsulta::CicloConsulta(OrigemConsulta* origem, QObject* parent)
     : QObject(parent)
     , m_origem(origem)
-    , m_vista(vista)
     , m_timer(new QTimer(this))
     , m_tmrPrazo(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("tmrConsulta"));
     m_timer->setInterval(kIntervaloMs);
-    connect(m_timer, &QTimer::timeout, this, &CicloConsulta::TimerDisparou);
+    connect(m_timer, &QTimer::timeout, this, &CicloConsulta::Tique);
     m_tmrPrazo->setSingleShot(true);
     m_tmrPrazo->setInterval(m_iPrazoMs);
     connect(m_tmrPrazo, &QTimer::timeout, this, &CicloConsulta::PrazoPassou);
@@ -80,15 +73,13 @@ void CicloConsulta::Consultar(bool bEsperar)
         // One request at a time: this tick is skipped, not queued. Progress only while
         // the request's deadline runs; a request nothing ends is no progress.
         if (m_tmrPrazo->isActive())
-            emit Decidiu(DecisaoCiclo::PedidoEmCurso, m_bRespondeu);
+            emit TiquePulado();
         return;
     }
+    if (!m_origem)
+        return;
     m_timer->stop();
-    if (!m_origem) {
-        ReligarTimer religar(m_timer, !m_bNoTique);
-        throw Exception(QStringLiteral("Painel sem origem de consulta"));
-    }
-    std::optional<ResultadoConsulta> resposta;
+    std::optional<DesfechoConsulta> resposta;
     QEventLoop loop;
     m_respostaEsperada = &resposta;
     m_loopEspera = bEsperar ? &loop : nullptr;
@@ -131,9 +122,7 @@ void CicloConsulta::Consultar(bool bEsperar)
             throw EHalt {};
         }
     }
-    // Inside the timer's tick the timer goes on after the error report, not before.
-    ReligarTimer religar(m_timer, !m_bNoTique);
-    Decidir(std::move(*resposta));
+    Concluir(std::move(*resposta));
 }
 
 void CicloConsulta::Respondeu(uint64_t iPedido, ResultadoConsulta resultado)
@@ -157,112 +146,21 @@ void CicloConsulta::PrazoPassou()
 
 void CicloConsulta::Entregar(ResultadoConsulta resultado)
 {
-    // How each poll went is also the status endpoint's business.
-    const qint64 duracao = Env::steadyMs() - m_msInicioPedido;
-    const FalhaConsulta falha = resultado.tipoFalha();
-    m_bRespondeu = falha == FalhaConsulta::Nenhuma;
-    emit ConsultaTerminou(duracao, falha);
+    DesfechoConsulta desfecho
+        = DesfechoConsulta::De(std::move(resultado), Env::steadyMs() - m_msInicioPedido);
     if (m_respostaEsperada) {
-        *m_respostaEsperada = std::move(resultado);
+        // Handed over where it was asked for, once the source's call returned.
+        *m_respostaEsperada = std::move(desfecho);
         if (m_loopEspera)
             m_loopEspera->quit();
         return;
     }
-    RespostaAtrasada(std::move(resultado));
+    Concluir(std::move(desfecho));
 }
 
-void CicloConsulta::RespostaAtrasada(ResultadoConsulta resultado)
+void CicloConsulta::Concluir(DesfechoConsulta desfecho)
 {
-    // An error box is modal inside the tick: the timer stays off until it closes.
-    ReligarTimer religar(m_timer);
-    // Whatever escapes goes to the error report: nothing leaves a timer's slot.
-    Guarded([this, &resultado] { Decidir(std::move(resultado)); });
-}
-
-void CicloConsulta::TimerDisparou()
-{
-    // The error box is modal inside the tick: the timer stays off until it closes.
-    m_bNoTique = true;
-    Guarded([this] { Tique(); });
-    m_bNoTique = false;
-    if (!m_bPendente)
-        m_timer->start();
-}
-
-void CicloConsulta::Decidir(ResultadoConsulta resultado)
-{
-    // The decision is reported however the handling ended: an error raised here is
-    // handled by the caller (the error report, or the start's own).
-    DecisaoCiclo decisao = DecisaoCiclo::Exibida;
-    if (resultado.tipoFalha() == FalhaConsulta::PrazoEsgotado)
-        decisao = DecisaoCiclo::PrazoPassou;
-    else if (!resultado.ok())
-        decisao = DecisaoCiclo::FalhaTratada;
-    const bool bRespondeu = resultado.ok();
-    if (!m_bSemOperador)
-        emit Decidiu(DecisaoCiclo::AguardaOperador, m_bRespondeu); // a box may open
-    try {
-        TratarResposta(std::move(resultado));
-    } catch (...) {
-        // The caller reports it in a box, which waits for the operator; the calls
-        // shown are not current.
-        emit Decidiu(DecisaoCiclo::AguardaOperador, false);
-        throw;
-    }
-    emit Decidiu(decisao, bRespondeu);
-}
-
-void CicloConsulta::TratarResposta(ResultadoConsulta resultado)
-{
-    if (m_bSemOperador)
-        TratarSemOperador(std::move(resultado));
-    else
-        TratarComOperador(std::move(resultado));
-}
-
-void CicloConsulta::TratarComOperador(ResultadoConsulta resultado)
-{
-    if (const auto& falha = resultado.falha()) {
-        if (falha->excecao)
-            std::rethrow_exception(falha->excecao); // before anything on the display changed
-        // The engine refused the poll, or the server did not answer in time: its box,
-        // then the tick ends on the missing column, with the arrows hidden and the
-        // other slots as they were.
-        if (falha->tipo == FalhaConsulta::PrazoEsgotado)
-            Boxes::Plain(falha->texto);
-        else if (const auto texto
-            = TextoFalhaConsulta(falha->bErroDeChave, falha->codigo, falha->texto))
-            Boxes::Plain(*texto);
-        m_vista.MostrarRecusa();
-        throw Exception(TextoCampoAusente());
-    }
-    m_vista.MostrarConsulta(resultado.TomarLinhas());
-}
-
-void CicloConsulta::TratarSemOperador(ResultadoConsulta resultado)
-{
-    const qint64 agora = Env::steadyMs();
-    QString falha;
-    if (const auto& f = resultado.falha())
-        falha = f->excecao       ? TextoExcecao(f->excecao)
-            : f->texto.isEmpty() ? QStringLiteral("erro do banco de dados")
-                                 : f->texto;
-    if (!falha.isEmpty()) {
-        // The last good calls stay on screen; the strip says since when.
-        const QString linha = m_conexao.Falhou(agora, falha);
-        if (!linha.isEmpty())
-            RegistrarEvento(linha);
-        m_vista.MostrarFaixa(m_conexao.TextoFaixa(agora));
-        return;
-    }
-    const QString linha = m_conexao.Respondeu(agora);
-    if (!linha.isEmpty())
-        RegistrarEvento(linha);
-    try {
-        m_vista.EsconderFaixa();
-        m_vista.MostrarConsulta(resultado.TomarLinhas());
-    } catch (...) {
-        RegistrarEvento(QStringLiteral("Erro na consulta: ")
-            + TextoExcecao(std::current_exception()).simplified());
-    }
+    // A box opened while it is handled is modal: the timer stays off until it closes.
+    emit Consultou(desfecho);
+    m_timer->start();
 }

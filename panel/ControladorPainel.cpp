@@ -6,9 +6,11 @@
 #include "common/Recursos.h"
 #include "common/Registro.h"
 #include "common/untFuncoes.h"
+#include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
 #include "panel/AlertaSonoro.h"
 #include "panel/AnuncioChamada.h"
+#include "panel/DecisaoConsulta.h"
 #include "panel/FilaChamadas.h"
 #include "panel/GestoSaida.h"
 #include "panel/MidiaSegura.h"
@@ -27,23 +29,14 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
     , m_cadastro(cadastro)
     , m_observador(observador ? observador : &m_observadorNulo)
 {
-    m_ciclo = new CicloConsulta(&origem, *this, this);
-    connect(
-        m_ciclo, &CicloConsulta::ConsultaTerminou, this, [this](qint64 iMs, FalhaConsulta falha) {
-            m_observador->ConsultaTerminou(iMs, falha);
-            emit ConsultaTerminou(iMs, falha);
-        });
+    m_ciclo = new CicloConsulta(&origem, this);
+    connect(m_ciclo, &CicloConsulta::Consultou, this, &ControladorPainel::Consultou);
+    connect(m_ciclo, &CicloConsulta::TiquePulado, this,
+        [this] { Decidir(DecisaoCiclo::PedidoEmCurso, m_bRespondeu); });
     // The service manager's watchdog is fed while the cycle keeps deciding, not
     // while the GUI loop merely runs.
     m_vigia = new VigiaProgresso([this] { m_observador->Vivo(); }, [] { return Env::steadyMs(); },
         m_ciclo->prazo() + kFolgaVigiaMs, this);
-    connect(m_ciclo, &CicloConsulta::Decidiu, this, [this](DecisaoCiclo d, bool bAtuais) {
-        m_observador->Decidiu(d, bAtuais);
-        if (d == DecisaoCiclo::AguardaOperador)
-            m_vigia->AguardandoOperador(true);
-        else
-            m_vigia->Progrediu();
-    });
 
     m_player = new TMediaPlayer(this);
     m_player->setObjectName(QStringLiteral("Player"));
@@ -81,8 +74,14 @@ ControladorPainel::~ControladorPainel() = default;
 
 void ControladorPainel::ConsultaInicial()
 {
-    const QScopedValueRollback<bool> inicial(m_bConsultaInicial, true);
-    m_ciclo->TiqueEsperando();
+    std::optional<RelatoConsulta> relato;
+    {
+        const QScopedValueRollback<std::optional<RelatoConsulta>*> inicial(
+            m_relatoInicial, &relato);
+        m_ciclo->TiqueEsperando();
+    }
+    if (relato && relato->erro)
+        std::rethrow_exception(relato->erro);
 }
 
 void ControladorPainel::Iniciar()
@@ -136,7 +135,6 @@ void ControladorPainel::setPrazoConsulta(int iMs)
 void ControladorPainel::setSemOperador(bool b)
 {
     m_bSemOperador = b;
-    m_ciclo->setSemOperador(b);
     m_alerta->setSemOperador(b);
     m_gesto->setSemOperador(b);
 }
@@ -155,25 +153,127 @@ bool ControladorPainel::AnuncioEmCurso() const
     return m_player->Tocando() || m_anuncio->falando();
 }
 
-bool ControladorPainel::IniciarAlerta(std::exception_ptr& falha)
+void ControladorPainel::Consultou(const DesfechoConsulta& desfecho)
+{
+    m_observador->ConsultaTerminou(desfecho.msDuracao, desfecho.falha);
+    emit ConsultaTerminou(desfecho.msDuracao, desfecho.falha);
+    m_bRespondeu = desfecho.respondeu();
+    DecisaoCiclo decisao = DecisaoCiclo::Exibida;
+    if (desfecho.tipo == DesfechoConsulta::Tipo::PrazoPassou)
+        decisao = DecisaoCiclo::PrazoPassou;
+    else if (!desfecho.respondeu())
+        decisao = DecisaoCiclo::FalhaTratada;
+
+    if (m_bSemOperador) {
+        Relatar(MostrarSemOperador(desfecho));
+        Decidir(decisao, m_bRespondeu);
+        return;
+    }
+    Decidir(DecisaoCiclo::AguardaOperador, m_bRespondeu); // a box may open
+    const RelatoConsulta relato = MostrarComOperador(desfecho);
+    if (relato.vazio()) {
+        Decidir(decisao, m_bRespondeu);
+        return;
+    }
+    if (m_relatoInicial && relato.bAlerta) {
+        // A missing sound is no reason not to start: the start's poll reports it here,
+        // as any later poll does, and the panel goes on.
+        Relatar(relato);
+        Decidir(decisao, m_bRespondeu);
+        return;
+    }
+    // The report's box waits for the operator; the calls shown are not current.
+    Decidir(DecisaoCiclo::AguardaOperador, false);
+    if (m_relatoInicial)
+        *m_relatoInicial = relato; // the start's caller reports it
+    else
+        Relatar(relato);
+}
+
+RelatoConsulta ControladorPainel::MostrarComOperador(const DesfechoConsulta& desfecho)
+{
+    switch (desfecho.tipo) {
+    case DesfechoConsulta::Tipo::Respondeu:
+        return MostrarConsulta(desfecho.linhas);
+    case DesfechoConsulta::Tipo::Falhou:
+        return RelatoConsulta::Caixa(desfecho.erro); // before anything on the display changed
+    case DesfechoConsulta::Tipo::PrazoPassou:
+        Boxes::Plain(desfecho.texto);
+        break;
+    case DesfechoConsulta::Tipo::Recusou:
+        if (const auto texto
+            = TextoFalhaConsulta(desfecho.bErroDeChave, desfecho.codigo, desfecho.texto))
+            Boxes::Plain(*texto);
+        break;
+    }
+    // The refused poll's own box, then the poll ends on the missing column, with the
+    // arrows hidden and the slots as they were.
+    m_vista.MostrarRecusa();
+    return RelatoConsulta::Caixa(std::make_exception_ptr(Exception(TextoCampoAusente())));
+}
+
+RelatoConsulta ControladorPainel::MostrarSemOperador(const DesfechoConsulta& desfecho)
+{
+    const qint64 agora = Env::steadyMs();
+    QString falha;
+    if (!desfecho.respondeu())
+        falha = desfecho.tipo == DesfechoConsulta::Tipo::Falhou || !desfecho.texto.isEmpty()
+            ? desfecho.texto
+            : QStringLiteral("erro do banco de dados");
+    if (!falha.isEmpty()) {
+        // The last good calls stay on screen; the strip says since when.
+        const QString linha = m_conexao.Falhou(agora, falha);
+        if (!linha.isEmpty())
+            RegistrarEvento(linha);
+        MostrarFaixa(m_conexao.TextoFaixa(agora));
+        return {};
+    }
+    const QString linha = m_conexao.Respondeu(agora);
+    if (!linha.isEmpty())
+        RegistrarEvento(linha);
+    EsconderFaixa();
+    const RelatoConsulta relato = MostrarConsulta(desfecho.linhas);
+    if (!relato.erro)
+        return {};
+    return RelatoConsulta::Registro(
+        QStringLiteral("Erro na consulta: ") + TextoExcecao(relato.erro).simplified());
+}
+
+void ControladorPainel::Relatar(const RelatoConsulta& relato)
+{
+    if (relato.erro)
+        HandleException(relato.erro);
+    if (!relato.sRegistro.isEmpty())
+        RegistrarEvento(relato.sRegistro);
+}
+
+void ControladorPainel::Decidir(DecisaoCiclo decisao, bool bChamadasAtuais)
+{
+    m_observador->Decidiu(decisao, bChamadasAtuais);
+    if (decisao == DecisaoCiclo::AguardaOperador)
+        m_vigia->AguardandoOperador(true);
+    else
+        m_vigia->Progrediu();
+}
+
+std::exception_ptr ControladorPainel::IniciarAlerta()
 {
     if (m_bSemOperador) {
         if (!m_alerta->IniciarSemOperador())
             m_anuncio->AlertaFalhou(); // no sound to wait for
-        return true;
+        return nullptr;
     }
     try {
         m_alerta->Iniciar();
-        return true;
+        return nullptr;
     } catch (...) {
         m_observador->ProblemaAlerta();
         m_anuncio->AlertaFalhou(); // no sound to wait for
-        falha = std::current_exception();
-        return false;
+        return std::current_exception();
     }
 }
 
-void ControladorPainel::MostrarConsulta(std::vector<LinhaSenha> linhas)
+RelatoConsulta ControladorPainel::MostrarConsulta(std::vector<LinhaSenha> linhas)
 {
     const std::exception_ptr erroSeq = linhas.empty() ? nullptr : linhas.front().erroSeq;
     QuadroChamadas quadro;
@@ -204,36 +304,24 @@ void ControladorPainel::MostrarConsulta(std::vector<LinhaSenha> linhas)
     if (!plano.senha1Preenchida) {
         m_vista.MostrarChamadas(quadro);
         m_anuncio->AposConsulta(false, 0, QString(), QString(), false);
-        return;
+        return {};
     }
     quadro.seqExibida = entrada.linhas.front().seq;
     // SEN_SEQ serves only the alert's check: a failed read of it (a BIGINT beyond 32
     // bits) ends the poll once the big number is shown, and only with a sound
     if (!Empty(m_alerta->som()) && erroSeq) {
-        quadro.iSlots = 1;
+        quadro.bSoPrimeira = true;
         m_vista.MostrarChamadas(quadro);
-        std::rethrow_exception(erroSeq);
+        return RelatoConsulta::Caixa(erroSeq);
     }
     m_iUltimaChamada = plano.iUltimaChamada;
     m_anuncio->AposConsulta(true, entrada.linhas.front().seq, plano.textos[0], plano.infAdicional,
         plano.iniciarAlerta, anunciar);
-    std::exception_ptr falhaAlerta;
-    if (plano.iniciarAlerta && !IniciarAlerta(falhaAlerta))
-        quadro.iSlots = 1; // the poll's error report follows the big number
+    const std::exception_ptr falhaAlerta = plano.iniciarAlerta ? IniciarAlerta() : nullptr;
+    // a failed alert's report follows the big number
+    quadro.bSoPrimeira = falhaAlerta != nullptr;
     m_vista.MostrarChamadas(quadro);
-    if (!falhaAlerta)
-        return;
-    // A missing sound is no reason not to start: the start's poll reports it here, as
-    // the timer's report does at any later one, and the panel goes on.
-    if (m_bConsultaInicial)
-        HandleException(falhaAlerta);
-    else
-        std::rethrow_exception(falhaAlerta);
-}
-
-void ControladorPainel::MostrarRecusa()
-{
-    m_vista.MostrarRecusa();
+    return RelatoConsulta::Caixa(falhaAlerta, falhaAlerta != nullptr);
 }
 
 void ControladorPainel::MostrarFaixa(const QString& sTexto)
@@ -256,14 +344,12 @@ void ControladorPainel::VezDaFila()
 {
     if (!m_fila)
         return;
-    // A timer's slot: whatever the display raises is reported here, whatever it is.
-    try {
-        MostrarConsulta(m_ultimasLinhas);
-    } catch (...) {
-        if (m_bSemOperador)
-            RegistrarEvento(QStringLiteral("Erro na exibição: ")
-                + TextoExcecao(std::current_exception()).simplified());
-        else
-            HandleException(std::current_exception());
-    }
+    const RelatoConsulta relato = MostrarConsulta(m_ultimasLinhas);
+    if (!relato.erro)
+        return;
+    if (m_bSemOperador)
+        RegistrarEvento(
+            QStringLiteral("Erro na exibição: ") + TextoExcecao(relato.erro).simplified());
+    else
+        HandleException(relato.erro);
 }

@@ -4,10 +4,13 @@
 // its [Recursos]. It decides; the window (VistaPainel) only draws. Whatever watches
 // the panel from outside hears it through one ObservadorPainel.
 //
-// With an operator a failed poll or alert opens a box; without one ([Recursos]
-// SemOperador=1) it shows the status strip or goes to the log. That choice is made
-// here and in the cycle, from the same setting.
+// Each poll's outcome (the cycle's DesfechoConsulta) becomes pixels here, in
+// Consultou: what the window shows, then at most one report (RelatoConsulta). With an
+// operator a failed poll or alert opens a box; without one ([Recursos] SemOperador=1)
+// it shows the status strip and the report goes to the log. This is the only place
+// that choice is made for a poll.
 #include "panel/CicloConsulta.h"
+#include "panel/EstadoConexao.h"
 #include "panel/ObservadorPainel.h"
 #include "panel/OrigemConsulta.h"
 #include "panel/VistaPainel.h"
@@ -15,7 +18,10 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class AlertaSonoro;
@@ -27,7 +33,24 @@ struct Recursos;
 class TMediaPlayer;
 class VigiaProgresso;
 
-class ControladorPainel : public QObject, private VistaConsulta
+// What a poll's handling tells beyond what the window shows, once it is drawn: with an
+// operator the error report's box (`erro`, the error as raised), without one a line of
+// the log.
+struct RelatoConsulta {
+    std::exception_ptr erro;
+    QString sRegistro;
+    // The call alert failed to start: reported even by the start's first poll, whose
+    // other errors go to the start's caller.
+    bool bAlerta = false;
+    bool vazio() const { return !erro && sRegistro.isEmpty(); }
+    static RelatoConsulta Caixa(std::exception_ptr e, bool bAlerta = false)
+    {
+        return { std::move(e), QString(), bAlerta };
+    }
+    static RelatoConsulta Registro(const QString& sLinha) { return { nullptr, sLinha, false }; }
+};
+
+class ControladorPainel : public QObject
 {
     Q_OBJECT
 public:
@@ -36,9 +59,9 @@ public:
         ObservadorPainel* observador = nullptr, QObject* parent = nullptr);
     ~ControladorPainel() override;
 
-    // The start's first poll (CicloConsulta::TiqueEsperando): its errors reach the
-    // caller, except a failed alert, which is reported as at any later poll once the
-    // call is shown.
+    // The start's first poll (CicloConsulta::TiqueEsperando): its report reaches the
+    // caller raised, except a failed alert, which is reported as at any later poll once
+    // the call is shown.
     void ConsultaInicial();
     // The panel shows: the poll timer starts and the watchers learn it.
     void Iniciar();
@@ -81,14 +104,21 @@ signals:
     void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
 
 private:
-    // VistaConsulta: what the cycle's answers lead to.
-    void MostrarConsulta(std::vector<LinhaSenha> linhas) override;
-    void MostrarRecusa() override;
-    void MostrarFaixa(const QString& sTexto) override;
-    void EsconderFaixa() override;
-    // Starts the alert of a new call; false when it failed with an operator (then
-    // `falha` holds what to raise once the big number is shown).
-    bool IniciarAlerta(std::exception_ptr& falha);
+    // A poll's outcome: shown, its decisions told, its report given.
+    void Consultou(const DesfechoConsulta& desfecho);
+    // What the window shows of the outcome, and what to report after it.
+    RelatoConsulta MostrarComOperador(const DesfechoConsulta& desfecho);
+    RelatoConsulta MostrarSemOperador(const DesfechoConsulta& desfecho);
+    // The rows of a poll that answered (or a rush's next turn); the report holds an
+    // error that came after the big number was drawn (its alert failed with an
+    // operator, or its SEN_SEQ could not be read).
+    RelatoConsulta MostrarConsulta(std::vector<LinhaSenha> linhas);
+    void Relatar(const RelatoConsulta& relato);
+    void Decidir(DecisaoCiclo decisao, bool bChamadasAtuais);
+    void MostrarFaixa(const QString& sTexto);
+    void EsconderFaixa();
+    // Starts the alert of a new call; the error when it failed with an operator.
+    std::exception_ptr IniciarAlerta();
     bool AnuncioEmCurso() const;
 
     // The longest wait for a rush's next turn without a poll.
@@ -112,5 +142,8 @@ private:
     int32_t m_iUltimaChamada = 0;
     bool m_bSemOperador = false;
     bool m_bFaixaVisivel = false;
-    bool m_bConsultaInicial = false; // inside ConsultaInicial
+    bool m_bRespondeu = false; // the latest poll answered
+    EstadoConexao m_conexao; // without an operator: since when the link is down
+    // Inside ConsultaInicial: where its report goes instead of a box.
+    std::optional<RelatoConsulta>* m_relatoInicial = nullptr;
 };

@@ -51,7 +51,7 @@ PlanoConsulta DecidirConsulta(const EntradaConsulta& entrada);
 // error rule answers without a box.
 std::optional<QString> TextoFalhaConsulta(
     bool bErroDeChave, int32_t codigo, const QString& mensagem);
-// After a refused poll the result has no columns: the tick ends with this error.
+// After a refused poll the result has no columns: the poll is reported with this error.
 QString TextoCampoAusente();
 
 // Left edges of the big number and its arrow, the pair centred on the window. Each

@@ -10,10 +10,10 @@
 // A poll's outcome as the window shows it.
 struct QuadroChamadas {
     PlanoConsulta plano;
-    // Slots updated, the big one first: fewer than all when the poll's handling ended
-    // after the big number (its alert failed with an operator, or its SEN_SEQ could not
-    // be read); the others keep what they had.
-    int iSlots = kMaxLinhasConsulta;
+    // Only the big number (and its line) changes, the other slots keep what they had:
+    // the poll's handling ends on a report right after it (its alert failed with an
+    // operator, or its SEN_SEQ could not be read).
+    bool bSoPrimeira = false;
     std::optional<qint64> seqExibida; // the call now in the big slot
     std::optional<qint64> seqLida; // the newest call the poll read, when it has a number
 };

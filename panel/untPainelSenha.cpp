@@ -433,18 +433,16 @@ void TfrmPainelSenha::MostrarChamadas(const QuadroChamadas& quadro)
 
     QLabel* const rotulos[]
         = { m_ui->lblSenha1, m_ui->lblSenha2, m_ui->lblSenha3, m_ui->lblSenha4, m_ui->lblSenha5 };
-    const int n = std::clamp(quadro.iSlots, 0, int(std::size(rotulos)));
-    for (int k = 0; k < n; ++k)
-        MostrarTexto(rotulos[k], plano.textos[size_t(k)]);
-    if (n > 0) {
-        m_seqExibida = quadro.seqExibida;
-        m_ui->lblSenha1->resize(
-            AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
-        m_bSenha1Preenchida = plano.senha1Preenchida;
-        if (plano.senha1Preenchida) {
-            MostrarTexto(m_ui->lblInfAdicional, plano.infAdicional);
-            CentrarSenha1();
-        }
+    const size_t n = quadro.bSoPrimeira ? 1 : std::size(rotulos);
+    for (size_t k = 0; k < n; ++k)
+        MostrarTexto(rotulos[k], plano.textos[k]);
+    m_seqExibida = quadro.seqExibida;
+    m_ui->lblSenha1->resize(
+        AparenciaPainel::LarguraSenha(m_ui->lblSenha1), m_ui->lblSenha1->height());
+    m_bSenha1Preenchida = plano.senha1Preenchida;
+    if (plano.senha1Preenchida) {
+        MostrarTexto(m_ui->lblInfAdicional, plano.infAdicional);
+        CentrarSenha1();
     }
     AjustarAreaRolagem();
     TracarTela();

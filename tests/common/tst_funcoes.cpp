@@ -232,13 +232,12 @@ void TestFuncoes::handleException()
     ContextoAtual().caminhoExecutavel
         = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
 
-    Guarded([] { throw EInOutError(QStringLiteral("diretório: \rC:\\PDVZabrel")); });
-    Guarded([] { throw std::runtime_error("falha padr\xc3\xa3o"); });
-    Guarded([] { throw 42; });
-    Guarded([] { throw EConvertError(QStringLiteral("Já terminou.")); });
-    bool ran = false;
-    Guarded([&] { ran = true; });
-    QVERIFY(ran);
+    HandleException(
+        std::make_exception_ptr(EInOutError(QStringLiteral("diretório: \rC:\\PDVZabrel"))));
+    HandleException(std::make_exception_ptr(std::runtime_error("falha padr\xc3\xa3o")));
+    HandleException(std::make_exception_ptr(42));
+    HandleException(std::make_exception_ptr(EConvertError(QStringLiteral("Já terminou."))));
+    HandleException(nullptr); // nothing to report
 
     QCOMPARE(seen.size(), size_t(4));
     for (const Boxes::Event& e : seen) {
@@ -258,7 +257,7 @@ void TestFuncoes::haltIsNotAnError()
         ++boxes;
         return 1;
     });
-    QVERIFY_THROWS_EXCEPTION(EHalt, Guarded([] { throw EHalt {}; }));
+    QVERIFY_THROWS_EXCEPTION(EHalt, HandleException(std::make_exception_ptr(EHalt {})));
     QCOMPARE(boxes, 0);
 }
 

@@ -83,7 +83,7 @@ void TstTrabalhadorBanco::silencioNoMeio()
     // Every poll's end, for the failure messages below.
     QElapsedTimer relogio;
     QStringList consultas;
-    connect(w.controle.ciclo(), &CicloConsulta::ConsultaTerminou, this,
+    connect(&w.controle, &ControladorPainel::ConsultaTerminou, this,
         [&](qint64 iMs, FalhaConsulta falha) {
             consultas << QStringLiteral("at %1 ms: a poll of %2 ms ended, failure %3")
                              .arg(relogio.elapsed())

@@ -1,12 +1,14 @@
 // The poll cycle, the watchdog it feeds and the exit gesture, each without a window:
-// a recording display, the stand-in source, a clock the test moves.
+// the outcomes the cycle hands over, the stand-in source, a clock the test moves.
 #include "common/Contexto.h"
 #include "dialogs/ZabrelForm.h"
 #include "dialogs/untConfirmar.h"
 #include "panel/CicloConsulta.h"
+#include "panel/ControladorPainel.h"
 #include "panel/GestoSaida.h"
 #include "panel/VigiaProgresso.h"
 #include "support/ContextoPainel.h"
+#include "support/ObservadorGravado.h"
 #include "support/OrigemSimulada.h"
 #include "support/VistaGravada.h"
 
@@ -62,16 +64,18 @@ void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo_data()
 
 // A source whose request itself raises (no worker, no memory): each tick is a failed
 // poll, reported as such, and the cycle goes on polling; once the source works again
-// the calls show.
+// the calls show. Run as the panel runs it, under its controller.
 void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo()
 {
     QFETCH(bool, semOperador);
     OrigemSimulada origem;
     origem.falharPedido = true;
-    VistaGravada vista;
-    CicloConsulta ciclo(&origem, vista);
-    ciclo.setSemOperador(semOperador);
-    QSignalSpy decisoes(&ciclo, &CicloConsulta::Decidiu);
+    VistaGravadaPainel vista;
+    ObservadorGravado observador;
+    CadastroPainel cadastro;
+    cadastro.recursos.bSemOperador = semOperador;
+    ControladorPainel controle(vista, origem, cadastro, &observador);
+    CicloConsulta& ciclo = *controle.ciclo();
     ciclo.timer()->setInterval(10);
     ciclo.timer()->start();
 
@@ -86,39 +90,50 @@ void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo()
         QVERIFY(m_caixas.size() >= 2);
         QVERIFY(m_caixas.last().text.contains(QStringLiteral("pedido recusado pela origem")));
     }
-    QVERIFY(decisoes.size() >= 3);
+    QVERIFY(observador.decisoes.size() >= 3);
 
     origem.falharPedido = false;
     origem.Mostrar(7, { QStringLiteral("7") });
-    QTRY_VERIFY(vista.pedidos.contains(QStringLiteral("consulta 7")));
-    QCOMPARE(decisoes.last().at(0).value<DecisaoCiclo>(), DecisaoCiclo::Exibida);
-    QVERIFY(decisoes.last().at(1).toBool());
+    QTRY_VERIFY(vista.pedidos.contains(QStringLiteral("chamadas 5 7")));
+    QCOMPARE(observador.decisoes.last().first, DecisaoCiclo::Exibida);
+    QVERIFY(observador.decisoes.last().second);
 }
 
 // A deadline gives up its own request only: a held answer of that request that comes
-// late is ignored, and the next poll runs.
+// late is ignored, and the next poll runs. Each poll is handed over once.
 void TstCicloConsulta::prazoCancelaSoOProprioPedido()
 {
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
     origem.Mostrar(5, { QStringLiteral("5") });
-    VistaGravada vista;
-    CicloConsulta ciclo(&origem, vista);
-    ciclo.setSemOperador(true);
+    CicloConsulta ciclo(&origem);
     ciclo.setPrazo(20);
-    QSignalSpy decisoes(&ciclo, &CicloConsulta::Decidiu);
+    QList<DesfechoConsulta> desfechos;
+    connect(&ciclo, &CicloConsulta::Consultou, this,
+        [&desfechos](const DesfechoConsulta& d) { desfechos << d; });
     ciclo.Tique();
     QVERIFY(ciclo.pendente());
     QTRY_VERIFY(!ciclo.pendente());
-    QCOMPARE(decisoes.last().at(0).value<DecisaoCiclo>(), DecisaoCiclo::PrazoPassou);
+    QCOMPARE(desfechos.size(), 1);
+    QCOMPARE(desfechos.last().tipo, DesfechoConsulta::Tipo::PrazoPassou);
+    QCOMPARE(desfechos.last().falha, FalhaConsulta::PrazoEsgotado);
+    QCOMPARE(desfechos.last().texto, TextoServidorNaoRespondeu(1));
+    QVERIFY(desfechos.last().msDuracao >= 0);
     QCOMPARE(origem.cancelamentos, 1);
     QCOMPARE(origem.emCurso(), 0);
+    QVERIFY(ciclo.timer()->isActive());
+    ciclo.timer()->stop();
     QVERIFY(origem.Responder()); // the late answer
-    QVERIFY(!vista.pedidos.contains(QStringLiteral("consulta 5")));
+    QCOMPARE(desfechos.size(), 1);
 
     origem.modo = OrigemSimulada::Modo::Agora;
     ciclo.Tique();
-    QCOMPARE(vista.pedidos.last(), QStringLiteral("consulta 5"));
+    QCOMPARE(desfechos.size(), 2);
+    QCOMPARE(desfechos.last().tipo, DesfechoConsulta::Tipo::Respondeu);
+    QCOMPARE(desfechos.last().falha, FalhaConsulta::Nenhuma);
+    QCOMPARE(desfechos.last().linhas.size(), size_t(1));
+    QCOMPARE(desfechos.last().linhas.front().senha, QStringLiteral("5"));
+    ciclo.timer()->stop();
 }
 
 void TstCicloConsulta::vigia_data()
@@ -169,20 +184,19 @@ void TstCicloConsulta::cicloParadoDeixaDeAlimentarOVigia()
 {
     OrigemSimulada origem;
     origem.Mostrar(1, { QStringLiteral("1") });
-    VistaGravada vista;
-    CicloConsulta ciclo(&origem, vista);
-    ciclo.setSemOperador(true);
+    CicloConsulta ciclo(&origem);
     qint64 agora = 0;
     int vezes = 0;
     VigiaProgresso vigia([&vezes] { ++vezes; }, [&agora] { return agora; }, 2000);
-    connect(&ciclo, &CicloConsulta::Decidiu, &vigia, [&vigia] { vigia.Progrediu(); });
+    connect(&ciclo, &CicloConsulta::Consultou, &vigia, [&vigia] { vigia.Progrediu(); });
+    connect(&ciclo, &CicloConsulta::TiquePulado, &vigia, [&vigia] { vigia.Progrediu(); });
     ciclo.timer()->setInterval(10);
     ciclo.timer()->start();
     QTRY_VERIFY(origem.pedidos >= 2);
     vigia.Verificar();
     QVERIFY(vezes >= 2);
 
-    ciclo.setOrigem(nullptr); // each tick now raises before it asks anything
+    ciclo.setOrigem(nullptr); // each tick now ends before it asks anything
     const int pedidos = origem.pedidos;
     QTest::qWait(50); // ticks that decide nothing
     QCOMPARE(origem.pedidos, pedidos);

@@ -1,8 +1,9 @@
-// The panel's controller without a window: what a poll with a new call leads to, with
-// and without an operator, and the exit gesture, over a recording view, a stand-in
-// poll source and a fake audio back end.
+// The panel's controller without a window: what each outcome of a poll and a new call
+// lead to, with and without an operator, and the exit gesture, over a recording view,
+// a stand-in poll source and a fake audio back end.
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
+#include "common/Registro.h"
 #include "dialogs/ZabrelForm.h"
 #include "dialogs/untConfirmar.h"
 #include "panel/ControladorPainel.h"
@@ -11,9 +12,11 @@
 #include "support/FakeMediaBackend.h"
 #include "support/ObservadorGravado.h"
 #include "support/OrigemSimulada.h"
+#include "support/TestEnv.h"
 #include "support/VistaGravada.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -31,6 +34,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void desfecho_data();
+    void desfecho();
     void chamadaNova_data();
     void chamadaNova();
     void consultaInicial_data();
@@ -65,11 +70,181 @@ void TstControladorPainel::cleanup()
     m_contexto.reset();
 }
 
+namespace
+{
+QString NomeDecisao(DecisaoCiclo d)
+{
+    switch (d) {
+    case DecisaoCiclo::Exibida:
+        return QStringLiteral("Exibida");
+    case DecisaoCiclo::FalhaTratada:
+        return QStringLiteral("FalhaTratada");
+    case DecisaoCiclo::PrazoPassou:
+        return QStringLiteral("PrazoPassou");
+    case DecisaoCiclo::PedidoEmCurso:
+        return QStringLiteral("PedidoEmCurso");
+    case DecisaoCiclo::AguardaOperador:
+        return QStringLiteral("AguardaOperador");
+    case DecisaoCiclo::EsperaTentou:
+        return QStringLiteral("EsperaTentou");
+    }
+    return QString();
+}
+} // namespace
+
+void TstControladorPainel::desfecho_data()
+{
+    // `caso`: what the poll's source gives: "linhas" a new call, "recusa" the engine's
+    // refusal, "sem texto" a lost link without a message, "pedido" a request that
+    // raised, "prazo" an answer past its deadline, "seq" a SEN_SEQ that cannot be read,
+    // "alerta" a new call whose sound file is missing.
+    // `mostrado`: what the window is told and the boxes ("caixa <kind>: <text>"), in
+    // order; `registro`: the log's lines (a trailing * matches any end);
+    // `decisoes`: what the watchers hear (with "atuais": the calls shown are current).
+    QTest::addColumn<bool>("semOperador");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("mostrado");
+    QTest::addColumn<QStringList>("registro");
+    QTest::addColumn<QStringList>("decisoes");
+    QTest::addColumn<int>("falha"); // FalhaConsulta, as the health figures hear it
+
+    const QString campo = QStringLiteral("caixa Error: Field 'SEN_SENHA' not found.");
+    const QString seq = QStringLiteral("'3000000000' is not a valid integer value");
+    const QStringList aguardaRelato { "AguardaOperador atuais", "AguardaOperador antigas" };
+    const QStringList aguardaFalha { "AguardaOperador antigas", "AguardaOperador antigas" };
+    const QString semConexao = QString::fromUtf8("Sem conexão com o servidor – tentando novamente");
+    const QString perdida = QString::fromUtf8("Conexão com o servidor perdida: ");
+    const int nenhuma = int(FalhaConsulta::Nenhuma);
+    const int banco = int(FalhaConsulta::ErroBanco);
+
+    QTest::newRow("operator, rows")
+        << false << "linhas" << QStringList { "chamadas 5 15" } << QStringList {}
+        << QStringList { "AguardaOperador atuais", "Exibida atuais" } << nenhuma;
+    QTest::newRow("operator, refused")
+        << false << "recusa"
+        << QStringList { "caixa Plain: Erro: -902\rsem servidor", "recusa", campo }
+        << QStringList {} << aguardaFalha << banco;
+    QTest::newRow("operator, link lost without a message")
+        << false << "sem texto" << QStringList { "caixa Plain: Erro: 0\r", "recusa", campo }
+        << QStringList {} << aguardaFalha << int(FalhaConsulta::LinkPerdido);
+    // Raised before anything on the display changed.
+    QTest::newRow("operator, the request raised")
+        << false << "pedido" << QStringList { "caixa Error: pedido recusado pela origem." }
+        << QStringList {} << aguardaFalha << banco;
+    QTest::newRow("operator, deadline")
+        << false << "prazo"
+        << QStringList { QString::fromUtf8("caixa Plain: O servidor não respondeu"), "recusa",
+               campo }
+        << QStringList {} << aguardaFalha << int(FalhaConsulta::PrazoEsgotado);
+    // The big number first, then the box; the other slots keep what they had.
+    QTest::newRow("operator, unreadable SEN_SEQ")
+        << false << "seq" << QStringList { "chamadas 1 15", "caixa Error: " + seq + "." }
+        << QStringList {} << aguardaRelato << nenhuma;
+    QTest::newRow("operator, the alert cannot start")
+        << false << "alerta"
+        << QStringList { "chamadas 1 15", "caixa Error: " + FakeMediaBackend::missingFileText() }
+        << QStringList {} << aguardaRelato << nenhuma;
+
+    QTest::newRow("unattended, rows")
+        << true << "linhas" << QStringList { "chamadas 5 15" } << QStringList {}
+        << QStringList { "Exibida atuais" } << nenhuma;
+    QTest::newRow("unattended, refused")
+        << true << "recusa" << QStringList { "faixa " + semConexao }
+        << QStringList { perdida + "sem servidor" } << QStringList { "FalhaTratada antigas" }
+        << banco;
+    QTest::newRow("unattended, link lost without a message")
+        << true << "sem texto" << QStringList { "faixa " + semConexao }
+        << QStringList { perdida + "erro do banco de dados" }
+        << QStringList { "FalhaTratada antigas" } << int(FalhaConsulta::LinkPerdido);
+    QTest::newRow("unattended, the request raised")
+        << true << "pedido" << QStringList { "faixa " + semConexao }
+        << QStringList { perdida + "pedido recusado pela origem" }
+        << QStringList { "FalhaTratada antigas" } << banco;
+    QTest::newRow("unattended, deadline")
+        << true << "prazo" << QStringList { "faixa " + semConexao }
+        << QStringList { perdida + QString::fromUtf8("O servidor não respondeu") }
+        << QStringList { "PrazoPassou antigas" } << int(FalhaConsulta::PrazoEsgotado);
+    QTest::newRow("unattended, unreadable SEN_SEQ")
+        << true << "seq" << QStringList { "chamadas 1 15" }
+        << QStringList { "Erro na consulta: " + seq } << QStringList { "Exibida atuais" }
+        << nenhuma;
+    QTest::newRow("unattended, the alert cannot start")
+        << true << "alerta" << QStringList { "chamadas 5 15" } << QStringList { "Alerta sonoro *" }
+        << QStringList { "Exibida atuais" } << nenhuma;
+}
+
+// Each outcome of a poll, turned by the controller into what the window shows and, with
+// an operator, its boxes, without one the status strip and the log.
+void TstControladorPainel::desfecho()
+{
+    QFETCH(bool, semOperador);
+    QFETCH(QString, caso);
+    QFETCH(QStringList, registro);
+    QTemporaryDir pastaRegistro;
+    const QString arquivoRegistro = pastaRegistro.filePath(QStringLiteral("VornPainelSenha.log"));
+    AbrirArquivoRegistro(arquivoRegistro);
+    OrigemSimulada origem;
+    VistaGravadaPainel vista;
+    ObservadorGravado observador;
+    CadastroPainel cadastro;
+    cadastro.iPNL_QTDEALERTA = 2;
+    cadastro.recursos.bSemOperador = semOperador;
+    ControladorPainel controle(vista, origem, cadastro, &observador);
+    controle.setAlerta(
+        caso == QLatin1String("alerta") ? m_dir.filePath(QStringLiteral("nenhum.wav")) : m_som);
+    ContextoAtual().respostaCaixa
+        = [&vista](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+        const QString tipo = e.kind == Boxes::Kind::Plain ? QStringLiteral("Plain")
+            : e.kind == Boxes::Kind::Error                ? QStringLiteral("Error")
+                                                          : QStringLiteral("?");
+        vista.pedidos << QStringLiteral("caixa %1: %2").arg(tipo, e.text);
+        return 1;
+    };
+    if (caso == QLatin1String("recusa"))
+        origem.Falhar(FalhaConsulta::ErroBanco, -902, QStringLiteral("sem servidor"));
+    else if (caso == QLatin1String("sem texto"))
+        origem.Falhar(FalhaConsulta::LinkPerdido);
+    else if (caso == QLatin1String("pedido"))
+        origem.falharPedido = true;
+    else if (caso == QLatin1String("prazo"))
+        origem.Falhar(
+            FalhaConsulta::PrazoEsgotado, 0, QString::fromUtf8("O servidor não respondeu"));
+    else if (caso == QLatin1String("seq"))
+        origem.Linhas({ { QStringLiteral("15"), QStringLiteral("ANA"), 7,
+            std::make_exception_ptr(
+                EConvertError(QStringLiteral("'3000000000' is not a valid integer value"))) } });
+    else
+        origem.Mostrar(7, { "15", "14" }, QStringLiteral("ANA"));
+    QSignalSpy terminou(&controle, &ControladorPainel::ConsultaTerminou);
+
+    controle.ciclo()->Tique();
+    QVERIFY(controle.ciclo()->timer()->isActive()); // on again once it was all shown
+    controle.ciclo()->timer()->stop();
+    FecharArquivoRegistro();
+
+    QTEST(vista.pedidos, "mostrado");
+    const QStringList linhas = TestEnv::LinhasDoRegistro(arquivoRegistro);
+    QCOMPARE(linhas.size(), registro.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (registro[i].endsWith(QLatin1Char('*')))
+            QVERIFY2(linhas[i].startsWith(registro[i].chopped(1)), qPrintable(linhas[i]));
+        else
+            QCOMPARE(linhas[i], registro[i]);
+    }
+    QStringList decisoes;
+    for (const auto& [d, bAtuais] : std::as_const(observador.decisoes))
+        decisoes << NomeDecisao(d)
+                + (bAtuais ? QStringLiteral(" atuais") : QStringLiteral(" antigas"));
+    QTEST(decisoes, "decisoes");
+    QCOMPARE(terminou.size(), 1);
+    QTEST(int(terminou.first().at(1).value<FalhaConsulta>()), "falha");
+}
+
 void TstControladorPainel::chamadaNova_data()
 {
     QTest::addColumn<bool>("semOperador");
     QTest::addColumn<bool>("somExiste");
-    QTest::addColumn<bool>("levanta"); // the poll's handling raises (the error report)
+    QTest::addColumn<bool>("relatado"); // the error report's box follows the big number
     QTest::addColumn<int>("atualizados"); // slots the window is told to update
     QTest::addColumn<bool>("tocou");
     QTest::addColumn<int>("ultimaChamada");
@@ -98,14 +273,14 @@ void TstControladorPainel::chamadaNova()
     controle.setAlerta(somExiste ? m_som : m_dir.filePath(QStringLiteral("nenhum.wav")));
 
     origem.Mostrar(7, { "15", "14", "13" }, QStringLiteral("ANA"));
-    bool levantou = false;
-    try {
-        controle.ciclo()->Tique();
-    } catch (const Exception&) {
-        levantou = true;
-    }
+    controle.ciclo()->Tique();
     controle.ciclo()->timer()->stop();
-    QTEST(levantou, "levanta");
+    QFETCH(bool, relatado);
+    QCOMPARE(m_caixas.size(), relatado ? 1 : 0);
+    if (relatado) {
+        QCOMPARE(m_caixas.first().kind, Boxes::Kind::Error);
+        QCOMPARE(m_caixas.first().text, FakeMediaBackend::missingFileText());
+    }
     QFETCH(int, atualizados);
     QCOMPARE(vista.pedidos, QStringList { QStringLiteral("chamadas %1 15").arg(atualizados) });
     QCOMPARE(vista.ultimo.seqExibida, std::optional<qint64>(7));
@@ -114,7 +289,7 @@ void TstControladorPainel::chamadaNova()
     QTEST(controle.ultimaChamada(), "ultimaChamada");
     QCOMPARE(observador.problemasAlerta > 0, !somExiste);
     QCOMPARE(observador.chamadasExibidas, 0); // the call already there at start
-    QVERIFY(m_caixas.isEmpty()); // the caller reports what was raised
+    m_caixas.clear();
 
     // The same call again: shown, not announced, no second alert.
     FakeMediaBackend::last()->clearCalls();
@@ -126,13 +301,11 @@ void TstControladorPainel::chamadaNova()
 
     // A newer call is announced.
     origem.Mostrar(8, { "16", "15", "14", "13" }, QStringLiteral("BIA"));
-    try {
-        controle.ciclo()->Tique();
-    } catch (const Exception&) {
-    }
+    controle.ciclo()->Tique();
     controle.ciclo()->timer()->stop();
     QCOMPARE(vista.ultimo.plano.textos[0], QStringLiteral("16"));
     QCOMPARE(observador.chamadasExibidas, 1);
+    QCOMPARE(m_caixas.size(), relatado ? 1 : 0);
 }
 
 void TstControladorPainel::consultaInicial_data()
@@ -188,22 +361,18 @@ void TstControladorPainel::consultaInicial()
     QCOMPARE(observador.problemasAlerta > 0, !somExiste);
 
     // The panel goes on: the same call again, no new box; a newer call's alert failure
-    // goes to the timer's report again, not handled in the poll.
+    // is reported in its box again, after the big number.
     m_caixas.clear();
     controle.ciclo()->Tique();
     QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas 5 15"));
     QVERIFY(m_caixas.isEmpty());
     origem.Mostrar(8, { "16", "15", "14", "13" }, QStringLiteral("BIA"));
-    bool levantouDepois = false;
-    try {
-        controle.ciclo()->Tique();
-    } catch (const Exception&) {
-        levantouDepois = true;
-    }
+    controle.ciclo()->Tique();
     controle.ciclo()->timer()->stop();
-    QCOMPARE(levantouDepois, !somExiste);
-    QCOMPARE(vista.ultimo.plano.textos[0], QStringLiteral("16"));
-    QVERIFY(m_caixas.isEmpty());
+    QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas %1 16").arg(somExiste ? 5 : 1));
+    QCOMPARE(m_caixas.size(), somExiste ? 0 : 1);
+    if (!somExiste)
+        QCOMPARE(m_caixas.first().kind, Boxes::Kind::Error);
 }
 
 // Without an operator a failed poll shows the strip once; the next answer hides it

@@ -342,14 +342,17 @@ void TstPanelDb::alertaSemArquivo()
     Painel w(*origem, CadastroDe(*md));
     w.controle.setAlerta(som);
     w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    // The cycle's waiting tick hands the error to its caller (at the start, the
-    // controller's ConsultaInicial, which reports it and goes on).
-    QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->TiqueEsperando());
+    // The start's first poll reports it in its box, once the call is shown, and goes on.
+    w.controle.ConsultaInicial();
     QVERIFY(w.controle.ciclo()->timer()->isActive());
     QCOMPARE(w.controle.ultimaChamada(), 2);
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
     QCOMPARE(w.controle.qtdeAlerta(), 0);
+    QCOMPARE(caixas.size(), 1);
+    QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
+    QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
+    caixas.clear();
 
     // From the timer: reported once; the same call is not tried again.
     PainelBanco::Chamar(*fb, 3, "12", "CAIO");

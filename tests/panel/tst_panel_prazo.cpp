@@ -237,9 +237,11 @@ void TstPanelPrazo::falhaPorTipo()
             QVERIFY(!w.janela.faixaStatus()->isHidden());
             QVERIFY(m_caixas.isEmpty());
         } else {
-            QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->Tique());
-            QCOMPARE(m_caixas.size(), 1);
+            w.controle.ciclo()->Tique();
+            QCOMPARE(m_caixas.size(), 2);
             QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
+            QCOMPARE(m_caixas.at(1).kind, Boxes::Kind::Error);
+            QCOMPARE(m_caixas.at(1).text, QStringLiteral("Field 'SEN_SENHA' not found."));
         }
         QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("1"));
         QVERIFY(w.controle.ciclo()->timer()->isActive());

@@ -456,11 +456,19 @@ void TstPanelWindow::consultaRecusada()
     QVERIFY(w.janela.imgSetaP()->isHidden());
     QCOMPARE(Textos(w.janela), (QStringList { "9", "8", "", "", "" }));
 
-    // Called directly (the first poll), the error reaches the caller.
+    // The start's first poll: the poll's own box, and the error report's reaches the
+    // start's caller instead of a box.
     origem.respostas = { Falha(codigo, QStringLiteral("Table unknown")) };
     caixas.clear();
-    QVERIFY_THROWS_EXCEPTION(Exception, w.controle.ciclo()->Tique());
-    QVERIFY(w.controle.ciclo()->timer()->isActive()); // switched on again however the tick ended
+    QString erro;
+    try {
+        w.controle.ConsultaInicial();
+    } catch (const Exception& e) {
+        erro = e.Message();
+    }
+    QCOMPARE(erro, QStringLiteral("Field 'SEN_SENHA' not found"));
+    QVERIFY(caixas.filter(QStringLiteral("Error:")).isEmpty());
+    QVERIFY(w.controle.ciclo()->timer()->isActive()); // switched on again however the poll ended
 }
 
 QTEST_MAIN(TstPanelWindow)
