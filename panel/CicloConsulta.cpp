@@ -161,6 +161,11 @@ void CicloConsulta::Entregar(ResultadoConsulta resultado)
 void CicloConsulta::Concluir(DesfechoConsulta desfecho)
 {
     // A box opened while it is handled is modal: the timer stays off until it closes.
+    // However the handling ends (a fault raised past the controller too), the next
+    // poll comes: a kiosk must not stop polling for good.
+    struct Religar {
+        QTimer* timer;
+        ~Religar() { timer->start(); }
+    } religar { m_timer };
     emit Consultou(desfecho);
-    m_timer->start();
 }

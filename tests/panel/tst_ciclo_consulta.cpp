@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <optional>
+#include <stdexcept>
 
 using namespace ModalResult;
 
@@ -32,6 +33,7 @@ private slots:
     void pedidoQueFalhaNaoParaOCiclo_data();
     void pedidoQueFalhaNaoParaOCiclo();
     void prazoCancelaSoOProprioPedido();
+    void falhaAoTratarNaoParaOCiclo();
     void vigia_data();
     void vigia();
     void cicloParadoDeixaDeAlimentarOVigia();
@@ -133,6 +135,21 @@ void TstCicloConsulta::prazoCancelaSoOProprioPedido()
     QCOMPARE(desfechos.last().falha, FalhaConsulta::Nenhuma);
     QCOMPARE(desfechos.last().linhas.size(), size_t(1));
     QCOMPARE(desfechos.last().linhas.front().senha, QStringLiteral("5"));
+    ciclo.timer()->stop();
+}
+
+// Whatever raises while a poll's outcome is handled (it then goes to the application's
+// handler), the timer is on again: the panel keeps polling.
+void TstCicloConsulta::falhaAoTratarNaoParaOCiclo()
+{
+    OrigemSimulada origem;
+    origem.Mostrar(5, { QStringLiteral("5") });
+    CicloConsulta ciclo(&origem);
+    connect(&ciclo, &CicloConsulta::Consultou, this,
+        [](const DesfechoConsulta&) { throw std::runtime_error("falha ao mostrar"); });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ciclo.Tique());
+    QVERIFY(ciclo.timer()->isActive());
+    QVERIFY(!ciclo.pendente());
     ciclo.timer()->stop();
 }
 
