@@ -27,7 +27,7 @@
 namespace
 {
 
-const char* kindName(Boxes::Kind kind)
+const char* nomeDoTipo(Boxes::Kind kind)
 {
     switch (kind) {
     case Boxes::Kind::Warning:
@@ -49,7 +49,7 @@ const char* kindName(Boxes::Kind kind)
 // With VPS_TRACE_BOXES set, each box is also written to stderr as one line (CR and
 // LF written as \r and \n) before it is shown, so that scripts driving the program
 // can tell the boxes apart.
-void installBoxTrace()
+void instalarRastroCaixas()
 {
     if (qEnvironmentVariableIsEmpty("VPS_TRACE_BOXES"))
         return;
@@ -61,7 +61,7 @@ void installBoxTrace()
         text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
         const QByteArray line = QStringLiteral("BOX %1|%2|%3\n")
-                                    .arg(QLatin1String(kindName(e.kind)), e.title, text)
+                                    .arg(QLatin1String(nomeDoTipo(e.kind)), e.title, text)
                                     .toUtf8();
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
@@ -97,7 +97,7 @@ int terminar(int exitCode, std::unique_ptr<TMD> md, std::unique_ptr<ClienteBanco
 
 } // namespace
 
-int RunVornPainelSenha(int argc, char** argv)
+int ExecutarVornPainelSenha(int argc, char** argv)
 {
     AjustarAlocador();
     TApplication app(argc, argv);
@@ -106,7 +106,7 @@ int RunVornPainelSenha(int argc, char** argv)
     // The title of every box: "Vornpainelsenha".
     QCoreApplication::setApplicationName(Env::applicationTitle());
     Boxes::InstallRealBoxes();
-    installBoxTrace();
+    instalarRastroCaixas();
     AbrirArquivoRegistro(PanelLogFile());
     AvisarServicoEstado(QStringLiteral("Iniciando"));
     RegistrarEvento(QStringLiteral("Início: %1, %2 (processo %3, pasta %4)")

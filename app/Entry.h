@@ -2,4 +2,4 @@
 // Process entry: application object, data module (runs the start-up sequence), the
 // panel wired to the data module, the message loop. Returns the exit code.
 
-int RunVornPainelSenha(int argc, char** argv);
+int ExecutarVornPainelSenha(int argc, char** argv);

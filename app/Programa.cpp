@@ -18,7 +18,7 @@
 namespace
 {
 
-bool anyWindowLeft()
+bool restaJanelaAberta()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible())
@@ -115,7 +115,7 @@ void Programa::PainelFechado()
     m_codigo = 0;
     // The panel has been closed and freed. A window still open keeps the program
     // until it is closed too, as before the panel.
-    if (anyWindowLeft()) {
+    if (restaJanelaAberta()) {
         QApplication::setQuitOnLastWindowClosed(true);
         return;
     }

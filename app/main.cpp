@@ -14,5 +14,5 @@ int main(int argc, char** argv)
     }
     if (const int saida = EsperarTela(); saida >= 0)
         return saida;
-    return RunVornPainelSenha(argc, argv);
+    return ExecutarVornPainelSenha(argc, argv);
 }

@@ -33,14 +33,6 @@ const EIBInterBaseError kRede(
                    "Failed to establish a connection"),
     -902, isc_network_error);
 
-TfrmAguardandoServidor* TelaVisivel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TfrmAguardandoServidor*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
-
 } // namespace
 
 class TestEsperaServidor : public QObject
@@ -212,8 +204,8 @@ void TestEsperaServidor::aguardaFalhaPassageira()
     AbrirAguardando(
         [&] {
             momentos << relogio.elapsed();
-            if (++tentativas == 2 && TelaVisivel()) {
-                textosNaSegunda = TelaVisivel()->Textos();
+            if (++tentativas == 2 && TelaAguardandoVisivel()) {
+                textosNaSegunda = TelaAguardandoVisivel()->Textos();
                 estadoNaSegunda = SaudePainel().Foto().estado;
             }
             if (tentativas < 3)
@@ -234,7 +226,7 @@ void TestEsperaServidor::aguardaFalhaPassageira()
         qPrintable(QString::number(momentos[1] - momentos[0])));
     QVERIFY2(momentos[2] - momentos[1] >= 3000 && momentos[2] - momentos[1] < 4500,
         qPrintable(QString::number(momentos[2] - momentos[1])));
-    QTRY_VERIFY(TelaVisivel() == nullptr);
+    QTRY_VERIFY(TelaAguardandoVisivel() == nullptr);
     const QStringList linhas = TestEnv::LinhasDoRegistro(registro);
     QCOMPARE(linhas.size(), 2);
     QCOMPARE(linhas[0],
@@ -276,7 +268,7 @@ void TestEsperaServidor::levantaSemEsperar()
         QCOMPARE(e.IBErrorCode(), codigo);
     }
     QCOMPARE(tentativas, 1);
-    QVERIFY(TelaVisivel() == nullptr);
+    QVERIFY(TelaAguardandoVisivel() == nullptr);
 }
 
 // Staff close the waiting display with the panel's gesture and confirm: the start
@@ -292,7 +284,7 @@ void TestEsperaServidor::gestoEncerraEspera()
     };
     int tentativas = 0;
     QTimer::singleShot(500, [] {
-        TfrmAguardandoServidor* t = TelaVisivel();
+        TfrmAguardandoServidor* t = TelaAguardandoVisivel();
         QVERIFY(t);
         QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(57, 51));
         QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(1366 - 14 - 52, 51));
@@ -315,7 +307,7 @@ void TestEsperaServidor::gestoEncerraEspera()
     QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
     // Nobody may be there to answer: left alone, it closes as "Cancelar".
     QCOMPARE(caixas.first().segundosLimite, kSegundosConfirmacaoSemOperador);
-    QTRY_VERIFY(TelaVisivel() == nullptr);
+    QTRY_VERIFY(TelaAguardandoVisivel() == nullptr);
 }
 
 QTEST_MAIN(TestEsperaServidor)

@@ -9,6 +9,7 @@
 #include "dialogs/untAguardandoServidor.h"
 #include "panel/ObservadorPainel.h"
 #include "platform/QuitOnSignal.h"
+#include "support/InicioAguardado.h"
 #include "support/MDComTrabalhador.h"
 #include "support/TestEnv.h"
 
@@ -23,14 +24,6 @@ namespace
 {
 
 enum class Quando { AntesDoLaco, AtendidaSemLaco, AguardandoServidor, PerguntaAberta };
-
-TfrmAguardandoServidor* TelaVisivel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TfrmAguardandoServidor*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
 
 } // namespace
 
@@ -101,7 +94,7 @@ void TestPrograma::paradaNoInicio()
     case Quando::PerguntaAberta:
         connect(&vigia, &QTimer::timeout, this, [&] {
             // Between tries only: a stop during a try ends the try, not the countdown.
-            TfrmAguardandoServidor* tela = TelaVisivel();
+            TfrmAguardandoServidor* tela = TelaAguardandoVisivel();
             if (!tela || !tela->Textos().join(QString()).contains(QStringLiteral("Nova tentativa")))
                 return;
             vigia.stop();
@@ -128,7 +121,7 @@ void TestPrograma::paradaNoInicio()
 
     QCOMPARE(programa.Executar(), 0);
     QCOMPARE(programa.estado(), EstadoPrograma::Encerrando);
-    QVERIFY(TelaVisivel() == nullptr);
+    QVERIFY(TelaAguardandoVisivel() == nullptr);
     QVERIFY(h.events.isEmpty()); // no box
     m.Encerrar(); // the module (the lock) first, then the worker
     QVERIFY(!QFileInfo::exists(h.lockFile(7)));

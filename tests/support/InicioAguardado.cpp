@@ -3,7 +3,9 @@
 #include "app/AguardarServidor.h"
 #include "app/untMD.h"
 #include "common/Exceptions.h"
+#include "dialogs/untAguardandoServidor.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <optional>
 
@@ -44,4 +46,12 @@ void IniciarModulo(TMD& md)
         md.FalhaAbertura(std::current_exception());
     }
     md.ConcluirInicio();
+}
+
+TfrmAguardandoServidor* TelaAguardandoVisivel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TfrmAguardandoServidor*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
 }

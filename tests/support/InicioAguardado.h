@@ -5,6 +5,7 @@
 #include <functional>
 
 class TMD;
+class TfrmAguardandoServidor;
 
 // AguardarServidor over `abrir` until it ends: returns once the database opened,
 // raises the failure that ended it as it came, and EHalt when the exit gesture closed
@@ -15,3 +16,6 @@ void AbrirAguardando(const std::function<void()>& abrir, const QString& sServido
 // The data module's whole start-up: IniciarAteBanco, the opening (its failure through
 // FalhaAbertura), ConcluirInicio; raises as they do.
 void IniciarModulo(TMD& md);
+
+// The waiting display while it is shown (none: nullptr).
+TfrmAguardandoServidor* TelaAguardandoVisivel();
