@@ -12,6 +12,8 @@ SRC="${VPS_SOURCE_DIR:-$(cd "$here/../.." && pwd)}"
 if [[ "${1:-}" != "--dentro" ]]; then
   [[ $(id -u) -eq 0 ]] || { echo "soak-isolado: needs root" >&2; exit 77; }
   command -v unshare >/dev/null || { echo "soak-isolado: unshare not installed" >&2; exit 77; }
+  # inside, $$ (soak.sh's default seed) would be the same small number every time
+  export VPS_SOAK_SEED="${VPS_SOAK_SEED:-$$}"
   exec unshare --mount --net --pid --fork --mount-proc bash "${BASH_SOURCE[0]}" --dentro "$@"
 fi
 shift
