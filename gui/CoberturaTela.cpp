@@ -27,12 +27,11 @@ Cobertura CoberturaDaTela(const QRect& tela, ServidorGrafico servidor)
 {
     Cobertura c;
     c.geometria = tela;
-    if (servidor == ServidorGrafico::X11 || tela.isEmpty())
-        return c;
-    c.geometria.setHeight(tela.height() + 1);
-    // the compositor never resizes an override-redirect window: no minimum to keep
-    c.bForaDoGerenciador = servidor == ServidorGrafico::Xwayland;
-    c.bTamanhoMinimo = !c.bForaDoGerenciador;
+    if (servidor != ServidorGrafico::X11 && !tela.isEmpty()) {
+        c.geometria.setHeight(tela.height() + 1);
+        c.bTamanhoMinimo = true;
+        c.bFilhaInvisivel = servidor == ServidorGrafico::Xwayland;
+    }
     return c;
 }
 

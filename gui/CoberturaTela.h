@@ -4,11 +4,10 @@
 // A Wayland compositor hands a surface exactly the size of an output straight to that
 // output (direct scan-out) instead of composing it. wlroots kiosks such as cage 0.1.4
 // then keep showing, and capturing, the last picture they composed, so such a panel
-// stays black but for a strip or two, or keeps its first picture. One row more than
-// the output keeps the window composed; that row lies below the screen's edge.
-// cage maximizes every managed X11 window to the output's size and grants no later
-// size, so through Xwayland the window is left out of the window manager's hands
-// (override-redirect) to keep that row.
+// stays black but for a strip or two. One row more than the output keeps the window
+// composed; that row lies below the screen's edge. cage keeps an X11 window at the
+// output's exact size whatever it asks for; but it never scans out a window that has
+// a transient child, even one that never shows (see FilhaInvisivel).
 #include <QRect>
 #include <QString>
 
@@ -29,8 +28,8 @@ struct Cobertura {
     // The window keeps at least the size of `geometria`: a compositor's own size (cage
     // maximizes to the output's) would bring the window back to the output's size.
     bool bTamanhoMinimo = false;
-    // The window places and sizes itself, out of the window manager's hands.
-    bool bForaDoGerenciador = false;
+    // The window gets an X11 child that never shows, to be composed all the same.
+    bool bFilhaInvisivel = false;
 };
 
 // The geometry a window takes to cover the screen area `tela`.

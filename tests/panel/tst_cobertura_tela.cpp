@@ -1,11 +1,12 @@
 // How the panel's window covers its screen on X11 and under a Wayland compositor: on
 // X11 exactly the screen, as always; under Wayland (native or through Xwayland) never
 // a surface of the output's exact size, which wlroots kiosks scan out directly and
-// then no longer show or capture as it changes. Through Xwayland the window keeps
-// that size out of the window manager's hands, which would maximize it to the output.
+// then no longer show or capture as it changes; through Xwayland, where cage keeps
+// the window at the output's size, a child that never shows keeps it composed.
 #include "gui/CoberturaTela.h"
 
 #include <QtTest>
+#include <tuple>
 
 Q_DECLARE_METATYPE(ServidorGrafico)
 
@@ -60,22 +61,14 @@ void TstCoberturaTela::cobertura_data()
 {
     QTest::addColumn<ServidorGrafico>("servidor");
     QTest::addColumn<QRect>("tela");
-    // how the window keeps its size against a compositor that maximizes it
-    QTest::addColumn<bool>("tamanhoMinimo");
-    QTest::addColumn<bool>("foraDoGerenciador");
+    QTest::addColumn<bool>("filhaInvisivel");
     const QRect primeira(0, 0, 1280, 720);
     const QRect segunda(1920, 0, 1366, 768);
-    struct Caso {
-        const char* nome;
-        ServidorGrafico s;
-        bool bMinimo;
-        bool bFora;
-    };
-    for (const Caso& c : { Caso { "X11", ServidorGrafico::X11, false, false },
-             Caso { "Wayland", ServidorGrafico::Wayland, true, false },
-             Caso { "Xwayland", ServidorGrafico::Xwayland, false, true } }) {
-        QTest::addRow("%s, first screen", c.nome) << c.s << primeira << c.bMinimo << c.bFora;
-        QTest::addRow("%s, second screen", c.nome) << c.s << segunda << c.bMinimo << c.bFora;
+    for (const auto& [nome, s, bFilha] : { std::tuple { "X11", ServidorGrafico::X11, false },
+             std::tuple { "Wayland", ServidorGrafico::Wayland, false },
+             std::tuple { "Xwayland", ServidorGrafico::Xwayland, true } }) {
+        QTest::addRow("%s, first screen", nome) << s << primeira << bFilha;
+        QTest::addRow("%s, second screen", nome) << s << segunda << bFilha;
     }
 }
 
@@ -83,17 +76,14 @@ void TstCoberturaTela::cobertura()
 {
     QFETCH(ServidorGrafico, servidor);
     QFETCH(QRect, tela);
-    QFETCH(bool, tamanhoMinimo);
-    QFETCH(bool, foraDoGerenciador);
+    QFETCH(bool, filhaInvisivel);
     const Cobertura c = CoberturaDaTela(tela, servidor);
-    // natively a compositor that maximizes to the output must not undo the size; cage
-    // grants an X11 window no size after its own, so through Xwayland the window
-    // places itself
-    QCOMPARE(c.bTamanhoMinimo, tamanhoMinimo);
-    QCOMPARE(c.bForaDoGerenciador, foraDoGerenciador);
+    // only an X11 client of a compositor needs the child: natively the row is enough
+    QCOMPARE(c.bFilhaInvisivel, filhaInvisivel);
     if (servidor == ServidorGrafico::X11) {
         // exactly as the panel has always covered an X11 screen
         QCOMPARE(c.geometria, tela);
+        QVERIFY(!c.bTamanhoMinimo);
         return;
     }
     // the whole screen is covered from its corner, and the surface is composed: its
@@ -104,6 +94,8 @@ void TstCoberturaTela::cobertura()
     // hidden below the edge by no more than a row
     QCOMPARE(c.geometria.width(), tela.width());
     QCOMPARE(c.geometria.height(), tela.height() + 1);
+    // a compositor that maximizes to the output must not undo it
+    QVERIFY(c.bTamanhoMinimo);
 }
 
 void TstCoberturaTela::telaVazia()
@@ -114,7 +106,7 @@ void TstCoberturaTela::telaVazia()
         const Cobertura c = CoberturaDaTela(QRect(), s);
         QVERIFY(c.geometria.isEmpty());
         QVERIFY(!c.bTamanhoMinimo);
-        QVERIFY(!c.bForaDoGerenciador);
+        QVERIFY(!c.bFilhaInvisivel);
     }
 }
 
