@@ -2,8 +2,8 @@
 # End to end under a Wayland kiosk compositor: the installed panel as cage's only
 # client. Cases:
 #   wayland  a native Wayland client on a headless output (1280 x 720);
-#   xcb      the same through Xwayland, where the window places itself (cage would
-#            keep a managed X11 window at the output's exact size);
+#   xcb      the same through Xwayland, where cage keeps the window at the output's
+#            exact size;
 #   modo     natively, on an output that changes its mode (1024 x 768, 1920 x 1080,
 #            1280 x 720): the panel follows it;
 #   saidas   natively, two outputs and [Recursos] Tela= naming the second;
