@@ -30,6 +30,7 @@ Cobertura CoberturaDaTela(const QRect& tela, ServidorGrafico servidor)
     if (servidor != ServidorGrafico::X11 && !tela.isEmpty()) {
         c.geometria.setHeight(tela.height() + 1);
         c.bTamanhoMinimo = true;
+        c.bFilhaInvisivel = servidor == ServidorGrafico::Xwayland;
     }
     return c;
 }

@@ -5,7 +5,9 @@
 // output (direct scan-out) instead of composing it. wlroots kiosks such as cage 0.1.4
 // then keep showing, and capturing, the last picture they composed, so such a panel
 // stays black but for a strip or two. One row more than the output keeps the window
-// composed; that row lies below the screen's edge.
+// composed; that row lies below the screen's edge. cage keeps an X11 window at the
+// output's exact size whatever it asks for; but it never scans out a window that has
+// a transient child, even one that never shows (see FilhaInvisivel).
 #include <QRect>
 #include <QString>
 
@@ -26,6 +28,8 @@ struct Cobertura {
     // The window keeps at least the size of `geometria`: a compositor's own size (cage
     // maximizes to the output's) would bring the window back to the output's size.
     bool bTamanhoMinimo = false;
+    // The window gets an X11 child that never shows, to be composed all the same.
+    bool bFilhaInvisivel = false;
 };
 
 // The geometry a window takes to cover the screen area `tela`.

@@ -9,6 +9,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "gui/CoberturaTela.h"
 #include "gui/Cores.h"
+#include "gui/FilhaInvisivel.h"
 #include "gui/Tela.h"
 #include "panel/AparenciaPainel.h"
 #include "panel/CacheTextoRotulo.h"
@@ -286,6 +287,8 @@ void TfrmPainelSenha::CobrirTela(const QRect& area)
     const Cobertura c = CoberturaDaTela(area, ServidorGraficoAtual());
     m_cobertura = c.bTamanhoMinimo ? c.geometria : QRect();
     m_bCoberturaReposta = false;
+    if (c.bFilhaInvisivel && !findChild<FilhaInvisivel*>(QString(), Qt::FindDirectChildrenOnly))
+        new FilhaInvisivel(this);
     if (c.bTamanhoMinimo)
         setMinimumSize(c.geometria.size());
     if (geometry() != c.geometria)

@@ -28,7 +28,8 @@ pacotes=(crossbuild-essential-arm64 cmake ninja-build pkg-config ccache dpkg-dev
          qt6-base-dev:arm64 qt6-multimedia-dev:arm64 qt6-speech-dev:arm64
          qt6-declarative-dev:arm64 qt6-httpserver-dev:arm64 qt6-websockets-dev:arm64
          libsndfile1-dev:arm64
-         firebird-dev:arm64 libstb-dev:arm64 libsystemd-dev:arm64 libgl-dev:arm64)
+         firebird-dev:arm64 libstb-dev:arm64 libsystemd-dev:arm64 libgl-dev:arm64
+         libxcb1-dev:arm64)
 versao_debian=bookworm
 
 # Root's folder, closed to everybody else: the build root is run as root.

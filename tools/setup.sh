@@ -9,7 +9,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
   qt6-tools-dev qt6-tools-dev-tools libqt6svg6 qt6-translations-l10n
-  libgl-dev
+  libgl-dev libxcb1-dev
   firebird3.0-server firebird-dev firebird3.0-utils
   libsndfile1-dev libstb-dev libsystemd-dev systemd
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin qt6-speech-flite-plugin

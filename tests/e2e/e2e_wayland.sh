@@ -2,7 +2,8 @@
 # End to end under a Wayland kiosk compositor: the installed panel as cage's only
 # client. Cases:
 #   wayland  a native Wayland client on a headless output (1280 x 720);
-#   xcb      the same through Xwayland;
+#   xcb      the same through Xwayland, where cage keeps the window at the output's
+#            exact size;
 #   modo     natively, on an output that changes its mode (1024 x 768, 1920 x 1080,
 #            1280 x 720): the panel follows it;
 #   saidas   natively, two outputs and [Recursos] Tela= naming the second;
@@ -13,9 +14,6 @@
 # A call made with vps_chamar must be on the compositor's screenshot (grim): the screen
 # is not black and the big number reads back (tesseract) as the call's. The panel must
 # say once in its log what Wayland does not allow it.
-# Through Xwayland, cage 0.1.4 (Debian 12) shows only the panel's first picture, not
-# the call made after it: that case fails until the panel's updates get through, so
-# CTest leaves it out (VPS_WL_CASOS="wayland modo saidas vao").
 # Needs: VPS_SOURCE_DIR, VPS_BINARY_DIR (set by CTest). Exit 77 = skipped.
 # VPS_WL_CASOS="wayland" runs some of them (all by default); VPS_E2E_KEEP=1 keeps the
 # folder; VPS_WL_SHOT=FILE copies the native run's screenshot there.
@@ -317,10 +315,13 @@ for caso in "${casos[@]}"; do
     settings
     start_cage "$caso"
     check_notice "$caso"
-    # the panel on the screen first, so that the call is an update of a shown panel
+    # the panel on the screen first, so that the calls are updates of a shown panel
     f="$shots/$caso-inicio.png"
     wait_lit "$f" || fail "$caso: the screen is black before any call ($luz% lit); kept $f"
+    # two calls: every new picture must reach the screen, not only one of them
     call_on_screen "$numero" "$shots/$caso.png"
+    numero=$((numero + 1))
+    call_on_screen "$numero" "$shots/$caso-2.png"
     [[ "$caso" == wayland && -n "${VPS_WL_SHOT:-}" ]] && cp -f "$shots/$caso.png" "$VPS_WL_SHOT"
     ;;
   modo)

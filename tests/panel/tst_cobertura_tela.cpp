@@ -1,10 +1,12 @@
 // How the panel's window covers its screen on X11 and under a Wayland compositor: on
 // X11 exactly the screen, as always; under Wayland (native or through Xwayland) never
 // a surface of the output's exact size, which wlroots kiosks scan out directly and
-// then no longer show or capture as it changes.
+// then no longer show or capture as it changes; through Xwayland, where cage keeps
+// the window at the output's size, a child that never shows keeps it composed.
 #include "gui/CoberturaTela.h"
 
 #include <QtTest>
+#include <tuple>
 
 Q_DECLARE_METATYPE(ServidorGrafico)
 
@@ -59,13 +61,14 @@ void TstCoberturaTela::cobertura_data()
 {
     QTest::addColumn<ServidorGrafico>("servidor");
     QTest::addColumn<QRect>("tela");
+    QTest::addColumn<bool>("filhaInvisivel");
     const QRect primeira(0, 0, 1280, 720);
     const QRect segunda(1920, 0, 1366, 768);
-    for (const auto& [nome, s] : { std::pair { "X11", ServidorGrafico::X11 },
-             std::pair { "Wayland", ServidorGrafico::Wayland },
-             std::pair { "Xwayland", ServidorGrafico::Xwayland } }) {
-        QTest::addRow("%s, first screen", nome) << s << primeira;
-        QTest::addRow("%s, second screen", nome) << s << segunda;
+    for (const auto& [nome, s, bFilha] : { std::tuple { "X11", ServidorGrafico::X11, false },
+             std::tuple { "Wayland", ServidorGrafico::Wayland, false },
+             std::tuple { "Xwayland", ServidorGrafico::Xwayland, true } }) {
+        QTest::addRow("%s, first screen", nome) << s << primeira << bFilha;
+        QTest::addRow("%s, second screen", nome) << s << segunda << bFilha;
     }
 }
 
@@ -73,7 +76,10 @@ void TstCoberturaTela::cobertura()
 {
     QFETCH(ServidorGrafico, servidor);
     QFETCH(QRect, tela);
+    QFETCH(bool, filhaInvisivel);
     const Cobertura c = CoberturaDaTela(tela, servidor);
+    // only an X11 client of a compositor needs the child: natively the row is enough
+    QCOMPARE(c.bFilhaInvisivel, filhaInvisivel);
     if (servidor == ServidorGrafico::X11) {
         // exactly as the panel has always covered an X11 screen
         QCOMPARE(c.geometria, tela);
@@ -100,6 +106,7 @@ void TstCoberturaTela::telaVazia()
         const Cobertura c = CoberturaDaTela(QRect(), s);
         QVERIFY(c.geometria.isEmpty());
         QVERIFY(!c.bTamanhoMinimo);
+        QVERIFY(!c.bFilhaInvisivel);
     }
 }
 
