@@ -48,9 +48,18 @@ QString chamarExe()
 }
 
 struct Saida {
-    int codigo = -1;
+    int codigo = -1; // -1: it did not end by itself (see fim)
     QString texto; // stdout and stderr together
+    QString fim; // how it ended otherwise
 };
+
+// What a failed check on a run shows: how it ended and all it wrote.
+QString Relato(const Saida& s)
+{
+    return QStringLiteral("exit code %1%2\n%3")
+        .arg(s.codigo)
+        .arg(s.fim.isEmpty() ? QString() : QStringLiteral(", ") + s.fim, s.texto);
+}
 
 Saida rodar(const QStringList& args, const QMap<QString, QString>& env = {})
 {
@@ -61,10 +70,17 @@ Saida rodar(const QStringList& args, const QMap<QString, QString>& env = {})
     p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(chamarExe(), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAll()) };
+    if (!p.waitForFinished(60000)) {
+        const QString erro = p.errorString(); // a timeout, or a program that did not start
+        p.kill();
+        p.waitForFinished();
+        return { -1, QString::fromUtf8(p.readAll()), erro };
+    }
+    // a process that a signal ended keeps the signal's number as its exit code
+    if (p.exitStatus() != QProcess::NormalExit)
+        return { -1, QString::fromUtf8(p.readAll()),
+            QStringLiteral("ended by signal %1").arg(p.exitCode()) };
+    return { p.exitCode(), QString::fromUtf8(p.readAll()), QString() };
 }
 
 Chamar::Opcoes opcoesPara(const FbFixture& fb, int32_t loja = 1, int32_t painel = 1)
@@ -416,15 +432,15 @@ void TstChamar::exitCodesAndMessages()
     const QString segredo = "segredo-que-nao-aparece";
 
     Saida s = rodar({ "--help" });
-    QCOMPARE(s.codigo, 0);
+    QVERIFY2(s.codigo == 0, qPrintable(Relato(s)));
     QVERIFY(s.texto.contains("Uso: vps_chamar"));
 
     s = rodar({ "--loja", "abc" });
-    QCOMPARE(s.codigo, 2);
+    QVERIFY2(s.codigo == 2, qPrintable(Relato(s)));
     QVERIFY2(s.texto.contains("--loja"), qPrintable(s.texto));
 
     s = rodar({ "--banco", "127.0.0.1:/nonexistent/Zabrel.fdb" });
-    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.codigo == 1, qPrintable(Relato(s)));
     QVERIFY2(s.texto.contains(QString::fromUtf8(
                  "não foi possível conectar ao banco 127.0.0.1:/nonexistent/Zabrel.fdb: O arquivo "
                  "do banco de dados não existe no servidor. I/O error during")),
@@ -432,11 +448,11 @@ void TstChamar::exitCodesAndMessages()
 
     s = rodar({ "--banco", semSenha.databaseName() },
         { { "VPS_FB_PASSWORD", opcoesPara(semSenha).senhaBanco } });
-    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.codigo == 1, qPrintable(Relato(s)));
     QVERIFY2(s.texto.contains("tabela SENHA não existe"), qPrintable(s.texto));
 
     s = rodar({ "--banco", semSenha.databaseName() }, { { "VPS_FB_PASSWORD", segredo } });
-    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.codigo == 1, qPrintable(Relato(s)));
     QVERIFY2(!s.texto.contains(segredo), qPrintable(s.texto));
     QVERIFY2(s.texto.contains(QString::fromUtf8("Usuário ou senha do banco de dados incorretos.")),
         qPrintable(s.texto));
