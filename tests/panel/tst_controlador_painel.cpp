@@ -158,7 +158,7 @@ void TstControladorPainel::desfecho()
     QTemporaryDir pastaRegistro;
     const QString arquivoRegistro = pastaRegistro.filePath(QStringLiteral("VornPainelSenha.log"));
     AbrirArquivoRegistro(arquivoRegistro);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     BancadaPainel& b = *m_bancada;
     VistaGravadaPainel& vista = b.vista;
     b.cadastro.recursos.bSemOperador = semOperador;
@@ -230,7 +230,7 @@ void TstControladorPainel::chamadaNova()
 {
     QFETCH(bool, semOperador);
     QFETCH(bool, somExiste);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     BancadaPainel& b = *m_bancada;
     const VistaGravadaPainel& vista = b.vista;
     const ObservadorGravado& observador = b.observador;
@@ -295,7 +295,7 @@ void TstControladorPainel::consultaInicial()
     QFETCH(bool, pollFalha);
     QFETCH(QList<Boxes::Kind>, caixas);
     QFETCH(int, atualizados);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     BancadaPainel& b = *m_bancada;
     const VistaGravadaPainel& vista = b.vista;
     b.Som(somExiste ? QStringLiteral("ding.wav") : QStringLiteral("nenhum.wav"), somExiste);
@@ -340,7 +340,7 @@ void TstControladorPainel::consultaInicial()
 // and the watchers hear each change.
 void TstControladorPainel::faixaSoQuandoMuda()
 {
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     BancadaPainel& b = *m_bancada;
     const VistaGravadaPainel& vista = b.vista;
     const ObservadorGravado& observador = b.observador;
@@ -379,7 +379,7 @@ void TstControladorPainel::destaqueSoDaChamadaNova_data()
 void TstControladorPainel::destaqueSoDaChamadaNova()
 {
     QFETCH(bool, ligado);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     BancadaPainel& b = *m_bancada;
     b.cadastro.recursos.bDestaque = ligado;
     b.cadastro.recursos.iDestaqueSegundos = 4;
@@ -395,7 +395,7 @@ void TstControladorPainel::destaqueSoDaChamadaNova()
 // The window's corners reach the gesture; a confirmed exit closes the window.
 void TstControladorPainel::gestoFechaAJanela()
 {
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     BancadaPainel& b = *m_bancada;
     ControladorPainel& controle = b.MontarControlador(origem);
     b.caixas.Responder(Resposta::Confirmar);

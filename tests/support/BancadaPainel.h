@@ -14,6 +14,7 @@
 #include "panel/Painel.h"
 #include "support/CaixasGravadas.h"
 #include "support/ObservadorGravado.h"
+#include "support/OrigemSimulada.h"
 #include "support/VistaGravada.h"
 
 #include <QDateTime>
@@ -69,6 +70,9 @@ public:
 
     ContextoInstalado contexto;
     CaixasGravadas caixas;
+    // A source for the panel that outlives it (one a test makes itself must outlive the
+    // panel too, or the test frees the panel first: Desmontar).
+    OrigemSimulada origem;
     CadastroPainel cadastro;
     ObservadorGravado observador;
     VistaGravadaPainel vista;
