@@ -31,6 +31,8 @@ public:
             eventos << e;
             if (aoAbrir)
                 aoAbrir(e);
+            if (!m_emOrdem.isEmpty())
+                return std::optional<Boxes::Answer>(int(m_emOrdem.takeFirst()));
             return std::optional<Boxes::Answer>(int(m_porTipo.value(e.kind, m_resposta)));
         };
     }
@@ -38,6 +40,8 @@ public:
     void Responder(Resposta r) { m_resposta = r; }
     // Boxes of that kind from now on.
     void Responder(Boxes::Kind tipo, Resposta r) { m_porTipo.insert(tipo, r); }
+    // The next boxes, one answer each in turn, before the answers above.
+    void ResponderEmOrdem(const QList<Resposta>& respostas) { m_emOrdem = respostas; }
 
     QList<Boxes::Kind> tipos() const
     {
@@ -68,4 +72,5 @@ public:
 private:
     Resposta m_resposta = Resposta::Ok;
     QHash<Boxes::Kind, Resposta> m_porTipo;
+    QList<Resposta> m_emOrdem;
 };
