@@ -54,6 +54,7 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
     m_anuncio->aoExibir = [this] { m_observador->ChamadaExibida(); };
     m_anuncio->aoDestacar = [this](int iSegundos) { m_vista.Destacar(iSegundos); };
     m_tmrVez = new QTimer(this);
+    m_tmrVez->setObjectName(QStringLiteral("tmrVez"));
     m_tmrVez->setSingleShot(true);
     connect(m_tmrVez, &QTimer::timeout, this, &ControladorPainel::VezDaFila);
 

@@ -1,6 +1,7 @@
 #include "support/BancadaPainel.h"
 
 #include "panel/CicloConsulta.h"
+#include "platform/MediaPlayer.h"
 #include "support/FakeMediaBackend.h"
 
 #include <QDir>
@@ -114,6 +115,21 @@ bool BancadaPainel::Consultar()
     const bool religado = t->isActive();
     t->stop();
     return religado;
+}
+
+QTimer* BancadaPainel::timerVez() const
+{
+    return controle().findChild<QTimer*>(QStringLiteral("tmrVez"));
+}
+
+void BancadaPainel::VezDaFila()
+{
+    QMetaObject::invokeMethod(timerVez(), "timeout", Qt::DirectConnection);
+}
+
+TMediaPlayer* BancadaPainel::player() const
+{
+    return controle().findChild<TMediaPlayer*>(QStringLiteral("Player"));
 }
 
 QStringList Textos(const TfrmPainelSenha& w)

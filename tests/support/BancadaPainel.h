@@ -24,6 +24,7 @@
 #include <memory>
 
 class QTimer;
+class TMediaPlayer;
 
 class BancadaPainel
 {
@@ -67,6 +68,12 @@ public:
     // the timer came on again; the timer is then switched off, so that only the test
     // polls.
     bool Consultar();
+    // The timer of a rush's next turn ([Recursos] UmaPorVez) fires once, as it would
+    // once the test moved the clock past the turn.
+    void VezDaFila();
+    QTimer* timerVez() const;
+    // The alert's player, as the program names it.
+    TMediaPlayer* player() const;
 
     ContextoInstalado contexto;
     CaixasGravadas caixas;
