@@ -16,9 +16,10 @@ namespace
 constexpr int kFolgaMs = 5000;
 } // namespace
 
-BancadaPainel::BancadaPainel(QSize tela)
+BancadaPainel::BancadaPainel(std::optional<QSize> tela)
 {
-    contexto->tamanhoTela = [tela] { return tela; };
+    if (tela)
+        contexto->tamanhoTela = [tela = *tela] { return tela; };
     caixas.Instalar();
     FakeMediaBackend::install();
 }

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class TMediaPlayer;
@@ -29,7 +30,8 @@ class TMediaPlayer;
 class BancadaPainel
 {
 public:
-    explicit BancadaPainel(QSize tela = QSize(1366, 768));
+    // `tela`: the screen size the panel is told (none: the platform's own screens).
+    explicit BancadaPainel(std::optional<QSize> tela = QSize(1366, 768));
     ~BancadaPainel();
     BancadaPainel(const BancadaPainel&) = delete;
     BancadaPainel& operator=(const BancadaPainel&) = delete;
