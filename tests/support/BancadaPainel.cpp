@@ -5,6 +5,7 @@
 #include "support/FakeMediaBackend.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -75,6 +76,22 @@ Painel& BancadaPainel::ExibirPainel(OrigemConsulta& origem)
     Desmontar();
     m_painel = TfrmPainelSenha::ExibirForm(origem, cadastro, &observador);
     return *m_painel;
+}
+
+void BancadaPainel::ExibirAteFechar(
+    OrigemConsulta& origem, const std::function<void(Painel&)>& aoExibir)
+{
+    Painel& painel = ExibirPainel(origem);
+    if (painel.janela.isVisible()) {
+        QEventLoop loop;
+        // Queued: the window is freed after its close event, as the program frees it.
+        QObject::connect(&painel.janela, &TfrmPainelSenha::Fechada, &loop, &QEventLoop::quit,
+            Qt::QueuedConnection);
+        if (aoExibir)
+            aoExibir(painel);
+        loop.exec();
+    }
+    Desmontar();
 }
 
 ControladorPainel& BancadaPainel::MontarControlador(OrigemConsulta& origem)

@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,9 @@ public:
     // The panel as the program starts it (TfrmPainelSenha::ExibirForm): its first poll
     // waited for, shown, its timer running. Errors of the start propagate.
     Painel& ExibirPainel(OrigemConsulta& origem);
+    // The same, then runs it until its window closes and frees it as the program does;
+    // `aoExibir` (when given) sees it once it shows. Errors of the start propagate.
+    void ExibirAteFechar(OrigemConsulta& origem, const std::function<void(Painel&)>& aoExibir = {});
     // The controller alone, drawing on `vista`.
     ControladorPainel& MontarControlador(OrigemConsulta& origem);
     void Desmontar();

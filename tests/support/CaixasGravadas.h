@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ public:
             eventos << e;
             if (aoAbrir)
                 aoAbrir(e);
+            if (m_reais.contains(e.kind))
+                return std::optional<Boxes::Answer>();
             if (!m_emOrdem.isEmpty())
                 return std::optional<Boxes::Answer>(int(m_emOrdem.takeFirst()));
             return std::optional<Boxes::Answer>(int(m_porTipo.value(e.kind, m_resposta)));
@@ -40,6 +43,8 @@ public:
     void Responder(Resposta r) { m_resposta = r; }
     // Boxes of that kind from now on.
     void Responder(Boxes::Kind tipo, Resposta r) { m_porTipo.insert(tipo, r); }
+    // Boxes of that kind from now on are the real windows (recorded all the same).
+    void Mostrar(Boxes::Kind tipo) { m_reais.insert(tipo); }
     // The next boxes, one answer each in turn, before the answers above.
     void ResponderEmOrdem(const QList<Resposta>& respostas) { m_emOrdem = respostas; }
 
@@ -63,6 +68,8 @@ public:
     const Boxes::Event& first() const { return eventos.first(); }
     const Boxes::Event& last() const { return eventos.last(); }
     void clear() { eventos.clear(); }
+    auto begin() const { return eventos.cbegin(); }
+    auto end() const { return eventos.cend(); }
 
     // What was opened, in order.
     QList<Boxes::Event> eventos;
@@ -73,4 +80,5 @@ private:
     Resposta m_resposta = Resposta::Ok;
     QHash<Boxes::Kind, Resposta> m_porTipo;
     QList<Resposta> m_emOrdem;
+    QSet<Boxes::Kind> m_reais;
 };
