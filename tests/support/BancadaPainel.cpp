@@ -114,13 +114,12 @@ ControladorPainel& BancadaPainel::controle() const
 
 QTimer* BancadaPainel::timer() const
 {
-    return controle().findChild<QTimer*>(QStringLiteral("tmrConsulta"));
+    return TimerDaConsulta(controle());
 }
 
 void BancadaPainel::Tique()
 {
-    // QTimer's timeout as the timer itself emits it
-    QMetaObject::invokeMethod(timer(), "timeout", Qt::DirectConnection);
+    TiqueDoTimer(controle());
 }
 
 bool BancadaPainel::Consultar()
@@ -148,6 +147,17 @@ void BancadaPainel::VezDaFila()
 TMediaPlayer* BancadaPainel::player() const
 {
     return controle().findChild<TMediaPlayer*>(QStringLiteral("Player"));
+}
+
+QTimer* TimerDaConsulta(const ControladorPainel& controle)
+{
+    return controle.findChild<QTimer*>(QStringLiteral("tmrConsulta"));
+}
+
+void TiqueDoTimer(const ControladorPainel& controle)
+{
+    // QTimer's timeout as the timer itself emits it
+    QMetaObject::invokeMethod(TimerDaConsulta(controle), "timeout", Qt::DirectConnection);
 }
 
 QStringList Textos(const TfrmPainelSenha& w)

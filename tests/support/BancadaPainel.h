@@ -97,5 +97,11 @@ private:
     std::unique_ptr<ControladorPainel> m_controle;
 };
 
+// The poll cycle's timer of a panel's controller, as the program runs it.
+QTimer* TimerDaConsulta(const ControladorPainel& controle);
+// That timer fires once: returns when its slot returned (an answer given later is still
+// under way then).
+void TiqueDoTimer(const ControladorPainel& controle);
+
 // The five slots' texts, the big number first.
 QStringList Textos(const TfrmPainelSenha& w);
