@@ -95,8 +95,8 @@ void TstCicloConsulta::prazoCancelaSoOProprioPedido()
     connect(&ciclo, &CicloConsulta::Consultou, this,
         [&desfechos](const DesfechoConsulta& d) { desfechos << d; });
     ciclo.Tique();
-    QVERIFY(ciclo.pendente());
-    QTRY_VERIFY(!ciclo.pendente());
+    QCOMPARE(origem.emCurso(), 1);
+    QTRY_COMPARE(origem.emCurso(), 0);
     QCOMPARE(desfechos.size(), 1);
     QCOMPARE(desfechos.last().tipo, DesfechoConsulta::Tipo::PrazoPassou);
     QCOMPARE(desfechos.last().falha, FalhaConsulta::PrazoEsgotado);
@@ -130,7 +130,7 @@ void TstCicloConsulta::falhaAoTratarNaoParaOCiclo()
         [](const DesfechoConsulta&) { throw std::runtime_error("falha ao mostrar"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ciclo.Tique());
     QVERIFY(ciclo.timer()->isActive());
-    QVERIFY(!ciclo.pendente());
+    QCOMPARE(origem.emCurso(), 0);
     ciclo.timer()->stop();
 }
 
