@@ -61,8 +61,7 @@ public:
     ControladorPainel& MontarControlador(OrigemConsulta& origem);
     void Desmontar();
 
-    Painel& painel() const { return *m_painel; }
-    TfrmPainelSenha& janela() const { return m_painel->janela; }
+    // The controller of what was built last.
     ControladorPainel& controle() const;
 
     // The poll cycle's timer, as the program runs it.

@@ -55,13 +55,6 @@ public:
             l << e.kind;
         return l;
     }
-    QStringList textos() const
-    {
-        QStringList l;
-        for (const Boxes::Event& e : eventos)
-            l << e.text;
-        return l;
-    }
     qsizetype size() const { return eventos.size(); }
     bool isEmpty() const { return eventos.isEmpty(); }
     const Boxes::Event& at(qsizetype i) const { return eventos.at(i); }
