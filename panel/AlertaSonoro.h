@@ -24,7 +24,6 @@ public:
     void setSom(const QString& s) { m_sAlerta = s; }
     // The registration's repeat count.
     void setQtdeCadastro(int32_t i) { m_iQtdeCadastro = i; }
-    int32_t qtde() const { return m_iQtde; }
     // Called at each problem of the sound (for the health figures).
     std::function<void()> aoProblema;
 

@@ -51,11 +51,9 @@ public:
     // The poll timer (kIntervaloMs, off at creation).
     QTimer* timer() const { return m_timer; }
     static constexpr int kIntervaloMs = 1000;
-    const QString& sql() const { return m_sSQL; }
     void setSql(const QString& s) { m_sSQL = s; }
     void setPrazo(int iMs);
     int prazo() const { return m_iPrazoMs; }
-    bool pendente() const { return m_bPendente; }
 
     // One tick: asks the source and returns. An answer given at once is handed over
     // here, a later one when it comes. A tick while a request is under way is skipped.

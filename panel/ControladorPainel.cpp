@@ -23,9 +23,8 @@
 #include <exception>
 
 ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
-    const CadastroPainel& cadastro, ObservadorPainel* observador, QObject* parent)
-    : QObject(parent)
-    , m_vista(vista)
+    const CadastroPainel& cadastro, ObservadorPainel* observador)
+    : m_vista(vista)
     , m_cadastro(cadastro)
     , m_observador(observador ? observador : &m_observadorNulo)
 {
@@ -54,6 +53,7 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
     m_anuncio->aoExibir = [this] { m_observador->ChamadaExibida(); };
     m_anuncio->aoDestacar = [this](int iSegundos) { m_vista.Destacar(iSegundos); };
     m_tmrVez = new QTimer(this);
+    m_tmrVez->setObjectName(QStringLiteral("tmrVez"));
     m_tmrVez->setSingleShot(true);
     connect(m_tmrVez, &QTimer::timeout, this, &ControladorPainel::VezDaFila);
 
@@ -65,9 +65,18 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
     if (!Empty(cadastro.sPNL_ALERTA))
         m_alerta->setSom(LocalizarSemCaixa(
             CaminhoMidiaSeguro(Env::exeDir(), QStringLiteral("Alerta"), cadastro.sPNL_ALERTA)));
-    setPrazoConsulta(cadastro.recursos.iPrazoServidorSegundos * 1000);
-    setRecursos(cadastro.recursos);
-    setSemOperador(cadastro.recursos.bSemOperador);
+    // ---- [Recursos]: the poll's deadline, who is there to answer, the announcement's
+    // voice and highlight, calls one at a time
+    const Recursos& r = cadastro.recursos;
+    const int iPrazoMs = r.iPrazoServidorSegundos * 1000;
+    m_ciclo->setPrazo(iPrazoMs);
+    m_vigia->setLimite(iPrazoMs + kFolgaVigiaMs);
+    m_bSemOperador = r.bSemOperador;
+    m_alerta->setSemOperador(r.bSemOperador);
+    m_gesto->setSemOperador(r.bSemOperador);
+    m_anuncio->setRecursos(r);
+    if (r.bUmaPorVez)
+        m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
 }
 
 ControladorPainel::~ControladorPainel() = default;
@@ -106,48 +115,6 @@ void ControladorPainel::JanelaFechada()
     m_gesto->Desarmar();
 }
 
-const QString& ControladorPainel::alerta() const
-{
-    return m_alerta->som();
-}
-
-void ControladorPainel::setAlerta(const QString& sCaminho)
-{
-    m_alerta->setSom(sCaminho);
-}
-
-int32_t ControladorPainel::qtdeAlerta() const
-{
-    return m_alerta->qtde();
-}
-
-bool ControladorPainel::saidaArmada() const
-{
-    return m_gesto->armado();
-}
-
-void ControladorPainel::setPrazoConsulta(int iMs)
-{
-    m_ciclo->setPrazo(iMs);
-    m_vigia->setLimite(iMs + kFolgaVigiaMs);
-}
-
-void ControladorPainel::setSemOperador(bool b)
-{
-    m_bSemOperador = b;
-    m_alerta->setSemOperador(b);
-    m_gesto->setSemOperador(b);
-}
-
-void ControladorPainel::setRecursos(const Recursos& r)
-{
-    m_anuncio->setRecursos(r);
-    if (r.bUmaPorVez)
-        m_fila = std::make_unique<FilaChamadas>(r.iSegundosPorChamada);
-    else
-        m_fila.reset();
-}
-
 bool ControladorPainel::AnuncioEmCurso() const
 {
     return m_player->Tocando() || m_anuncio->falando();
@@ -156,7 +123,6 @@ bool ControladorPainel::AnuncioEmCurso() const
 void ControladorPainel::Consultou(const DesfechoConsulta& desfecho)
 {
     m_observador->ConsultaTerminou(desfecho.msDuracao, desfecho.falha);
-    emit ConsultaTerminou(desfecho.msDuracao, desfecho.falha);
     m_bRespondeu = desfecho.respondeu();
     DecisaoCiclo decisao = DecisaoCiclo::Exibida;
     if (desfecho.tipo == DesfechoConsulta::Tipo::PrazoPassou)

@@ -29,7 +29,6 @@ class AnuncioChamada;
 class FilaChamadas;
 class GestoSaida;
 class QTimer;
-struct Recursos;
 class TMediaPlayer;
 class VigiaProgresso;
 
@@ -56,7 +55,7 @@ class ControladorPainel : public QObject
 public:
     // `observador` (none: nobody) hears the health figures and the cycle's decisions.
     ControladorPainel(VistaPainel& vista, OrigemConsulta& origem, const CadastroPainel& cadastro,
-        ObservadorPainel* observador = nullptr, QObject* parent = nullptr);
+        ObservadorPainel* observador = nullptr);
     ~ControladorPainel() override;
 
     // The start's first poll (CicloConsulta::TiqueEsperando): its report reaches the
@@ -72,36 +71,8 @@ public:
     // The window closed, by the gesture or otherwise.
     void JanelaFechada();
 
-    // ---- settings the registration gives; tests change them after the start
-    // Full path of the alert sound (empty: none).
-    const QString& alerta() const;
-    void setAlerta(const QString& sCaminho);
-    // How long a poll may take before the link is taken for lost (ms).
-    void setPrazoConsulta(int iMs);
-    // Polls and alerts never open a box: the strip and the log instead.
-    void setSemOperador(bool b);
-    bool semOperador() const { return m_bSemOperador; }
-    // The announcement's voice and highlight, and calls one at a time.
-    void setRecursos(const Recursos& r);
-
-    // ---- state
-    const CadastroPainel& cadastro() const { return m_cadastro; }
-    CicloConsulta* ciclo() const { return m_ciclo; }
+    // The announcement of a new call, which takes its speech engine once that is ready.
     AnuncioChamada* anuncio() const { return m_anuncio; }
-    FilaChamadas* fila() const { return m_fila.get(); }
-    // The alert's player.
-    TMediaPlayer* player() const { return m_player; }
-    int32_t ultimaChamada() const { return m_iUltimaChamada; }
-    int32_t qtdeAlerta() const;
-    bool saidaArmada() const;
-    // Shows the next call of a rush when its turn has come (called by its own timer;
-    // tests call it after moving their clock).
-    void VezDaFila();
-
-signals:
-    // Each poll as it ends: its length from the request to the answer or the
-    // deadline, and how it failed.
-    void ConsultaTerminou(qint64 iMsDuracao, FalhaConsulta falha);
 
 private:
     // A poll's outcome: shown, its decisions told, its report given.
@@ -117,6 +88,8 @@ private:
     void Decidir(DecisaoCiclo decisao, bool bChamadasAtuais);
     void MostrarFaixa(const QString& sTexto);
     void EsconderFaixa();
+    // Shows the next call of a rush when its turn has come (by its own timer).
+    void VezDaFila();
     // Starts the alert of a new call; the error when it failed with an operator.
     std::exception_ptr IniciarAlerta();
     bool AnuncioEmCurso() const;

@@ -13,7 +13,6 @@ public:
     void CantoEsquerdo() { m_bArmado = true; }
     void CantoDireito();
     void Desarmar() { m_bArmado = false; }
-    bool armado() const { return m_bArmado; }
     void setSemOperador(bool b) { m_bSemOperador = b; }
 
 signals:

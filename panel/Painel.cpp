@@ -35,7 +35,7 @@ TfrmPainelSenha& Preparada(TfrmPainelSenha& janela, const CadastroPainel& cadast
 } // namespace
 
 Painel::Painel(OrigemConsulta& origem, const CadastroPainel& cadastro, ObservadorPainel* observador)
-    : controle(Preparada(janela, cadastro), origem, cadastro, observador, &janela)
+    : controle(Preparada(janela, cadastro), origem, cadastro, observador)
 {
     QObject::connect(&janela, &TfrmPainelSenha::CantoEsquerdoClicado, &controle,
         &ControladorPainel::CantoEsquerdo);
@@ -49,12 +49,6 @@ Painel::Painel(OrigemConsulta& origem, const CadastroPainel& cadastro, Observado
         QObject::connect(&janela, &TfrmPainelSenha::Pintada, &janela,
             [observador] { observador->TelaPintada(); });
     }
-}
-
-void Painel::setRecursos(const Recursos& r)
-{
-    janela.setRecursos(r);
-    controle.setRecursos(r);
 }
 
 std::unique_ptr<Painel> TfrmPainelSenha::ExibirForm(OrigemConsulta& origem,

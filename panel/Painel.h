@@ -13,10 +13,7 @@ struct Painel {
     Painel(const Painel&) = delete;
     Painel& operator=(const Painel&) = delete;
 
-    // The optional features of [Recursos], for the window and the controller alike.
-    void setRecursos(const Recursos& r);
-
     TfrmPainelSenha janela;
-    // A child of the window, so that whoever holds the window finds it.
+    // Made after the window it draws on, and gone before it.
     ControladorPainel controle;
 };

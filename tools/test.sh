@@ -35,10 +35,10 @@ if [[ "${1:-}" != "--no-sanitize" ]]; then
   # race it must report (so that its suppressions cannot switch it off unnoticed).
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPS_WERROR=ON \
         -DVPS_TSAN=ON -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-  cmake --build build-tsan -j "$jobs" --target tst_trabalhador_banco tst_cliente_banco tst_panel_prazo tst_ibx tst_conexao_banco tsan_sentinela
+  cmake --build build-tsan -j "$jobs" --target tst_trabalhador_banco tst_cliente_banco tst_panel_prazo tst_panel_silencio tst_inicio_silencioso tst_ibx tst_conexao_banco tsan_sentinela
   export TSAN_OPTIONS="suppressions=$root/tools/tsan/qt.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0"
   (cd build-tsan && ctest --output-on-failure --timeout 900 \
-     -R '^(tst_trabalhador_banco|tst_cliente_banco|tst_panel_prazo|tst_ibx|tst_conexao_banco|tsan_sentinela)$')
+     -R '^(tst_trabalhador_banco|tst_cliente_banco|tst_panel_prazo|tst_panel_silencio|tst_inicio_silencioso|tst_ibx|tst_conexao_banco|tsan_sentinela)$')
 fi
 # the parsers of outside text under libFuzzer, each for $VPS_FUZZ_SECONDS (default 30)
 bash tools/fuzz.sh

@@ -13,6 +13,7 @@
 #include "panel/AparenciaPainel.h"
 #include "panel/LayoutPainel.h"
 #include "panel/Painel.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -56,11 +57,12 @@ int main(int argc, char** argv)
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         OrigemSimulada origem;
         origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-        Painel w(origem, {});
-        w.setRecursos(r);
+        CadastroPainel cadastro;
+        cadastro.recursos = r;
+        Painel w(origem, cadastro);
         w.janela.imgBackground()->setPicture(Fundo(QSize(1600, 900)));
-        w.controle.ciclo()->Tique();
-        w.controle.ciclo()->timer()->stop();
+        TiqueDoTimer(w.controle);
+        TimerDaConsulta(w.controle)->stop();
         w.janela.show();
         app.processEvents();
 
@@ -106,12 +108,12 @@ int main(int argc, char** argv)
                     kNomes[i % kNomes.size()] + QString::number(i));
                 QElapsedTimer t;
                 t.start();
-                w.controle.ciclo()->Tique();
+                TiqueDoTimer(w.controle);
                 novas.push_back(double(t.nsecsElapsed()) / 1e6);
                 t.restart();
-                w.controle.ciclo()->Tique(); // the same calls again: nothing to fit
+                TiqueDoTimer(w.controle); // the same calls again: nothing to fit
                 iguais.push_back(double(t.nsecsElapsed()) / 1e6);
-                w.controle.ciclo()->timer()->stop();
+                TimerDaConsulta(w.controle)->stop();
             }
             out << QStringLiteral("poll with a new call, 3840x2160, Ajustar=1: median %1 ms; "
                                   "same calls again: median %2 ms\n")
@@ -166,8 +168,8 @@ int main(int argc, char** argv)
         }
         if (!pastaFotos.isEmpty()) {
             origem.Mostrar(50, { "A-1234", "A-104", "1234567890", "318", "B-77" }, kNomes.front());
-            w.controle.ciclo()->Tique();
-            w.controle.ciclo()->timer()->stop();
+            TiqueDoTimer(w.controle);
+            TimerDaConsulta(w.controle)->stop();
             const QString arquivo = pastaFotos
                 + QStringLiteral("/panel-escala-%1x%2.png").arg(tela.width()).arg(tela.height());
             w.janela.grab().save(arquivo, "PNG");

@@ -12,6 +12,7 @@
 #include "dialogs/untAguardandoServidor.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
+#include "support/BancadaPainel.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 
@@ -72,10 +73,9 @@ int main(int argc, char** argv)
         OrigemSimulada origem; // the poll on this thread, as the worker runs it
         origem.gerar = [&conexao](const QString& s) { return LerConsulta(conexao.db, s); };
         Painel w(origem, cadastro);
-        w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
         w.janela.imgBackground()->setPicture(CarregarFundo(jpeg));
-        w.controle.ciclo()->Tique();
-        w.controle.ciclo()->timer()->stop();
+        TiqueDoTimer(w.controle);
+        TimerDaConsulta(w.controle)->stop();
         w.janela.show();
         app.processEvents();
 

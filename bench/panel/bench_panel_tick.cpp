@@ -6,6 +6,7 @@
 #include "app/TrabalhadorBanco.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
+#include "support/BancadaPainel.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 #include "support/TestEnv.h"
@@ -144,7 +145,6 @@ int main(int argc, char** argv)
     OrigemSimulada origem; // the poll on this thread, as the worker runs it
     origem.gerar = [&conexao](const QString& s) { return LerConsulta(conexao.db, s); };
     Painel w(origem, cadastro);
-    w.controle.ciclo()->setSql(sql);
     w.janela.show();
     app.processEvents();
 
@@ -154,9 +154,9 @@ int main(int argc, char** argv)
     // Warm both paths (connection, page cache) before measuring.
     for (int i = 0; i < 20; ++i) {
         nua.Executar(sql.toLocal8Bit());
-        w.controle.ciclo()->Tique();
+        TiqueDoTimer(w.controle);
     }
-    w.controle.ciclo()->timer()->stop();
+    TimerDaConsulta(w.controle)->stop();
 
     relogio.restart();
     int linhas = 0;
@@ -166,8 +166,8 @@ int main(int argc, char** argv)
 
     relogio.restart();
     for (int i = 0; i < n; ++i) {
-        w.controle.ciclo()->Tique();
-        w.controle.ciclo()->timer()->stop();
+        TiqueDoTimer(w.controle);
+        TimerDaConsulta(w.controle)->stop();
         app.processEvents(); // the display refresh the tick asked for
     }
     const double tickMs = double(relogio.nsecsElapsed()) / 1e6 / n;
@@ -179,11 +179,10 @@ int main(int argc, char** argv)
 
     // Memory: nothing may pile up from tick to tick.
     Painel m(origem, cadastro);
-    m.controle.ciclo()->setSql(sql);
     long rss100 = 0;
     for (int i = 1; i <= 10000; ++i) {
-        m.controle.ciclo()->Tique();
-        m.controle.ciclo()->timer()->stop();
+        TiqueDoTimer(m.controle);
+        TimerDaConsulta(m.controle)->stop();
         if (i % 50 == 0)
             app.processEvents();
         if (i == 100)

@@ -8,6 +8,7 @@
 #include "panel/AnuncioChamada.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -50,17 +51,16 @@ int main(int argc, char** argv)
         ContextoAtual().tamanhoTela = [tela] { return tela; };
         const QString medida = QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height());
         OrigemSimulada origem;
-        Painel w(origem, CadastroPainel {});
+        CadastroPainel cadastro;
+        cadastro.recursos.bDestaque = true;
+        Painel w(origem, cadastro);
         w.janela.imgBackground()->setPicture(CarregarFundo(jpeg));
-        Recursos r;
-        r.bDestaque = true;
-        w.controle.anuncio()->setRecursos(r);
         w.janela.show();
 
         // Accents above capitals and tails below the line.
         origem.resposta = Chamadas(5, QStringLiteral("Conceição Gregório"));
-        w.controle.ciclo()->Tique();
-        w.controle.ciclo()->timer()->stop();
+        TiqueDoTimer(w.controle);
+        TimerDaConsulta(w.controle)->stop();
         app.processEvents();
         const QString nomes = pasta + QStringLiteral("/panel-nomes-") + medida + ".png";
         w.janela.grab().save(nomes, "PNG");
@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         std::vector<LinhaSenha> linhas = Chamadas(6, QStringLiteral("JOÃO GUSTAVO")).linhas();
         linhas[0].senha = QStringLiteral("323");
         origem.resposta = ResultadoConsulta::Linhas(std::move(linhas));
-        w.controle.ciclo()->Tique();
-        w.controle.ciclo()->timer()->stop();
+        TiqueDoTimer(w.controle);
+        TimerDaConsulta(w.controle)->stop();
         app.processEvents();
         const QString destaque = pasta + QStringLiteral("/panel-destaque-") + medida + ".png";
         w.janela.grab().save(destaque, "PNG");

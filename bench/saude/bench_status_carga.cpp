@@ -9,6 +9,7 @@
 #include "common/Saude.h"
 #include "panel/Painel.h"
 #include "saude/ServidorStatus.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -87,9 +88,8 @@ int main(int argc, char** argv)
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
     Painel painel(origem, cadastro);
-    painel.controle.setSemOperador(true);
     painel.janela.show();
-    painel.controle.ciclo()->timer()->start();
+    TimerDaConsulta(painel.controle)->start();
 
     ServidorStatus servidor(SaudePainel());
     QString erro;

@@ -15,6 +15,7 @@
 #include "saude/CapturaTela.h"
 #include "saude/ClienteHttp.h"
 #include "saude/ServidorStatus.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -77,10 +78,8 @@ int main(int argc, char** argv)
     cadastro.recursos.bSemOperador = true;
     cadastro.recursos.bEscala = true;
     Painel painel(origem, cadastro);
-    painel.controle.setSemOperador(true);
-    painel.setRecursos(cadastro.recursos);
     painel.janela.show();
-    painel.controle.ciclo()->timer()->start();
+    TimerDaConsulta(painel.controle)->start();
     // The window painted into a picture as app/StatusPainel does it, timed where it runs
     // (the GUI thread).
     std::vector<double> pinturas;

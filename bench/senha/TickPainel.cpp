@@ -4,6 +4,7 @@
 #include "app/TrabalhadorBanco.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QApplication>
@@ -44,15 +45,14 @@ TickPainel::TickPainel(
     cadastro.sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     d->origem.gerar = [this](const QString& s) { return LerConsulta(d->conexao.db, s); };
     d->janela = std::make_unique<Painel>(d->origem, cadastro);
-    d->janela->controle.ciclo()->setSql(MontarSQLConsulta(loja, painel));
 }
 
 TickPainel::~TickPainel() = default;
 
 void TickPainel::Tick()
 {
-    d->janela->controle.ciclo()->Tique();
-    d->janela->controle.ciclo()->timer()->stop();
+    TiqueDoTimer(d->janela->controle);
+    TimerDaConsulta(d->janela->controle)->stop();
     QApplication::processEvents();
 }
 

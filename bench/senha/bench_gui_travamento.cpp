@@ -11,6 +11,7 @@
 #include "common/AtrasoLaco.h"
 #include "common/Contexto.h"
 #include "panel/Painel.h"
+#include "support/BancadaPainel.h"
 #include "support/FbFixture.h"
 #include "support/PainelBanco.h"
 #include "support/Retransmissor.h"
@@ -87,10 +88,8 @@ int main(int argc, char** argv)
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
     Painel w(origem, cadastro);
-    w.controle.setSemOperador(true);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
     w.janela.show();
-    w.controle.ciclo()->Tique();
+    TiqueDoTimer(w.controle);
     Esperar(2000);
 
     if (chamadaTela > 0) {

@@ -7,7 +7,7 @@
 #include "panel/Painel.h"
 #include "platform/Locutor.h"
 #include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QAudioDevice>
@@ -190,16 +190,16 @@ class TstPanelVoz : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_alerta;
-    std::optional<ContextoInstalado> m_contexto;
+    std::optional<BancadaPainel> m_bancada;
     OrigemSimulada m_origem; // its answer set before each tick
-    std::unique_ptr<Painel> m_painel;
+    Painel* m_painel = nullptr;
     Gravador* m_gravador = nullptr;
 
     // A panel that has polled once (no calls yet), its alert played twice per call.
     void CriarPainel(bool voz);
     void Tique()
     {
-        UmaConsulta(*m_painel); // ticks by hand
+        QVERIFY(m_bancada->Consultar()); // ticks by hand
     }
 
 private slots:
@@ -223,28 +223,26 @@ void TstPanelVoz::initTestCase()
 
 void TstPanelVoz::init()
 {
-    m_contexto.emplace();
-    PrepararContextoPainel(QSize(1366, 768), 1);
+    m_bancada.emplace();
+    m_bancada->contexto->backendAudio = nullptr; // the sound server
+    // the alert sound where the registration finds it
+    QVERIFY(QFile::copy(m_alerta, m_bancada->Som(QStringLiteral("alerta.wav"), false)));
     m_origem.resposta = {};
 }
 
 void TstPanelVoz::cleanup()
 {
-    m_painel.reset();
+    m_painel = nullptr;
+    m_bancada.reset();
     delete m_gravador;
     m_gravador = nullptr;
-    m_contexto.reset();
 }
 
 void TstPanelVoz::CriarPainel(bool voz)
 {
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = 2;
-    m_painel = std::make_unique<Painel>(m_origem, cadastro);
-    m_painel->controle.setAlerta(m_alerta);
-    Recursos r;
-    r.bVoz = voz;
-    m_painel->controle.anuncio()->setRecursos(r);
+    m_bancada->cadastro.iPNL_QTDEALERTA = 2;
+    m_bancada->cadastro.recursos.bVoz = voz;
+    m_painel = &m_bancada->MontarPainel(m_origem);
     if (voz)
         m_painel->controle.anuncio()->setLocutor(CriarLocutorDoSistema());
     Tique();

@@ -1,31 +1,20 @@
-// The poll cycle, the watchdog it feeds and the exit gesture, each without a window:
-// the outcomes the cycle hands over, the stand-in source, a clock the test moves.
-#include "common/Contexto.h"
-#include "dialogs/ZabrelForm.h"
-#include "dialogs/untConfirmar.h"
+// The poll cycle and the watchdog it feeds, each without a window: the outcomes the
+// cycle hands over, the stand-in source, a clock the test moves.
 #include "panel/CicloConsulta.h"
 #include "panel/ControladorPainel.h"
-#include "panel/GestoSaida.h"
 #include "panel/VigiaProgresso.h"
-#include "support/ContextoPainel.h"
-#include "support/ObservadorGravado.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
-#include "support/VistaGravada.h"
 
-#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <optional>
 #include <stdexcept>
 
-using namespace ModalResult;
-
 class TstCicloConsulta : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
-    QList<Boxes::Event> m_caixas;
-    int m_respostaCaixa = 1;
+    std::optional<BancadaPainel> m_bancada;
 
 private slots:
     void init();
@@ -37,24 +26,16 @@ private slots:
     void vigia_data();
     void vigia();
     void cicloParadoDeixaDeAlimentarOVigia();
-    void gestoSaida_data();
-    void gestoSaida();
 };
 
 void TstCicloConsulta::init()
 {
-    m_contexto.emplace();
-    m_caixas.clear();
-    m_respostaCaixa = 1;
-    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        m_caixas << e;
-        return Boxes::Answer(m_respostaCaixa);
-    };
+    m_bancada.emplace();
 }
 
 void TstCicloConsulta::cleanup()
 {
-    m_contexto.reset();
+    m_bancada.reset();
 }
 
 void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo_data()
@@ -70,27 +51,27 @@ void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo_data()
 void TstCicloConsulta::pedidoQueFalhaNaoParaOCiclo()
 {
     QFETCH(bool, semOperador);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.falharPedido = true;
-    VistaGravadaPainel vista;
-    ObservadorGravado observador;
-    CadastroPainel cadastro;
-    cadastro.recursos.bSemOperador = semOperador;
-    ControladorPainel controle(vista, origem, cadastro, &observador);
-    CicloConsulta& ciclo = *controle.ciclo();
-    ciclo.timer()->setInterval(10);
-    ciclo.timer()->start();
+    BancadaPainel& b = *m_bancada;
+    const VistaGravadaPainel& vista = b.vista;
+    const ObservadorGravado& observador = b.observador;
+    b.cadastro.recursos.bSemOperador = semOperador;
+    b.MontarControlador(origem);
+    QTimer& timer = *b.timer();
+    timer.setInterval(10);
+    timer.start();
 
     QTRY_VERIFY(origem.pedidos >= 3);
-    QVERIFY(!ciclo.pendente());
-    QVERIFY(ciclo.timer()->isActive());
+    QCOMPARE(origem.emCurso(), 0);
+    QVERIFY(timer.isActive());
     if (semOperador) {
-        QVERIFY(m_caixas.isEmpty());
+        QVERIFY(b.caixas.isEmpty());
         QVERIFY(vista.pedidos.last().startsWith(QStringLiteral("faixa ")));
     } else {
         // the error report's box, one per tick
-        QVERIFY(m_caixas.size() >= 2);
-        QVERIFY(m_caixas.last().text.contains(QStringLiteral("pedido recusado pela origem")));
+        QVERIFY(b.caixas.size() >= 2);
+        QVERIFY(b.caixas.last().text.contains(QStringLiteral("pedido recusado pela origem")));
     }
     QVERIFY(observador.decisoes.size() >= 3);
 
@@ -114,8 +95,8 @@ void TstCicloConsulta::prazoCancelaSoOProprioPedido()
     connect(&ciclo, &CicloConsulta::Consultou, this,
         [&desfechos](const DesfechoConsulta& d) { desfechos << d; });
     ciclo.Tique();
-    QVERIFY(ciclo.pendente());
-    QTRY_VERIFY(!ciclo.pendente());
+    QCOMPARE(origem.emCurso(), 1);
+    QTRY_COMPARE(origem.emCurso(), 0);
     QCOMPARE(desfechos.size(), 1);
     QCOMPARE(desfechos.last().tipo, DesfechoConsulta::Tipo::PrazoPassou);
     QCOMPARE(desfechos.last().falha, FalhaConsulta::PrazoEsgotado);
@@ -149,7 +130,7 @@ void TstCicloConsulta::falhaAoTratarNaoParaOCiclo()
         [](const DesfechoConsulta&) { throw std::runtime_error("falha ao mostrar"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ciclo.Tique());
     QVERIFY(ciclo.timer()->isActive());
-    QVERIFY(!ciclo.pendente());
+    QCOMPARE(origem.emCurso(), 0);
     ciclo.timer()->stop();
 }
 
@@ -223,59 +204,6 @@ void TstCicloConsulta::cicloParadoDeixaDeAlimentarOVigia()
     vigia.Verificar();
     QCOMPARE(vezes, antes);
     QVERIFY(vigia.parado());
-}
-
-void TstCicloConsulta::gestoSaida_data()
-{
-    // Clicks: "E" the top-left corner, "D" the top-right one, "F" the window closed.
-    QTest::addColumn<QString>("cliques");
-    QTest::addColumn<int>("resposta");
-    QTest::addColumn<bool>("semOperador");
-    QTest::addColumn<int>("perguntas");
-    QTest::addColumn<bool>("fechou");
-    QTest::addColumn<bool>("armado");
-    // Confirmed, the gesture stays armed until the window it closes disarms it.
-    QTest::newRow("left then right, yes") << "ED" << mrYes << false << 1 << true << true;
-    QTest::newRow("left then right, no") << "ED" << mrNo << false << 1 << false << false;
-    QTest::newRow("right alone") << "D" << mrYes << false << 0 << false << false;
-    QTest::newRow("left alone arms") << "E" << mrYes << false << 0 << false << true;
-    QTest::newRow("left twice, then right") << "EED" << mrYes << false << 1 << true << true;
-    QTest::newRow("refused, right again") << "EDD" << mrNo << false << 1 << false << false;
-    QTest::newRow("closing disarms") << "EFD" << mrYes << false << 0 << false << false;
-    QTest::newRow("without operator, yes") << "ED" << mrYes << true << 1 << true << true;
-    QTest::newRow("without operator, nobody answers")
-        << "ED" << mrCancel << true << 1 << false << false;
-}
-
-// The hidden exit: its question, what closes the panel, and what disarms it.
-void TstCicloConsulta::gestoSaida()
-{
-    QFETCH(QString, cliques);
-    QFETCH(int, resposta);
-    QFETCH(bool, semOperador);
-    QFETCH(int, perguntas);
-    QFETCH(bool, fechou);
-    QFETCH(bool, armado);
-    m_respostaCaixa = resposta;
-    GestoSaida gesto;
-    gesto.setSemOperador(semOperador);
-    QSignalSpy confirmada(&gesto, &GestoSaida::Confirmada);
-    for (const QChar c : cliques) {
-        if (c == QLatin1Char('E'))
-            gesto.CantoEsquerdo();
-        else if (c == QLatin1Char('D'))
-            gesto.CantoDireito();
-        else
-            gesto.Desarmar();
-    }
-    QCOMPARE(m_caixas.size(), perguntas);
-    for (const Boxes::Event& e : m_caixas) {
-        QCOMPARE(e.kind, Boxes::Kind::Confirmar);
-        QCOMPARE(e.text, QStringLiteral("Deseja fechar o painel de senha?"));
-        QCOMPARE(e.segundosLimite, semOperador ? kSegundosConfirmacaoSemOperador : 0);
-    }
-    QCOMPARE(confirmada.size(), fechou ? 1 : 0);
-    QCOMPARE(gesto.armado(), armado);
 }
 
 QTEST_MAIN(TstCicloConsulta)

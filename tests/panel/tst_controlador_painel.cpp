@@ -1,37 +1,25 @@
 // The panel's controller without a window: what each outcome of a poll and a new call
 // lead to, with and without an operator, and the exit gesture, over a recording view,
 // a stand-in poll source and a fake audio back end.
-#include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "common/Registro.h"
-#include "dialogs/ZabrelForm.h"
-#include "dialogs/untConfirmar.h"
 #include "panel/ControladorPainel.h"
-#include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/FakeMediaBackend.h"
-#include "support/ObservadorGravado.h"
 #include "support/OrigemSimulada.h"
 #include "support/TestEnv.h"
-#include "support/VistaGravada.h"
 
-#include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <optional>
 
 class TstControladorPainel : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
-    QList<Boxes::Event> m_caixas;
-    int m_respostaCaixa = 1;
-    QTemporaryDir m_dir;
-    QString m_som;
+    std::optional<BancadaPainel> m_bancada;
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void desfecho_data();
@@ -46,28 +34,15 @@ private slots:
     void gestoFechaAJanela();
 };
 
-void TstControladorPainel::initTestCase()
-{
-    m_som = m_dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(m_som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
-
 void TstControladorPainel::init()
 {
-    m_contexto.emplace();
-    m_caixas.clear();
-    m_respostaCaixa = 1;
-    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        m_caixas << e;
-        return m_respostaCaixa;
-    };
-    FakeMediaBackend::install();
+    m_bancada.emplace();
+    m_bancada->cadastro.iPNL_QTDEALERTA = 2;
 }
 
 void TstControladorPainel::cleanup()
 {
-    m_contexto.reset();
+    m_bancada.reset();
 }
 
 namespace
@@ -183,22 +158,19 @@ void TstControladorPainel::desfecho()
     QTemporaryDir pastaRegistro;
     const QString arquivoRegistro = pastaRegistro.filePath(QStringLiteral("VornPainelSenha.log"));
     AbrirArquivoRegistro(arquivoRegistro);
-    OrigemSimulada origem;
-    VistaGravadaPainel vista;
-    ObservadorGravado observador;
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = 2;
-    cadastro.recursos.bSemOperador = semOperador;
-    ControladorPainel controle(vista, origem, cadastro, &observador);
-    controle.setAlerta(
-        caso == QLatin1String("alerta") ? m_dir.filePath(QStringLiteral("nenhum.wav")) : m_som);
-    ContextoAtual().respostaCaixa
-        = [&vista](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
+    OrigemSimulada& origem = m_bancada->origem;
+    BancadaPainel& b = *m_bancada;
+    VistaGravadaPainel& vista = b.vista;
+    b.cadastro.recursos.bSemOperador = semOperador;
+    b.Som(
+        caso == QLatin1String("alerta") ? QStringLiteral("nenhum.wav") : QStringLiteral("ding.wav"),
+        caso != QLatin1String("alerta"));
+    b.MontarControlador(origem);
+    b.caixas.aoAbrir = [&vista](const Boxes::Event& e) {
         const QString tipo = e.kind == Boxes::Kind::Plain ? QStringLiteral("Plain")
             : e.kind == Boxes::Kind::Error                ? QStringLiteral("Error")
                                                           : QStringLiteral("?");
         vista.pedidos << QStringLiteral("caixa %1: %2").arg(tipo, e.text);
-        return 1;
     };
     if (caso == QLatin1String("recusa"))
         origem.Falhar(FalhaConsulta::ErroBanco, -902, QStringLiteral("sem servidor"));
@@ -215,11 +187,8 @@ void TstControladorPainel::desfecho()
                 EConvertError(QStringLiteral("'3000000000' is not a valid integer value"))) } });
     else
         origem.Mostrar(7, { "15", "14" }, QStringLiteral("ANA"));
-    QSignalSpy terminou(&controle, &ControladorPainel::ConsultaTerminou);
 
-    controle.ciclo()->Tique();
-    QVERIFY(controle.ciclo()->timer()->isActive()); // on again once it was all shown
-    controle.ciclo()->timer()->stop();
+    QVERIFY(b.Consultar()); // the timer on again once it was all shown
     FecharArquivoRegistro();
 
     QTEST(vista.pedidos, "mostrado");
@@ -232,12 +201,12 @@ void TstControladorPainel::desfecho()
             QCOMPARE(linhas[i], registro[i]);
     }
     QStringList decisoes;
-    for (const auto& [d, bAtuais] : std::as_const(observador.decisoes))
+    for (const auto& [d, bAtuais] : std::as_const(b.observador.decisoes))
         decisoes << NomeDecisao(d)
                 + (bAtuais ? QStringLiteral(" atuais") : QStringLiteral(" antigas"));
     QTEST(decisoes, "decisoes");
-    QCOMPARE(terminou.size(), 1);
-    QTEST(int(terminou.first().at(1).value<FalhaConsulta>()), "falha");
+    QCOMPARE(b.observador.consultas.size(), 1);
+    QTEST(int(b.observador.consultas.first()), "falha");
 }
 
 void TstControladorPainel::chamadaNova_data()
@@ -247,65 +216,61 @@ void TstControladorPainel::chamadaNova_data()
     QTest::addColumn<bool>("relatado"); // the error report's box follows the big number
     QTest::addColumn<int>("atualizados"); // slots the window is told to update
     QTest::addColumn<bool>("tocou");
-    QTest::addColumn<int>("ultimaChamada");
-    QTest::newRow("with operator, the alert plays") << false << true << false << 5 << true << 7;
+    QTest::newRow("with operator, the alert plays") << false << true << false << 5 << true;
     // The big number shows, the rest of the row keeps what it had, the error report
     // follows.
-    QTest::newRow("with operator, the alert cannot start")
-        << false << false << true << 1 << false << 7;
-    QTest::newRow("without operator, the alert plays") << true << true << false << 5 << true << 7;
+    QTest::newRow("with operator, the alert cannot start") << false << false << true << 1 << false;
+    QTest::newRow("without operator, the alert plays") << true << true << false << 5 << true;
     // Nobody to tell: the log has it, the panel goes on as if it had played.
     QTest::newRow("without operator, the alert cannot start")
-        << true << false << false << 5 << false << 7;
+        << true << false << false << 5 << false;
 }
 
 void TstControladorPainel::chamadaNova()
 {
     QFETCH(bool, semOperador);
     QFETCH(bool, somExiste);
-    OrigemSimulada origem;
-    VistaGravadaPainel vista;
-    ObservadorGravado observador;
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = 2;
-    cadastro.recursos.bSemOperador = semOperador;
-    ControladorPainel controle(vista, origem, cadastro, &observador);
-    controle.setAlerta(somExiste ? m_som : m_dir.filePath(QStringLiteral("nenhum.wav")));
+    OrigemSimulada& origem = m_bancada->origem;
+    BancadaPainel& b = *m_bancada;
+    const VistaGravadaPainel& vista = b.vista;
+    const ObservadorGravado& observador = b.observador;
+    b.cadastro.recursos.bSemOperador = semOperador;
+    b.Som(somExiste ? QStringLiteral("ding.wav") : QStringLiteral("nenhum.wav"), somExiste);
+    b.MontarControlador(origem);
 
     origem.Mostrar(7, { "15", "14", "13" }, QStringLiteral("ANA"));
-    controle.ciclo()->Tique();
-    controle.ciclo()->timer()->stop();
+    QVERIFY(b.Consultar());
     QFETCH(bool, relatado);
-    QCOMPARE(m_caixas.size(), relatado ? 1 : 0);
+    QCOMPARE(b.caixas.size(), relatado ? 1 : 0);
     if (relatado) {
-        QCOMPARE(m_caixas.first().kind, Boxes::Kind::Error);
-        QCOMPARE(m_caixas.first().text, FakeMediaBackend::missingFileText());
+        QCOMPARE(b.caixas.first().kind, Boxes::Kind::Error);
+        QCOMPARE(b.caixas.first().text, FakeMediaBackend::missingFileText());
     }
     QFETCH(int, atualizados);
     QCOMPARE(vista.pedidos, QStringList { QStringLiteral("chamadas %1 15").arg(atualizados) });
     QCOMPARE(vista.ultimo.seqExibida, std::optional<qint64>(7));
     QCOMPARE(vista.ultimo.plano.textos[1], QStringLiteral("14"));
     QTEST(FakeMediaBackend::last()->isPlaying(), "tocou");
-    QTEST(controle.ultimaChamada(), "ultimaChamada");
     QCOMPARE(observador.problemasAlerta > 0, !somExiste);
     QCOMPARE(observador.chamadasExibidas, 0); // the call already there at start
-    m_caixas.clear();
+    b.caixas.clear();
 
-    // The same call again: shown, not announced, no second alert.
+    // The same call again (7 is the last one called, whether its alert played or not):
+    // shown, not announced, no second alert.
     FakeMediaBackend::last()->clearCalls();
-    controle.ciclo()->Tique();
-    controle.ciclo()->timer()->stop();
+    QVERIFY(b.Consultar());
     QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas 5 15"));
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
     QCOMPARE(observador.chamadasExibidas, 0);
+    QVERIFY(b.caixas.isEmpty());
 
     // A newer call is announced.
     origem.Mostrar(8, { "16", "15", "14", "13" }, QStringLiteral("BIA"));
-    controle.ciclo()->Tique();
-    controle.ciclo()->timer()->stop();
+    QVERIFY(b.Consultar());
     QCOMPARE(vista.ultimo.plano.textos[0], QStringLiteral("16"));
     QCOMPARE(observador.chamadasExibidas, 1);
-    QCOMPARE(m_caixas.size(), relatado ? 1 : 0);
+    QCOMPARE(b.caixas.size(), relatado ? 1 : 0);
+    QCOMPARE(FakeMediaBackend::last()->playCount(), somExiste ? 1 : 0);
 }
 
 void TstControladorPainel::consultaInicial_data()
@@ -330,13 +295,11 @@ void TstControladorPainel::consultaInicial()
     QFETCH(bool, pollFalha);
     QFETCH(QList<Boxes::Kind>, caixas);
     QFETCH(int, atualizados);
-    OrigemSimulada origem;
-    VistaGravadaPainel vista;
-    ObservadorGravado observador;
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = 2;
-    ControladorPainel controle(vista, origem, cadastro, &observador);
-    controle.setAlerta(somExiste ? m_som : m_dir.filePath(QStringLiteral("nenhum.wav")));
+    OrigemSimulada& origem = m_bancada->origem;
+    BancadaPainel& b = *m_bancada;
+    const VistaGravadaPainel& vista = b.vista;
+    b.Som(somExiste ? QStringLiteral("ding.wav") : QStringLiteral("nenhum.wav"), somExiste);
+    ControladorPainel& controle = b.MontarControlador(origem);
     origem.Mostrar(7, { "15", "14", "13" }, QStringLiteral("ANA"));
     if (pollFalha)
         origem.Falhar(FalhaConsulta::ErroBanco, -902, QStringLiteral("sem servidor"));
@@ -348,58 +311,55 @@ void TstControladorPainel::consultaInicial()
         levantou = true;
     }
     QTEST(levantou, "levanta");
-    QList<Boxes::Kind> tipos;
-    for (const Boxes::Event& e : std::as_const(m_caixas))
-        tipos << e.kind;
-    QCOMPARE(tipos, caixas);
+    QCOMPARE(b.caixas.tipos(), caixas);
     if (!somExiste && !pollFalha)
-        QCOMPARE(m_caixas.first().text, FakeMediaBackend::missingFileText());
+        QCOMPARE(b.caixas.first().text, FakeMediaBackend::missingFileText());
     if (pollFalha)
         return;
     QCOMPARE(vista.pedidos, QStringList { QStringLiteral("chamadas %1 15").arg(atualizados) });
-    QCOMPARE(controle.ultimaChamada(), 7);
-    QCOMPARE(observador.problemasAlerta > 0, !somExiste);
+    QCOMPARE(b.observador.problemasAlerta > 0, !somExiste);
 
-    // The panel goes on: the same call again, no new box; a newer call's alert failure
-    // is reported in its box again, after the big number.
-    m_caixas.clear();
-    controle.ciclo()->Tique();
+    // The panel goes on: the same call again (7, the last one called), no new box, no
+    // alert; a newer call's alert failure is reported in its box again, after the big
+    // number.
+    b.caixas.clear();
+    FakeMediaBackend::last()->clearCalls();
+    QVERIFY(b.Consultar());
     QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas 5 15"));
-    QVERIFY(m_caixas.isEmpty());
+    QVERIFY(b.caixas.isEmpty());
+    QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
     origem.Mostrar(8, { "16", "15", "14", "13" }, QStringLiteral("BIA"));
-    controle.ciclo()->Tique();
-    controle.ciclo()->timer()->stop();
+    QVERIFY(b.Consultar());
     QCOMPARE(vista.pedidos.last(), QStringLiteral("chamadas %1 16").arg(somExiste ? 5 : 1));
-    QCOMPARE(m_caixas.size(), somExiste ? 0 : 1);
+    QCOMPARE(b.caixas.size(), somExiste ? 0 : 1);
     if (!somExiste)
-        QCOMPARE(m_caixas.first().kind, Boxes::Kind::Error);
+        QCOMPARE(b.caixas.first().kind, Boxes::Kind::Error);
 }
 
 // Without an operator a failed poll shows the strip once; the next answer hides it
 // and the watchers hear each change.
 void TstControladorPainel::faixaSoQuandoMuda()
 {
-    OrigemSimulada origem;
-    VistaGravadaPainel vista;
-    ObservadorGravado observador;
-    CadastroPainel cadastro;
-    cadastro.recursos.bSemOperador = true;
-    ControladorPainel controle(vista, origem, cadastro, &observador);
+    OrigemSimulada& origem = m_bancada->origem;
+    BancadaPainel& b = *m_bancada;
+    const VistaGravadaPainel& vista = b.vista;
+    const ObservadorGravado& observador = b.observador;
+    b.cadastro.recursos.bSemOperador = true;
+    b.MontarControlador(origem);
     origem.Mostrar(3, { "9" });
-    controle.ciclo()->Tique();
+    QVERIFY(b.Consultar());
     origem.Falhar(FalhaConsulta::LinkPerdido);
-    controle.ciclo()->Tique();
+    QVERIFY(b.Consultar());
     origem.Mostrar(4, { "10", "9" });
-    controle.ciclo()->Tique();
-    controle.ciclo()->Tique();
-    controle.ciclo()->timer()->stop();
+    QVERIFY(b.Consultar());
+    QVERIFY(b.Consultar());
     QCOMPARE(vista.pedidos.size(), 5);
     QVERIFY(vista.pedidos[1].startsWith(QStringLiteral("faixa ")));
     QCOMPARE(vista.pedidos[2], QStringLiteral("sem faixa"));
     QCOMPARE(vista.pedidos[3], QStringLiteral("chamadas 5 10"));
     QCOMPARE(observador.faixas.size(), 2);
     QCOMPARE(observador.faixas.last(), QStringLiteral("-"));
-    QVERIFY(m_caixas.isEmpty());
+    QVERIFY(b.caixas.isEmpty());
 }
 
 void TstControladorPainel::destaqueSoDaChamadaNova_data()
@@ -419,37 +379,41 @@ void TstControladorPainel::destaqueSoDaChamadaNova_data()
 void TstControladorPainel::destaqueSoDaChamadaNova()
 {
     QFETCH(bool, ligado);
-    OrigemSimulada origem;
-    VistaGravadaPainel vista;
-    CadastroPainel cadastro;
-    cadastro.recursos.bDestaque = ligado;
-    cadastro.recursos.iDestaqueSegundos = 4;
-    ControladorPainel controle(vista, origem, cadastro);
+    OrigemSimulada& origem = m_bancada->origem;
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.bDestaque = ligado;
+    b.cadastro.recursos.iDestaqueSegundos = 4;
+    b.MontarControlador(origem);
     origem.Mostrar(3, { "9" });
-    controle.ciclo()->Tique();
+    QVERIFY(b.Consultar());
     origem.Mostrar(4, { "10", "9" });
-    controle.ciclo()->Tique();
-    controle.ciclo()->Tique();
-    controle.ciclo()->timer()->stop();
-    QTEST(vista.pedidos, "pedidos");
+    QVERIFY(b.Consultar());
+    QVERIFY(b.Consultar());
+    QTEST(b.vista.pedidos, "pedidos");
 }
 
 // The window's corners reach the gesture; a confirmed exit closes the window.
 void TstControladorPainel::gestoFechaAJanela()
 {
-    OrigemSimulada origem;
-    VistaGravadaPainel vista;
-    ControladorPainel controle(vista, origem, CadastroPainel {});
-    m_respostaCaixa = ModalResult::mrYes;
+    OrigemSimulada& origem = m_bancada->origem;
+    BancadaPainel& b = *m_bancada;
+    ControladorPainel& controle = b.MontarControlador(origem);
+    b.caixas.Responder(Resposta::Confirmar);
     controle.CantoDireito();
-    QVERIFY(m_caixas.isEmpty());
+    QVERIFY(b.caixas.isEmpty());
     controle.CantoEsquerdo();
-    QVERIFY(controle.saidaArmada());
     controle.CantoDireito();
-    QCOMPARE(m_caixas.size(), 1);
-    QCOMPARE(vista.pedidos, QStringList { QStringLiteral("fechar") });
+    QCOMPARE(b.caixas.tipos(), QList { Boxes::Kind::Confirmar });
+    QCOMPARE(b.vista.pedidos, QStringList { QStringLiteral("fechar") });
+    // A window that closes leaves the gesture unarmed: the right corner alone then asks
+    // nothing.
+    controle.CantoEsquerdo();
     controle.JanelaFechada();
-    QVERIFY(!controle.saidaArmada());
+    controle.CantoDireito();
+    QCOMPARE(b.caixas.size(), 1);
+    controle.CantoEsquerdo();
+    controle.CantoDireito();
+    QCOMPARE(b.caixas.size(), 2);
 }
 
 QTEST_MAIN(TstControladorPainel)

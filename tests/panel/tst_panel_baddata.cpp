@@ -9,6 +9,7 @@
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/DecisaoConsulta.h"
 #include "panel/Painel.h"
+#include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/OrigemSimulada.h"
 #include "support/PainelBanco.h"
@@ -35,9 +36,6 @@ QString Controle(int c)
 class TstPanelBadData : public QObject, private PainelBanco::Banco
 {
     Q_OBJECT
-    // whatever a test changes in the context goes back when it ends
-    std::optional<ContextoInstalado> m_contexto { std::in_place };
-
 private slots:
     void init();
     void cleanup();
@@ -56,8 +54,7 @@ void TstPanelBadData::init()
 
 void TstPanelBadData::cleanup()
 {
-    m_contexto.emplace();
-    DesfazerBanco();
+    DesfazerBanco(); // the context goes back with the bench
 }
 
 // Each row is inserted as SQL expressions, so that bytes no literal can carry get in.
@@ -104,17 +101,17 @@ void TstPanelBadData::chamadaEstranha()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '7', 'ANA')"));
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 2, %1, %2)").arg(senhaSql, infSql));
 
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    Painel& w = MontarPainel();
     w.janela.resize(1366, 768);
     w.janela.show();
-    w.controle.ciclo()->TiqueEsperando();
+    w.controle.ConsultaInicial();
 
-    QVERIFY2(caixas.isEmpty(), caixas.isEmpty() ? "" : qPrintable(caixas.first().text));
+    QVERIFY2(bancada->caixas.isEmpty(),
+        bancada->caixas.isEmpty() ? "" : qPrintable(bancada->caixas.first().text));
     QCOMPARE(w.janela.lblSenha1()->text(), senha);
     QCOMPARE(w.janela.lblInfAdicional()->text(), inf);
     QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("7"));
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    QVERIFY(bancada->timer()->isActive());
     QCOMPARE(w.janela.size(), QSize(1366, 768));
 
     // The big number is sized to its text and centred with its arrow; the name keeps
@@ -137,10 +134,10 @@ void TstPanelBadData::chamadaEstranha()
 
     // and the next call replaces it as usual
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3, '8', 'BIA')"));
-    w.controle.ciclo()->TiqueEsperando();
+    QVERIFY(bancada->Consultar());
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(w.janela.lblSenha2()->text(), senha);
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->caixas.isEmpty());
 }
 
 // The registration row names media by name: names inside the media folders (also in
@@ -179,25 +176,33 @@ void TstPanelBadData::cadastroEstranho()
              dir.filePath(QStringLiteral("inst/segredo.png")),
              zabrelWin + QStringLiteral("/PainelSenha/Imagem/loja1/fundo.png") })
         QVERIFY(azul.save(p));
+    // a sound wherever a name could lead, so that the one opened tells the path used
+    for (const QString& p : { dir.filePath(QStringLiteral("segredo.wav")),
+             dir.filePath(QStringLiteral("inst/segredo.wav")),
+             zabrelWin + QStringLiteral("/PainelSenha/Alerta/loja1/ding.wav") }) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     ContextoAtual().caminhoExecutavel
         = [zabrelWin] { return zabrelWin + QStringLiteral("/VornPainelSenha"); };
     md->sPNL_IMAGEM = imagem;
     md->sPNL_ALERTA = alerta;
-    md->iPNL_QTDEALERTA = 0; // the path is what counts here, not the sound
+    md->iPNL_QTDEALERTA = 1; // the first call's alert opens the sound the path names
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '5', 'ANA')"));
 
     bool visto = false, fundo = false;
     QString caminhoAlerta;
-    const auto sonda = PainelBanco::AoExibir([&](TfrmPainelSenha& w) {
+    bancada->cadastro = CadastroDe(*md);
+    bancada->ExibirAteFechar(*origem, [&](Painel& p) {
         visto = true;
-        fundo = !w.imgBackground()->isEmpty();
-        caminhoAlerta = PainelBanco::ControleDe(&w)->alerta();
-        w.close();
+        fundo = !p.janela.imgBackground()->isEmpty();
+        if (FakeMediaBackend* fake = FakeMediaBackend::last())
+            caminhoAlerta = fake->currentFile();
+        p.janela.close();
     });
-    PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
 
     QVERIFY(visto);
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->caixas.isEmpty());
     if (usados) {
         QVERIFY(fundo);
         QVERIFY(caminhoAlerta.startsWith(zabrelWin + QStringLiteral("/PainelSenha/Alerta/")));
@@ -217,7 +222,8 @@ void TstPanelBadData::corDe200Caracteres()
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 1, '5', 'ANA')"));
     QString erro;
     try {
-        PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
+        bancada->cadastro = CadastroDe(*md);
+        bancada->ExibirAteFechar(*origem);
     } catch (const EConvertError& e) {
         erro = e.Message();
     }

@@ -6,7 +6,7 @@
 #include "panel/Destaque.h"
 #include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
@@ -48,11 +48,8 @@ QColor CantoDoRotulo(TfrmPainelSenha& w, QLabel* l)
 class TstPanelChamadaNova : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
-    QTemporaryDir m_dir;
-    QString m_som;
+    std::optional<BancadaPainel> m_bancada;
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void falaAposOAlerta_data();
@@ -62,23 +59,14 @@ private slots:
     void destaque();
 };
 
-void TstPanelChamadaNova::initTestCase()
-{
-    m_som = m_dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(m_som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
-
 void TstPanelChamadaNova::init()
 {
-    m_contexto.emplace();
-    PrepararContextoPainel(QSize(1366, 768), 1);
-    FakeMediaBackend::install();
+    m_bancada.emplace();
 }
 
 void TstPanelChamadaNova::cleanup()
 {
-    m_contexto.reset();
+    m_bancada.reset();
 }
 
 void TstPanelChamadaNova::falaAposOAlerta_data()
@@ -107,24 +95,22 @@ void TstPanelChamadaNova::falaAposOAlerta()
     QFETCH(int, qtdeAlerta);
     QFETCH(QString, nome);
     QFETCH(QString, frase);
-    OrigemSimulada origem;
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = qtdeAlerta;
-    Painel w(origem, cadastro);
+    BancadaPainel& b = *m_bancada;
+    OrigemSimulada& origem = b.origem;
+    b.cadastro.iPNL_QTDEALERTA = qtdeAlerta;
     if (comAlerta)
-        w.controle.setAlerta(m_som);
-    Recursos r;
-    r.bVoz = voz;
-    w.controle.anuncio()->setRecursos(r);
+        b.Som();
+    b.cadastro.recursos.bVoz = voz;
+    Painel& w = b.MontarPainel(origem);
     auto* locutor = new FakeLocutor;
     w.controle.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
 
     // The call already there at start is not spoken (its alert sounds as always).
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
-    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(b.player(), &TMediaPlayer::Notify);
     for (int i = 0; fake->isPlaying() && i < qtdeAlerta; ++i) {
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i + 1);
@@ -134,7 +120,7 @@ void TstPanelChamadaNova::falaAposOAlerta()
     origem.Mostrar(11, { "42", "41" }, nome);
     fake->clearCalls();
     avisos.clear();
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     const bool tocou = fake->playCount() > 0;
     QCOMPARE(tocou, comAlerta && qtdeAlerta > 0);
     // Silent while the alert sequence runs; the sentence once its last play ended.
@@ -146,28 +132,26 @@ void TstPanelChamadaNova::falaAposOAlerta()
     QCOMPARE(locutor->falas(), frase.isEmpty() ? QStringList() : QStringList { frase });
 
     // The same call on later polls is not spoken again.
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     QCOMPARE(locutor->falas().size(), frase.isEmpty() ? 0 : 1);
 }
 
 void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
 {
-    OrigemSimulada origem;
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = 2;
-    Painel w(origem, cadastro);
-    w.controle.setAlerta(m_som);
-    Recursos r;
-    r.bVoz = true;
-    w.controle.anuncio()->setRecursos(r);
+    BancadaPainel& b = *m_bancada;
+    OrigemSimulada& origem = b.origem;
+    b.cadastro.iPNL_QTDEALERTA = 2;
+    b.Som();
+    b.cadastro.recursos.bVoz = true;
+    Painel& w = b.MontarPainel(origem);
     auto* locutor = new FakeLocutor;
     w.controle.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
     origem.Mostrar(1, {});
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
 
-    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(b.player(), &TMediaPlayer::Notify);
     origem.Mostrar(5, { "50" }, QStringLiteral("ANA"));
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 1);
@@ -180,17 +164,17 @@ void TstPanelChamadaNova::chamadaMaisNovaCortaAFala()
     // alert starts over; its own sentence waits for that alert.
     origem.Mostrar(6, { "51", "50" }, QStringLiteral("BIA"));
     fake->clearCalls();
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     QVERIFY(!locutor->falando());
     QCOMPARE(locutor->interrupcoes(), 1);
     QCOMPARE(fake->playCount(), 1);
 
     // A call arriving during the alert of another cuts the waiting sentence too.
     origem.Mostrar(7, { "52", "51", "50" }, QStringLiteral("CAIO"));
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     // The cut playback's notification is not the end of the new sequence.
     QTRY_COMPARE(avisos.count(), 3);
-    QCOMPARE(w.controle.player()->NotifyValue(), TMPNotifyValues::nvAborted);
+    QCOMPARE(b.player()->NotifyValue(), TMPNotifyValues::nvAborted);
     QCOMPARE(locutor->falas().size(), 1);
     while (fake->isPlaying()) {
         const int antes = int(avisos.count());
@@ -216,29 +200,27 @@ void TstPanelChamadaNova::destaque()
     QFETCH(bool, ligado);
     QFETCH(int, segundos);
     QFETCH(QString, cor);
-    QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
-    ContextoAtual().agora = [&agora] { return agora; };
-    OrigemSimulada origem;
-    Painel w(origem, CadastroPainel {});
-    w.janela.AplicarCorFonte(cor);
-    Recursos r;
-    r.bDestaque = ligado;
-    r.iDestaqueSegundos = segundos;
-    w.setRecursos(r);
+    BancadaPainel& b = *m_bancada;
+    b.FixarRelogio(QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
+    OrigemSimulada& origem = b.origem;
+    b.cadastro.sPNL_CORFONTETEXTO = cor;
+    b.cadastro.recursos.bDestaque = ligado;
+    b.cadastro.recursos.iDestaqueSegundos = segundos;
+    Painel& w = b.MontarPainel(origem);
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
 
     // The clock stands still unless the test moves it: a highlight that is on shows
     // inverted at once, and stays so until the clock moves on.
     origem.Mostrar(10, { "41" }, QStringLiteral("BIA"));
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     const QColor texto = w.janela.lblSenha1()->palette().color(QPalette::WindowText);
     const QColor fundoNumero = CantoDoRotulo(w.janela, w.janela.lblSenha1());
     const QColor fundoNome = CantoDoRotulo(w.janela, w.janela.lblInfAdicional());
     QVERIFY(fundoNumero != texto); // the call already there at start stays normal
 
     origem.Mostrar(11, { "42", "41" }, QStringLiteral("CONCEIÇÃO"));
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     const QHash<QString, QRect> lugares = Geometrias(w.janela);
     // Inverted: the text's colour as a block behind both lines.
     QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), ligado ? texto : fundoNumero);
@@ -256,22 +238,22 @@ void TstPanelChamadaNova::destaque()
     }
 
     // The blink's normal phase, then inverted again in the next second.
-    agora = agora.addMSecs(800);
+    b.Avancar(800);
     QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
-    agora = agora.addMSecs(400);
+    b.Avancar(400);
     QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), ligado ? texto : fundoNumero);
     QCOMPARE(Geometrias(w.janela), lugares);
 
     // After the window, at a moment that would be inverted while it lasted: the normal
     // look for good, and nothing has moved.
-    agora = agora.addSecs(segundos);
+    b.Avancar(segundos * 1000);
     QTRY_COMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
     QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblInfAdicional()), fundoNome);
     QCOMPARE(w.janela.lblSenha1()->palette().color(QPalette::WindowText), texto);
     QCOMPARE(Geometrias(w.janela), lugares);
 
     // Later polls of the same call leave it normal.
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     QCOMPARE(CantoDoRotulo(w.janela, w.janela.lblSenha1()), fundoNumero);
     QCOMPARE(Geometrias(w.janela), lugares);
 }

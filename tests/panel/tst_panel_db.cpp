@@ -13,7 +13,6 @@
 #include "panel/FilaChamadas.h"
 #include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/PainelBanco.h"
@@ -36,8 +35,6 @@ namespace
 class TstPanelDb : public QObject, private PainelBanco::Banco
 {
     Q_OBJECT
-    // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void init();
     void cleanup();
@@ -68,8 +65,7 @@ void TstPanelDb::init()
 
 void TstPanelDb::cleanup()
 {
-    m_contexto.emplace();
-    DesfazerBanco();
+    DesfazerBanco(); // the context goes back with the bench
 }
 
 void TstPanelDb::chamadasNaJanela()
@@ -82,16 +78,15 @@ void TstPanelDb::chamadasNaJanela()
     PainelBanco::Chamar(*fb, 4, QString(), "SEM NUMERO");
     PainelBanco::Chamar(*fb, 5, "  105", QString());
 
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando();
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial();
 
     QCOMPARE(Textos(w.janela), (QStringList { "  105", "", "103", "102", "101" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("PEDIDO"));
     QVERIFY(!w.janela.imgSetaG()->isHidden());
     QVERIFY(!w.janela.imgSetaP()->isHidden());
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->timer()->isActive());
+    QVERIFY(bancada->caixas.isEmpty());
 
     // Sized to its text, blanks included, and centred with its arrow.
     const int L
@@ -102,16 +97,16 @@ void TstPanelDb::chamadasNaJanela()
     QCOMPARE(w.janela.lblSenha1()->y(), 230);
     QCOMPARE(w.janela.lblInfAdicional()->y(), 230 - 190);
     QCOMPARE(w.janela.lblInfAdicional()->x(), 14);
-    QCOMPARE(w.controle.ultimaChamada(), 0); // no alert sound configured
+    // no alert sound configured: nothing played
+    QVERIFY(!FakeMediaBackend::last() || FakeMediaBackend::last()->playCount() == 0);
 }
 
 void TstPanelDb::novaChamadaNoProximoTique()
 {
     ContextoAtual().tamanhoTela = ([] { return QSize(1920, 1080); });
     PainelBanco::Chamar(*fb, 1, "7", "ANA");
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando();
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial();
     QCOMPARE(Textos(w.janela), (QStringList { "7", "", "", "", "" }));
     QVERIFY(!w.janela.imgSetaG()->isHidden());
     QVERIFY(w.janela.imgSetaP()->isHidden());
@@ -119,7 +114,7 @@ void TstPanelDb::novaChamadaNoProximoTique()
     QCOMPARE(w.janela.lblInfAdicional()->x(), 292);
 
     w.janela.show();
-    w.controle.ciclo()->timer()->start();
+    bancada->timer()->start();
     PainelBanco::Chamar(*fb, 2, "8", "BIA");
     QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("8"));
     QCOMPARE(Textos(w.janela), (QStringList { "8", "7", "", "", "" }));
@@ -132,28 +127,25 @@ void TstPanelDb::bancoCortadoERestaurado()
 {
     PainelBanco::Chamar(*fb, 1, "41", "ANA");
     PainelBanco::Chamar(*fb, 2, "42", "BIA");
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando();
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial();
     QCOMPARE(Textos(w.janela), (QStringList { "42", "41", "", "", "" }));
 
     int erros = 0;
     bool timerLigadoNaCaixa = false;
     QStringList slotsNaCaixa;
-    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
-        caixas << e;
+    bancada->caixas.aoAbrir = [&](const Boxes::Event& e) {
         if (e.kind == Boxes::Kind::Error) {
             ++erros;
-            timerLigadoNaCaixa |= w.controle.ciclo()->timer()->isActive();
+            timerLigadoNaCaixa |= bancada->timer()->isActive();
             if (erros == 1)
                 slotsNaCaixa = Textos(w.janela) << w.janela.lblInfAdicional()->text()
                                                 << QString::number(w.janela.imgSetaG()->isHidden())
                                                 << QString::number(w.janela.imgSetaP()->isHidden());
         }
-        return 1;
-    });
+    };
     w.janela.show();
-    w.controle.ciclo()->timer()->start();
+    bancada->timer()->start();
     fb->cutOtherAttachments();
     QTRY_VERIFY_WITH_TIMEOUT(erros >= 1, 10000);
 
@@ -161,8 +153,9 @@ void TstPanelDb::bancoCortadoERestaurado()
     // error box came while the timer was still off.
     QCOMPARE(slotsNaCaixa, (QStringList { "42", "41", "", "", "", "", "1", "1" }));
     QVERIFY(!timerLigadoNaCaixa);
-    QVERIFY(caixas.first().kind == Boxes::Kind::Plain || caixas.first().kind == Boxes::Kind::Error);
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    QVERIFY(bancada->caixas.first().kind == Boxes::Kind::Plain
+        || bancada->caixas.first().kind == Boxes::Kind::Error);
+    QVERIFY(bancada->timer()->isActive());
 
     // The database answers again: the next tick restores the display.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -181,27 +174,19 @@ void TstPanelDb::alertaToca_data()
 void TstPanelDb::alertaToca()
 {
     QFETCH(int, qtde);
-    QTemporaryDir dir;
-    const QString som = dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    FakeMediaBackend::install();
+    const QString som = Som();
     md->iPNL_QTDEALERTA = qtde;
     PainelBanco::Chamar(*fb, 5, "50", "ANA");
 
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando();
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
-    QCOMPARE(w.controle.ultimaChamada(), 5);
-    QCOMPARE(w.controle.qtdeAlerta(), 1);
-    QCOMPARE(fake->playCount(), 1);
+    QCOMPARE(fake->playCount(), 1); // the first play of call 5's sequence
+    QVERIFY(fake->isPlaying());
     QCOMPARE(fake->currentFile(), som);
 
-    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(bancada->player(), &TMediaPlayer::Notify);
     for (int i = 1; i <= qtde; ++i) {
         QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
         QTRY_COMPARE(avisos.count(), i);
@@ -213,27 +198,20 @@ void TstPanelDb::alertaToca()
             QVERIFY(c.fromStart);
 
     // The same call on the next tick sounds no more.
-    w.controle.ciclo()->TiqueEsperando();
+    QVERIFY(bancada->Consultar());
     QCOMPARE(fake->playCount(), qtde);
 }
 
 void TstPanelDb::novaChamadaCortaASequencia()
 {
-    QTemporaryDir dir;
-    const QString som = dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    FakeMediaBackend::install();
+    const QString som = Som();
     md->iPNL_QTDEALERTA = 3;
     PainelBanco::Chamar(*fb, 5, "50", "ANA");
 
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    PainelBanco::UmaConsultaEsperando(w); // ticks by hand here
+    MontarPainel();
+    QVERIFY(bancada->Consultar()); // ticks by hand here
     FakeMediaBackend* fake = FakeMediaBackend::last();
-    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
+    QSignalSpy avisos(bancada->player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 1);
     QCOMPARE(fake->playCount(), 2);
@@ -241,51 +219,39 @@ void TstPanelDb::novaChamadaCortaASequencia()
 
     PainelBanco::Chamar(*fb, 6, "51", "BIA");
     fake->clearCalls();
-    PainelBanco::UmaConsultaEsperando(w);
-    // The sound stopped at once and the new call's sequence began from the start.
+    QVERIFY(bancada->Consultar());
+    // The sound stopped at once and call 6's sequence began from the start: its first
+    // play.
     QCOMPARE(
         fake->log(), (QStringList { "close " + som, "open " + som, "play " + som + " start" }));
-    QCOMPARE(w.controle.ultimaChamada(), 6);
-    QCOMPARE(w.controle.qtdeAlerta(), 1);
 
     // The stopped playback's own notification comes after the restart and counts as
-    // one play of the new sequence without playing.
+    // one play of the new sequence without playing: two of three are done once the
+    // running one ends, and the third one plays.
     QTRY_COMPARE(avisos.count(), 2);
-    QCOMPARE(w.controle.player()->NotifyValue(), TMPNotifyValues::nvAborted);
-    QCOMPARE(w.controle.qtdeAlerta(), 2);
+    QCOMPARE(bancada->player()->NotifyValue(), TMPNotifyValues::nvAborted);
     QCOMPARE(fake->playCount(), 1);
+    QVERIFY(fake->isPlaying());
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 3);
     QCOMPARE(fake->playCount(), 2);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(avisos.count(), 4);
-    QCOMPARE(fake->playCount(), 2);
-    QCOMPARE(w.controle.qtdeAlerta(), 3);
+    QCOMPARE(fake->playCount(), 2); // the three of the sequence are done
+    QVERIFY(!fake->isPlaying());
 }
 
 // The close question runs its own loop: behind it the poll goes on, a new call is
 // shown and its alert starts; a refusal leaves the panel up and disarmed.
 void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
 {
-    QTemporaryDir dir;
-    const QString som = dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    FakeMediaBackend::install();
+    Som();
     md->iPNL_QTDEALERTA = 1;
-    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
-        caixas << e;
-        if (e.kind == Boxes::Kind::Confirmar)
-            return std::nullopt; // the real window, with its own loop
-        return 1;
-    });
+    bancada->caixas.Mostrar(Boxes::Kind::Confirmar); // the real window, with its own loop
     PainelBanco::Chamar(*fb, 1, "10", "ANA");
 
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando();
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial();
     w.janela.show();
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
@@ -323,45 +289,42 @@ void TstPanelDb::consultaSegueSobAPerguntaDeSaida()
     QVERIFY(perguntaAberta);
     QCOMPARE(senhaSobAPergunta, QStringLiteral("11"));
     QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("10"));
-    QVERIFY(tocadasSobAPergunta > tocadasAntes);
-    QCOMPARE(w.controle.ultimaChamada(), 2);
-    QVERIFY(!w.controle.saidaArmada());
+    QVERIFY(tocadasSobAPergunta > tocadasAntes); // call 2's alert
     QVERIFY(w.janela.isVisible());
-    QCOMPARE(caixas.size(), 1);
-    QCOMPARE(caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
+    QCOMPARE(bancada->caixas.size(), 1);
+    QCOMPARE(bancada->caixas.first().text, QStringLiteral("Deseja fechar o painel de senha?"));
+    // Disarmed: the right corner alone asks nothing.
+    bancada->timer()->stop();
+    emit w.janela.imgSair2()->Click();
+    QCOMPARE(bancada->caixas.size(), 1);
 }
 
 void TstPanelDb::alertaSemArquivo()
 {
-    FakeMediaBackend::install();
     md->iPNL_QTDEALERTA = 2;
-    const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
+    Som(QStringLiteral("ding.wav"), false);
     PainelBanco::Chamar(*fb, 1, "10", "ANA");
     PainelBanco::Chamar(*fb, 2, "11", "BIA");
 
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    Painel& w = MontarPainel();
     // The start's first poll reports it in its box, once the call is shown, and goes on.
     w.controle.ConsultaInicial();
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
-    QCOMPARE(w.controle.ultimaChamada(), 2);
+    QVERIFY(bancada->timer()->isActive());
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
-    QCOMPARE(w.controle.qtdeAlerta(), 0);
-    QCOMPARE(caixas.size(), 1);
-    QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
-    QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
-    caixas.clear();
+    QVERIFY(!FakeMediaBackend::last()->isPlaying());
+    QCOMPARE(bancada->caixas.size(), 1);
+    QCOMPARE(bancada->caixas.first().kind, Boxes::Kind::Error);
+    QCOMPARE(bancada->caixas.first().text, FakeMediaBackend::missingFileText());
+    bancada->caixas.clear();
 
     // From the timer: reported once; the same call is not tried again.
     PainelBanco::Chamar(*fb, 3, "12", "CAIO");
-    QTRY_COMPARE(caixas.size(), 1);
-    QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
-    QCOMPARE(caixas.first().text, FakeMediaBackend::missingFileText());
-    QCOMPARE(w.controle.ultimaChamada(), 3);
+    QTRY_COMPARE(bancada->caixas.size(), 1);
+    QCOMPARE(bancada->caixas.first().kind, Boxes::Kind::Error);
+    QCOMPARE(bancada->caixas.first().text, FakeMediaBackend::missingFileText());
     QTRY_COMPARE(w.janela.lblSenha2()->text(), QStringLiteral("11"));
-    QCOMPARE(caixas.size(), 1);
+    QCOMPARE(bancada->caixas.size(), 1);
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
 }
 
@@ -377,7 +340,6 @@ void TstPanelDb::seqAlemDe32Bits_data()
 void TstPanelDb::seqAlemDe32Bits()
 {
     QFETCH(bool, comSom);
-    FakeMediaBackend::install();
     origem.reset();
     Encerrar();
     fb.reset();
@@ -387,39 +349,34 @@ void TstPanelDb::seqAlemDe32Bits()
     md->sPNL_CORFONTETEXTO = QStringLiteral("clWhite");
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 7, '41', 'ANA')"));
 
-    QTemporaryDir dir;
-    const QString som = dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-
-    Painel w(*origem, CadastroDe(*md));
     if (comSom)
-        w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando();
+        Som();
+
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial();
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("41"));
-    QCOMPARE(w.controle.ultimaChamada(), comSom ? 7 : 0);
-    caixas.clear();
+    // call 7's alert, with a sound
+    QCOMPARE(FakeMediaBackend::last()->playCount(), comSom ? 1 : 0);
+    bancada->caixas.clear();
 
     fb->exec(QStringLiteral("INSERT INTO SENHA VALUES (1, 1, 3000000000, '42', 'BIA')"));
     QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
     if (comSom) {
-        QTRY_VERIFY(!caixas.isEmpty());
-        QCOMPARE(caixas.first().kind, Boxes::Kind::Error);
-        QCOMPARE(caixas.first().text, QStringLiteral("'3000000000' is not a valid integer value."));
-        QCOMPARE(w.controle.ultimaChamada(), 7);
+        QTRY_VERIFY(!bancada->caixas.isEmpty());
+        QCOMPARE(bancada->caixas.first().kind, Boxes::Kind::Error);
+        QCOMPARE(bancada->caixas.first().text,
+            QStringLiteral("'3000000000' is not a valid integer value."));
         QCOMPARE(FakeMediaBackend::last()->playCount(), 1); // the first call's only
         // the tick ended at the alert check, before slot 2 took the older call
         QCOMPARE(w.janela.lblSenha2()->text(), QString());
     } else {
         QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("41"));
-        QCOMPARE(w.controle.ultimaChamada(), 0);
+        QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
         // two more ticks: still no box
-        QSignalSpy spy(w.controle.ciclo()->timer(), &QTimer::timeout);
+        QSignalSpy spy(bancada->timer(), &QTimer::timeout);
         QTRY_VERIFY(spy.size() >= 2);
-        QVERIFY(caixas.isEmpty());
+        QVERIFY(bancada->caixas.isEmpty());
     }
 }
 
@@ -445,37 +402,36 @@ void TstPanelDb::exibirForm()
     ContextoAtual().tamanhoTela = ([tela] { return tela; });
     md->recursos.bSemOperador = semOperador;
     auto restaurar = qScopeGuard([this] { md->recursos.bSemOperador = false; });
-    QTemporaryDir dir;
-    const QString pasta = dir.path() + QStringLiteral("/PainelSenha/Imagem/");
-    QVERIFY(QDir().mkpath(pasta));
+    const QString pasta = bancada->PastaMidia(QStringLiteral("Imagem")) + QLatin1Char('/');
     QImage fundo(320, 200, QImage::Format_RGB32);
     fundo.fill(Qt::darkBlue);
     QVERIFY(fundo.save(pasta + QStringLiteral("FUNDO.JPG"), "JPEG"));
-    ContextoAtual().caminhoExecutavel
-        = ([&dir] { return dir.path() + QStringLiteral("/VornPainelSenha"); });
     md->sPNL_IMAGEM = QStringLiteral("FUNDO.JPG");
     md->sPNL_ALERTA = QStringLiteral("   ");
     md->sPNL_CORFONTETEXTO = QStringLiteral("clYellow");
     PainelBanco::Chamar(*fb, 1, "77", "ANA");
+    // store 1, panel 1 only
+    PainelBanco::Chamar(*fb, 9, "99", "OUTRO PAINEL", 1, 2);
+    PainelBanco::Chamar(*fb, 8, "88", "OUTRA LOJA", 2, 1);
 
     struct Visto {
-        bool existe = false, visivel = false, timer = false, fundo = false;
-        QString senha, alerta, sql;
+        bool existe = false, visivel = false, timer = false, fundo = false, tocou = false;
+        QString senha;
         QColor cor;
         QSize tamanho;
     } visto;
-    const auto sonda = PainelBanco::AoExibir([&visto](TfrmPainelSenha& w) {
-        visto = { true, w.isVisible(), PainelBanco::ControleDe(&w)->ciclo()->timer()->isActive(),
-            !w.imgBackground()->isEmpty(), w.lblSenha1()->text(),
-            PainelBanco::ControleDe(&w)->alerta(), PainelBanco::ControleDe(&w)->ciclo()->sql(),
-            w.lblTraco()->palette().color(QPalette::WindowText), w.size() };
+    bancada->cadastro = CadastroDe(*md);
+    bancada->ExibirAteFechar(*origem, [&](Painel& p) {
+        TfrmPainelSenha& w = p.janela;
+        visto = { true, w.isVisible(), bancada->timer()->isActive(), !w.imgBackground()->isEmpty(),
+            FakeMediaBackend::last() && FakeMediaBackend::last()->playCount() > 0,
+            w.lblSenha1()->text(), w.lblTraco()->palette().color(QPalette::WindowText), w.size() };
         w.close();
     });
-    PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
 
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
     int mensagens = 0;
-    for (const Boxes::Event& e : caixas) {
+    for (const Boxes::Event& e : bancada->caixas) {
         QCOMPARE(e.kind, Boxes::Kind::Mensagem);
         QCOMPARE(e.title, QStringLiteral("Atenção"));
         QCOMPARE(
@@ -489,8 +445,7 @@ void TstPanelDb::exibirForm()
     QVERIFY(visto.timer);
     QVERIFY(visto.fundo);
     QCOMPARE(visto.senha, QStringLiteral("77"));
-    QVERIFY(visto.alerta.isEmpty());
-    QCOMPARE(visto.sql, MontarSQLConsulta(1, 1));
+    QVERIFY(!visto.tocou); // a blank sound name: no alert
     QCOMPARE(visto.cor, QColor(0xFF, 0xFF, 0x00));
     QCOMPARE(visto.tamanho, tela);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -501,9 +456,10 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
     NoTrabalhador([this](ConexaoBanco& c) {
         c.db.DatabaseName = fb->databaseName() + QStringLiteral(".nao-existe");
     });
-    QVERIFY_THROWS_EXCEPTION(Exception, PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md)));
+    bancada->cadastro = CadastroDe(*md);
+    QVERIFY_THROWS_EXCEPTION(Exception, bancada->ExibirAteFechar(*origem));
     QVERIFY(PainelBanco::PainelAberto() == nullptr);
-    QVERIFY(!caixas.isEmpty()); // the database layer's own message
+    QVERIFY(!bancada->caixas.isEmpty()); // the database layer's own message
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -511,7 +467,6 @@ void TstPanelDb::exibirFormPrimeiroTiqueFalha()
 // registration row names them.
 void TstPanelDb::midiaCopiadaDoWindows()
 {
-    FakeMediaBackend::install();
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/painelsenha/IMAGEM")));
     QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/painelsenha/alerta")));
@@ -529,20 +484,17 @@ void TstPanelDb::midiaCopiadaDoWindows()
     PainelBanco::Chamar(*fb, 1, "77", "ANA");
 
     bool fundoCarregado = false;
-    QString alerta;
     QString tocado;
-    const auto sonda = PainelBanco::AoExibir([&](TfrmPainelSenha& w) {
-        fundoCarregado = !w.imgBackground()->isEmpty();
-        alerta = PainelBanco::ControleDe(&w)->alerta();
+    bancada->cadastro = CadastroDe(*md);
+    bancada->ExibirAteFechar(*origem, [&](Painel& p) {
+        fundoCarregado = !p.janela.imgBackground()->isEmpty();
         if (FakeMediaBackend* fake = FakeMediaBackend::last())
             tocado = fake->currentFile();
-        w.close();
+        p.janela.close();
     });
-    PainelBanco::ExibirAteFechar(*origem, CadastroDe(*md));
 
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->caixas.isEmpty());
     QVERIFY(fundoCarregado);
-    QCOMPARE(alerta, som);
     QCOMPARE(tocado, som); // the first tick's alert opened it
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -583,36 +535,35 @@ void TstPanelDb::linhasDaConsulta()
 // big in turn, oldest first, with its own name, ending on the newest.
 void TstPanelDb::rajadaComNomesDoBanco()
 {
-    QDateTime agora(QDate(2026, 12, 17), QTime(12, 0));
-    ContextoAtual().agora = [&agora] { return agora; };
+    bancada->FixarRelogio(QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
     md->recursos.bUmaPorVez = true;
     md->recursos.iSegundosPorChamada = 2;
     origem = std::make_unique<OrigemConsultaBanco>(*cliente, md->recursos.bUmaPorVez);
     PainelBanco::Chamar(*fb, 1, "100", "ZECA");
-    Painel w(*origem, CadastroDe(*md));
-    w.setRecursos(md->recursos);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    PainelBanco::UmaConsultaEsperando(w);
+    Painel& w = MontarPainel();
+    QVERIFY(bancada->Consultar());
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("100"));
 
     const QStringList nomes { "ANA", "BIA", "CAIO", "DAVI", "EVA" };
     for (int i = 0; i < nomes.size(); ++i)
         PainelBanco::Chamar(*fb, 2 + i, QString::number(101 + i), nomes[i]);
     QStringList vistas;
-    for (int vez = 0; vez < 12 && w.controle.fila(); ++vez) {
-        if (vez % 2 == 0) {
-            PainelBanco::UmaConsultaEsperando(w); // polls go on during the turns
-        } else {
-            w.controle.VezDaFila();
-        }
+    for (int vez = 0; vez < 12; ++vez) {
+        if (vez % 2 == 0)
+            QVERIFY(bancada->Consultar()); // polls go on during the turns
+        else
+            bancada->VezDaFila();
         const QString tela
             = w.janela.lblSenha1()->text() + QLatin1Char(' ') + w.janela.lblInfAdicional()->text();
         if (vistas.isEmpty() || vistas.last() != tela)
             vistas << tela;
-        agora = agora.addSecs(1);
+        bancada->Avancar(1000);
     }
     QCOMPARE(vistas, (QStringList { "101 ANA", "102 BIA", "103 CAIO", "104 DAVI", "105 EVA" }));
-    QCOMPARE(w.controle.fila()->Pendentes(), 0);
+    // No turn left: a later poll waits for none.
+    bancada->Avancar(10000);
+    QVERIFY(bancada->Consultar());
+    QVERIFY(!bancada->timerVez()->isActive());
 }
 
 QTEST_MAIN(TstPanelDb)

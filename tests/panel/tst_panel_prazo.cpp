@@ -2,13 +2,12 @@
 // deadline shows the strip (without an operator) or the poll's error box (with one),
 // its late answer is ignored, only one request is ever in flight, and the exit
 // gesture works while the source hangs.
-#include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "controls/ZabrelOfficeImage.h"
 #include "panel/FaixaStatus.h"
 #include "panel/OrigemConsulta.h"
 #include "panel/Painel.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QElapsedTimer>
@@ -28,16 +27,15 @@ std::vector<LinhaSenha> Chamadas(int32_t seq, const QStringList& senhas)
     return l;
 }
 
-constexpr int kPrazoMs = 1000;
+constexpr int kPrazoSegundos = 1;
+constexpr int kPrazoMs = kPrazoSegundos * 1000;
 
 } // namespace
 
 class TstPanelPrazo : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
-    QList<Boxes::Event> m_caixas;
-    int m_respostaConfirmar = 6;
+    std::optional<BancadaPainel> m_bancada;
 
 private slots:
     void init();
@@ -54,20 +52,13 @@ private slots:
 
 void TstPanelPrazo::init()
 {
-    m_contexto.emplace();
-    m_caixas.clear();
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    ContextoAtual().respostaCaixa = [this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        m_caixas << e;
-        if (e.kind == Boxes::Kind::Confirmar)
-            return Boxes::Answer(m_respostaConfirmar);
-        return Boxes::Answer(1);
-    };
+    m_bancada.emplace();
+    m_bancada->caixas.Responder(Boxes::Kind::Confirmar, Resposta::Confirmar);
 }
 
 void TstPanelPrazo::cleanup()
 {
-    m_contexto.reset();
+    m_bancada.reset();
 }
 
 void TstPanelPrazo::prazoMostraFaixaOuCaixa_data()
@@ -82,50 +73,49 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa_data()
 void TstPanelPrazo::prazoMostraFaixaOuCaixa()
 {
     QFETCH(bool, semOperador);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Linhas(Chamadas(2, { "42", "41" }));
-    CadastroPainel cadastro;
-    cadastro.recursos.bSemOperador = semOperador;
-    Painel w(origem, cadastro);
-    w.controle.setSemOperador(semOperador);
-    w.controle.setPrazoConsulta(kPrazoMs);
-    w.controle.ciclo()->Tique();
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.bSemOperador = semOperador;
+    b.cadastro.recursos.iPrazoServidorSegundos = kPrazoSegundos;
+    Painel& w = b.MontarPainel(origem);
+    b.Tique();
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    QVERIFY(b.timer()->isActive());
 
     origem.modo = OrigemSimulada::Modo::Nunca;
-    QSignalSpy fim(&w.controle, &ControladorPainel::ConsultaTerminou);
+    QSignalSpy fim(&b.observador, &ObservadorGravado::Terminou);
     QElapsedTimer relogio;
     relogio.start();
-    w.controle.ciclo()->timer()->setInterval(10); // the hang starts with the next tick
+    b.timer()->setInterval(10); // the hang starts with the next tick
     if (semOperador)
         QTRY_VERIFY_WITH_TIMEOUT(!w.janela.faixaStatus()->isHidden(), kPrazoMs + 1000);
     else
-        QTRY_VERIFY_WITH_TIMEOUT(m_caixas.size() >= 2, kPrazoMs + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.caixas.size() >= 2, kPrazoMs + 1000);
     QVERIFY(relogio.elapsed() <= kPrazoMs + 1000);
     QCOMPARE(origem.cancelamentos, 1);
     QCOMPARE(fim.size(), 1);
     QCOMPARE(fim.at(0).at(1).value<FalhaConsulta>(), FalhaConsulta::PrazoEsgotado);
     QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("41"));
     if (semOperador) {
-        QVERIFY(m_caixas.isEmpty());
+        QVERIFY(b.caixas.isEmpty());
         QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("42"));
     } else {
         // The same two boxes as an engine error while polling, the first one naming
         // the deadline.
-        QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
-        QCOMPARE(m_caixas.at(0).text, TextoServidorNaoRespondeu(1));
-        QCOMPARE(m_caixas.at(1).kind, Boxes::Kind::Error);
+        QCOMPARE(b.caixas.at(0).kind, Boxes::Kind::Plain);
+        QCOMPARE(b.caixas.at(0).text, TextoServidorNaoRespondeu(1));
+        QCOMPARE(b.caixas.at(1).kind, Boxes::Kind::Error);
     }
     // Polling goes on after the deadline.
     QTRY_VERIFY(origem.pedidos >= 3);
-    w.controle.ciclo()->timer()->stop();
+    b.timer()->stop();
 
     // The source answers again: the display is current, the strip gone.
     origem.modo = OrigemSimulada::Modo::Agora;
     origem.Linhas(Chamadas(3, { "43", "42", "41" }));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.controle.ciclo()->pendente(), kPrazoMs + 1000);
-    w.controle.ciclo()->Tique();
+    QTRY_VERIFY_WITH_TIMEOUT(origem.emCurso() == 0, kPrazoMs + 1000);
+    QVERIFY(b.Consultar());
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("43"));
     QVERIFY(w.janela.faixaStatus()->isHidden());
 }
@@ -133,43 +123,43 @@ void TstPanelPrazo::prazoMostraFaixaOuCaixa()
 // An answer that comes after its deadline changes nothing.
 void TstPanelPrazo::respostaAtrasadaIgnorada()
 {
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Linhas(Chamadas(1, { "10" }));
-    CadastroPainel cadastro;
-    cadastro.recursos.bSemOperador = true;
-    Painel w(origem, cadastro);
-    w.controle.setSemOperador(true);
-    w.controle.setPrazoConsulta(200);
-    UmaConsulta(w);
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.bSemOperador = true;
+    b.cadastro.recursos.iPrazoServidorSegundos = kPrazoSegundos;
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
 
     origem.modo = OrigemSimulada::Modo::Nunca;
     origem.Linhas(Chamadas(2, { "99", "10" }));
-    w.controle.ciclo()->Tique();
-    QVERIFY(w.controle.ciclo()->pendente());
+    b.Tique();
+    QCOMPARE(origem.emCurso(), 1);
     QTRY_VERIFY(!w.janela.faixaStatus()->isHidden());
-    w.controle.ciclo()->timer()->stop();
+    b.timer()->stop();
     QVERIFY(origem.Responder()); // the late answer
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("10"));
     QVERIFY(!w.janela.faixaStatus()->isHidden());
-    QVERIFY(!w.controle.ciclo()->timer()->isActive());
+    QVERIFY(!b.timer()->isActive());
 }
 
 // Ticks that fall while a request is under way are skipped, not queued.
 void TstPanelPrazo::umPedidoEmCurso()
 {
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
-    Painel w(origem, CadastroPainel {});
-    w.controle.setPrazoConsulta(60000);
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.iPrazoServidorSegundos = 60;
+    b.MontarPainel(origem);
     for (int i = 0; i < 5; ++i)
-        w.controle.ciclo()->Tique();
+        b.Tique();
     QCOMPARE(origem.pedidos, 1);
     QCOMPARE(origem.maxEmCurso, 1);
-    QVERIFY(!w.controle.ciclo()->timer()->isActive()); // off until the answer
+    QVERIFY(!b.timer()->isActive()); // off until the answer
     origem.Linhas(Chamadas(7, { "7" }));
     QVERIFY(origem.Responder());
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
-    w.controle.ciclo()->Tique();
+    QVERIFY(b.timer()->isActive());
+    QVERIFY(b.Consultar());
     QCOMPARE(origem.pedidos, 2);
 }
 
@@ -177,37 +167,38 @@ void TstPanelPrazo::umPedidoEmCurso()
 // the next tick follows one interval after the display changed.
 void TstPanelPrazo::respostaDepoisDoTique()
 {
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.modo = OrigemSimulada::Modo::Depois;
     origem.iAtrasoMs = 50;
     origem.Linhas(Chamadas(5, { "55", "54" }));
-    Painel w(origem, CadastroPainel {});
+    BancadaPainel& b = *m_bancada;
+    Painel& w = b.MontarPainel(origem);
     const QString projeto = w.janela.lblSenha1()->text();
-    w.controle.ciclo()->Tique();
+    b.Tique();
     QCOMPARE(w.janela.lblSenha1()->text(), projeto); // nothing yet
-    QVERIFY(!w.controle.ciclo()->timer()->isActive());
+    QVERIFY(!b.timer()->isActive());
     QTRY_COMPARE(w.janela.lblSenha1()->text(), QStringLiteral("55"));
     QCOMPARE(w.janela.lblSenha2()->text(), QStringLiteral("54"));
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
-    QVERIFY(m_caixas.isEmpty());
+    QVERIFY(b.timer()->isActive());
+    QVERIFY(b.caixas.isEmpty());
 }
 
 // While the source hangs, the exit gesture and its question work and close the
 // window.
 void TstPanelPrazo::saidaDuranteTravamento()
 {
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
-    Painel w(origem, CadastroPainel {});
-    w.controle.setPrazoConsulta(60000);
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.iPrazoServidorSegundos = 60;
+    Painel& w = b.MontarPainel(origem);
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
-    w.controle.ciclo()->Tique();
-    QVERIFY(w.controle.ciclo()->pendente());
+    b.Tique();
+    QCOMPARE(origem.emCurso(), 1);
     emit w.janela.imgSair1()->Click();
     emit w.janela.imgSair2()->Click();
-    QCOMPARE(m_caixas.size(), 1);
-    QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Confirmar);
+    QCOMPARE(b.caixas.tipos(), QList { Boxes::Kind::Confirmar });
     QVERIFY(!w.janela.isVisible());
 }
 
@@ -224,27 +215,27 @@ void TstPanelPrazo::falhaPorTipo_data()
 void TstPanelPrazo::falhaPorTipo()
 {
     QFETCH(int, tipo);
+    BancadaPainel& b = *m_bancada;
     for (bool semOperador : { false, true }) {
-        m_caixas.clear();
+        b.caixas.clear();
         OrigemSimulada origem;
         origem.Linhas(Chamadas(1, { "1" }));
-        Painel w(origem, CadastroPainel {});
-        w.controle.setSemOperador(semOperador);
-        w.controle.ciclo()->Tique();
+        b.cadastro.recursos.bSemOperador = semOperador;
+        Painel& w = b.MontarPainel(origem);
+        QVERIFY(b.Consultar());
         origem.Falhar(FalhaConsulta(tipo), 335544726, QStringLiteral("Error reading data"));
+        QVERIFY(b.Consultar());
         if (semOperador) {
-            w.controle.ciclo()->Tique();
             QVERIFY(!w.janela.faixaStatus()->isHidden());
-            QVERIFY(m_caixas.isEmpty());
+            QVERIFY(b.caixas.isEmpty());
         } else {
-            w.controle.ciclo()->Tique();
-            QCOMPARE(m_caixas.size(), 2);
-            QCOMPARE(m_caixas.at(0).kind, Boxes::Kind::Plain);
-            QCOMPARE(m_caixas.at(1).kind, Boxes::Kind::Error);
-            QCOMPARE(m_caixas.at(1).text, QStringLiteral("Field 'SEN_SENHA' not found."));
+            QCOMPARE(b.caixas.size(), 2);
+            QCOMPARE(b.caixas.at(0).kind, Boxes::Kind::Plain);
+            QCOMPARE(b.caixas.at(1).kind, Boxes::Kind::Error);
+            QCOMPARE(b.caixas.at(1).text, QStringLiteral("Field 'SEN_SENHA' not found."));
         }
         QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("1"));
-        QVERIFY(w.controle.ciclo()->timer()->isActive());
+        b.Desmontar(); // before its source goes
     }
 }
 

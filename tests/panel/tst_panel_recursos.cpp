@@ -13,7 +13,7 @@
 #include "panel/FilaChamadas.h"
 #include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/FakeLocutor.h"
 #include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
@@ -57,25 +57,13 @@ QString Descrever(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// A clock the test moves by hand.
-struct Relogio {
-    QDateTime agora = QDateTime(QDate(2024, 5, 6), QTime(12, 0));
-    void Instalar()
-    {
-        ContextoAtual().agora = [this] { return agora; };
-    }
-};
-
 } // namespace
 
 class TstPanelRecursos : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
-    QTemporaryDir m_dir;
-    QString m_som;
+    std::optional<BancadaPainel> m_bancada;
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void semChavesComoSempre();
@@ -91,36 +79,32 @@ private slots:
     void perguntaDeSaidaSeFecha();
 };
 
-void TstPanelRecursos::initTestCase()
-{
-    m_som = m_dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(m_som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
-
 void TstPanelRecursos::init()
 {
-    m_contexto.emplace();
-    PrepararContextoPainel(QSize(1366, 768), 2);
-    FakeMediaBackend::install();
+    m_bancada.emplace();
+    m_bancada->caixas.Responder(Resposta::Cancelar);
 }
 
 void TstPanelRecursos::cleanup()
 {
-    m_contexto.reset();
+    m_bancada.reset();
 }
 
 // The keys absent: the same places, fonts and texts as a panel never told of them.
 void TstPanelRecursos::semChavesComoSempre()
 {
-    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Mostrar(10, { "A-1234", "2" }, QStringLiteral("Ana\nPaula"));
-    Painel a(origem, {});
-    Painel b(origem, {});
-    b.setRecursos(Recursos {});
-    a.controle.ciclo()->Tique();
-    b.controle.ciclo()->Tique();
+    // one panel built as if the keys were never read, one from [Recursos] all absent
+    BancadaPainel& bancadaA = *m_bancada;
+    bancadaA.cadastro = {};
+    ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
+    Painel& a = bancadaA.MontarPainel(origem);
+    QVERIFY(bancadaA.Consultar());
+    BancadaPainel bancadaB(QSize(1920, 1080));
+    bancadaB.cadastro.recursos = Recursos {};
+    Painel& b = bancadaB.MontarPainel(origem);
+    QVERIFY(bancadaB.Consultar());
     for (QWidget* c : a.janela.conteudo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QWidget* d = b.janela.conteudo()->findChild<QWidget*>(c->objectName());
         QCOMPARE(d->geometry(), c->geometry());
@@ -130,7 +114,11 @@ void TstPanelRecursos::semChavesComoSempre()
         }
     }
     QCOMPARE(b.janela.lblInfAdicional()->text(), QStringLiteral("Ana\nPaula"));
-    QVERIFY(b.controle.fila() == nullptr);
+    // No turns: two new calls at once show the newest at once.
+    origem.Mostrar(12, { "C", "B", "A-1234", "2" });
+    QVERIFY(bancadaB.Consultar());
+    QCOMPARE(b.janela.lblSenha1()->text(), QStringLiteral("C"));
+    QVERIFY(!bancadaB.timerVez()->isActive());
 }
 
 void TstPanelRecursos::escalaNaTela_data()
@@ -147,21 +135,20 @@ void TstPanelRecursos::escalaNaTela_data()
 void TstPanelRecursos::escalaNaTela()
 {
     QFETCH(QSize, tela);
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Mostrar(10, { "0123", "122", "121", "120", "119" }, QStringLiteral("MARIANA"));
     Recursos r;
     r.bEscala = true;
 
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    Painel projeto(origem, {});
-    projeto.setRecursos(r);
-    projeto.controle.ciclo()->Tique();
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos = r;
+    Painel& projeto = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
     const QRect tintaProjeto = Tinta(projeto.janela.lblSenha1(), &projeto.janela);
 
     ContextoAtual().tamanhoTela = [tela] { return tela; };
-    Painel w(origem, {});
-    w.setRecursos(r);
-    UmaConsulta(w);
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     const double f = FatorEscala(tela);
@@ -218,14 +205,13 @@ void TstPanelRecursos::numerosNaoSeTocam()
     QFETCH(QSize, tela);
     QFETCH(bool, escala);
     ContextoAtual().tamanhoTela = [tela] { return tela; };
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Mostrar(50, { "A-1005", "A-1004", "A-1003", "A-1002", "A-1001" }, "MARIANA");
-    Painel w(origem, {});
-    Recursos r;
-    r.bEscala = escala;
-    r.bAjustar = true;
-    w.setRecursos(r);
-    UmaConsulta(w);
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.bEscala = escala;
+    b.cadastro.recursos.bAjustar = true;
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
 
     // The row's blank: that of the numbers' font as designed (scaled with the design).
     const int branco = QFontMetrics(
@@ -289,14 +275,13 @@ void TstPanelRecursos::textosCabem()
     QFETCH(QString, nome);
     QFETCH(QStringList, senhas);
     ContextoAtual().tamanhoTela = [tela] { return tela; };
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Mostrar(50, senhas, nome);
-    Painel w(origem, {});
-    Recursos r;
-    r.bEscala = true;
-    r.bAjustar = true;
-    w.setRecursos(r);
-    UmaConsulta(w);
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.bEscala = true;
+    b.cadastro.recursos.bAjustar = true;
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
 
     const QString linha = w.janela.lblInfAdicional()->text();
     QCOMPARE(QString(linha).replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -338,22 +323,21 @@ void TstPanelRecursos::textosCabem()
 void TstPanelRecursos::ajusteUmaVezPorTexto()
 {
     ContextoAtual().tamanhoTela = [] { return QSize(1920, 1080); };
-    OrigemSimulada origem;
+    OrigemSimulada& origem = m_bancada->origem;
     origem.Mostrar(20, { "A-1234", "A-104" }, QStringLiteral("Conceição Aparecida"));
-    Painel w(origem, {});
-    Recursos r;
-    r.bAjustar = true;
-    w.setRecursos(r);
-    w.controle.ciclo()->Tique();
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.recursos.bAjustar = true;
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
     const int depoisDaPrimeira = w.janela.aparencia()->ajustesCalculados();
     QVERIFY(depoisDaPrimeira > 0);
     for (int i = 0; i < 5; ++i) {
-        w.controle.ciclo()->Tique();
+        QVERIFY(b.Consultar());
         w.janela.grab();
     }
     QCOMPARE(w.janela.aparencia()->ajustesCalculados(), depoisDaPrimeira);
     origem.Mostrar(21, { "A-1235", "A-1234", "A-104" }, QStringLiteral("Ana"));
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     QVERIFY(w.janela.aparencia()->ajustesCalculados() > depoisDaPrimeira);
     QVERIFY(w.janela.aparencia()->ajustesCalculados() <= depoisDaPrimeira + 6);
 }
@@ -362,28 +346,24 @@ void TstPanelRecursos::ajusteUmaVezPorTexto()
 // with its own chime, voice and turn, ending on the newest; none twice.
 void TstPanelRecursos::rajadaDeCinco()
 {
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    Relogio relogio;
-    relogio.Instalar();
-    OrigemSimulada origem;
-    CadastroPainel cadastro;
-    cadastro.iPNL_QTDEALERTA = 1;
-    Painel w(origem, cadastro);
-    w.controle.setAlerta(m_som);
-    Recursos r;
-    r.bUmaPorVez = true;
-    r.bVoz = true;
-    r.iSegundosPorChamada = 4;
-    w.setRecursos(r);
+    BancadaPainel& b = *m_bancada;
+    b.FixarRelogio(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
+    OrigemSimulada& origem = b.origem;
+    b.cadastro.iPNL_QTDEALERTA = 1;
+    b.Som();
+    b.cadastro.recursos.bUmaPorVez = true;
+    b.cadastro.recursos.bVoz = true;
+    b.cadastro.recursos.iSegundosPorChamada = 4;
+    Painel& w = b.MontarPainel(origem);
     auto* locutor = new FakeLocutor;
     w.controle.anuncio()->setLocutor(std::unique_ptr<Locutor>(locutor));
     FakeMediaBackend* fake = FakeMediaBackend::last();
     QVERIFY(fake);
 
     origem.Mostrar(10, { "310", "309", "308", "307", "306" });
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     QCOMPARE(fake->playCount(), 1); // the call there at start sounds once, as always
-    QSignalSpy fim(w.controle.player(), &TMediaPlayer::Notify);
+    QSignalSpy fim(b.player(), &TMediaPlayer::Notify);
     QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
     QTRY_COMPARE(fim.count(), 1);
     fake->clearCalls();
@@ -391,12 +371,10 @@ void TstPanelRecursos::rajadaDeCinco()
     origem.Mostrar(15, { "315", "314", "313", "312", "311" });
     QStringList grandes, linhas;
     for (int vez = 0; vez < 10; ++vez) {
-        if (vez % 2 == 0) {
-            w.controle.ciclo()->Tique(); // polls go on during the turns
-            w.controle.ciclo()->timer()->stop();
-        } else {
-            w.controle.VezDaFila();
-        }
+        if (vez % 2 == 0)
+            QVERIFY(b.Consultar()); // polls go on during the turns
+        else
+            b.VezDaFila();
         if (grandes.isEmpty() || grandes.last() != w.janela.lblSenha1()->text()) {
             grandes << w.janela.lblSenha1()->text();
             linhas << QStringList { w.janela.lblSenha2()->text(), w.janela.lblSenha3()->text(),
@@ -405,12 +383,12 @@ void TstPanelRecursos::rajadaDeCinco()
         }
         // Its chime ends, then its sentence.
         if (fake->isPlaying()) {
-            QSignalSpy fim(w.controle.player(), &TMediaPlayer::Notify);
+            QSignalSpy fim(b.player(), &TMediaPlayer::Notify);
             QVERIFY(fake->finishPlayback(MediaBackend::Result::Success));
             QTRY_COMPARE(fim.count(), 1);
         }
         locutor->terminar();
-        relogio.agora = relogio.agora.addSecs(vez % 2 == 0 ? 1 : 3);
+        b.Avancar(vez % 2 == 0 ? 1000 : 3000);
     }
     QCOMPARE(grandes, (QStringList { "311", "312", "313", "314", "315" }));
     QCOMPARE(linhas.first(), QStringLiteral("310 309 308 307")); // the calls before it, as usual
@@ -419,11 +397,11 @@ void TstPanelRecursos::rajadaDeCinco()
     QCOMPARE(locutor->falas(),
         (QStringList { "Senha trezentos e onze", "Senha trezentos e doze",
             "Senha trezentos e treze", "Senha trezentos e quatorze", "Senha trezentos e quinze" }));
-    QCOMPARE(w.controle.fila()->Pendentes(), 0);
-    // Later polls: nothing more.
-    relogio.agora = relogio.agora.addSecs(10);
-    w.controle.ciclo()->Tique();
-    w.controle.VezDaFila();
+    // Later polls: nothing more, and no turn left to wait for.
+    b.Avancar(10000);
+    QVERIFY(b.Consultar());
+    QVERIFY(!b.timerVez()->isActive());
+    b.VezDaFila();
     QCOMPARE(fake->playCount(), 5);
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("315"));
 }
@@ -440,16 +418,15 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha_data()
 void TstPanelRecursos::perguntaDeSaidaSeFecha()
 {
     QFETCH(bool, semOperador);
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
+    BancadaPainel& b = *m_bancada;
     ContextoAtual().respostaCaixa = {}; // the real window
-    Relogio relogio;
-    relogio.Instalar();
-    OrigemSimulada origem;
+    b.FixarRelogio(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
+    OrigemSimulada& origem = b.origem;
     origem.Mostrar(10, { "41" });
-    Painel w(origem, {});
-    w.controle.setSemOperador(semOperador);
-    w.controle.ciclo()->Tique();
-    w.controle.ciclo()->timer()->setInterval(50);
+    b.cadastro.recursos.bSemOperador = semOperador;
+    Painel& w = b.MontarPainel(origem);
+    b.Tique();
+    b.timer()->setInterval(50);
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
 
@@ -459,12 +436,12 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
         QTRY_VERIFY(janelaViva<TfrmConfirmar>() && janelaViva<TfrmConfirmar>()->isVisible());
         const QPointer<TfrmConfirmar> pergunta = janelaViva<TfrmConfirmar>();
         origem.Mostrar(11, { "42", "41" });
-        relogio.agora = relogio.agora.addSecs(29);
+        b.Avancar(29000);
         QTest::qWait(600);
         QVERIFY(pergunta && pergunta->isVisible()); // 29 s: still asking
         QTRY_COMPARE(
             w.janela.lblSenha1()->text(), QStringLiteral("42")); // the poll goes on behind it
-        relogio.agora = relogio.agora.addSecs(1);
+        b.Avancar(1000);
         if (semOperador) {
             QTRY_VERIFY_WITH_TIMEOUT(!pergunta || !pergunta->isVisible(), 2000);
         } else {
@@ -478,7 +455,11 @@ void TstPanelRecursos::perguntaDeSaidaSeFecha()
     QTest::mouseClick(w.janela.imgSair2(), Qt::LeftButton, {}, QPoint(50, 40));
     QVERIFY(respondeu);
     QVERIFY(w.janela.isVisible());
-    QVERIFY(!w.controle.saidaArmada());
+    // The gesture is disarmed: the right corner alone asks nothing.
+    b.timer()->stop();
+    b.caixas.Instalar();
+    QTest::mouseClick(w.janela.imgSair2(), Qt::LeftButton, {}, QPoint(50, 40));
+    QVERIFY(b.caixas.isEmpty());
 }
 
 QTEST_MAIN(TstPanelRecursos)

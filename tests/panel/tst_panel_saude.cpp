@@ -9,7 +9,7 @@
 #include "panel/FaixaStatus.h"
 #include "panel/FilaChamadas.h"
 #include "panel/Painel.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
 
@@ -23,12 +23,12 @@
 namespace
 {
 
-enum class Resposta { Chamadas, LinkPerdido, ErroBanco, Excecao };
+enum class Retorno { Chamadas, LinkPerdido, ErroBanco, Excecao };
 
 class OrigemPorTipo : public OrigemSimulada
 {
 public:
-    ::Resposta tipo = ::Resposta::Chamadas;
+    ::Retorno tipo = ::Retorno::Chamadas;
     int32_t seq = 10;
     OrigemPorTipo()
     {
@@ -37,16 +37,16 @@ public:
     ResultadoConsulta Gerar()
     {
         switch (tipo) {
-        case ::Resposta::Chamadas:
+        case ::Retorno::Chamadas:
             return ResultadoConsulta::Linhas(
                 { { QString::number(seq), QStringLiteral("ANA"), seq, {} } });
-        case ::Resposta::LinkPerdido:
+        case ::Retorno::LinkPerdido:
             return ResultadoConsulta::Falha(FalhaConsulta::LinkPerdido, 335544726,
                 QStringLiteral("Error reading data from the connection"));
-        case ::Resposta::ErroBanco:
+        case ::Retorno::ErroBanco:
             return ResultadoConsulta::Falha(
                 FalhaConsulta::ErroBanco, 335544569, QStringLiteral("Dynamic SQL Error"));
-        case ::Resposta::Excecao:
+        case ::Retorno::Excecao:
             break;
         }
         throw Exception(QStringLiteral("biblioteca do cliente ausente"));
@@ -64,17 +64,23 @@ quint64 Falhas(const FotoSaude& f, FalhaConsulta tipo)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Resposta)
+Q_DECLARE_METATYPE(Retorno)
 
 class TstPanelSaude : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
+    std::optional<BancadaPainel> m_bancada;
     OrigemPorTipo m_origem;
     ObservadorServico m_observador; // the program's: the figures reach the registry
-    std::unique_ptr<Painel> m_painel;
+    Painel* m_painel = nullptr;
 
-    void Consultar() { UmaConsulta(*m_painel); }
+    void Consultar() { QVERIFY(m_bancada->Consultar()); }
+    // The panel built again from the bench's registration, and the calls of its start.
+    void Montar()
+    {
+        m_painel = &m_bancada->MontarPainel(m_origem);
+        Consultar();
+    }
 
 private slots:
     void init();
@@ -89,45 +95,42 @@ private slots:
 
 void TstPanelSaude::init()
 {
-    m_contexto.emplace();
-    PrepararContextoPainel(QSize(1366, 768), 1);
-    FakeMediaBackend::install();
-    m_origem.tipo = Resposta::Chamadas;
+    m_bancada.emplace();
+    m_bancada->observador.alem = &m_observador;
+    m_origem.tipo = Retorno::Chamadas;
     m_origem.seq = 10;
-    CadastroPainel cadastro;
+    CadastroPainel& cadastro = m_bancada->cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.iPNL_QTDEALERTA = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<Painel>(m_origem, cadastro, &m_observador);
-    m_painel->controle.setSemOperador(true);
-    Consultar(); // the calls of the start
+    Montar();
 }
 
 void TstPanelSaude::cleanup()
 {
-    m_painel.reset();
-    m_contexto.reset();
+    m_painel = nullptr;
+    m_bancada.reset();
 }
 
 void TstPanelSaude::consulta_data()
 {
-    QTest::addColumn<Resposta>("resposta");
+    QTest::addColumn<Retorno>("resposta");
     QTest::addColumn<FalhaConsulta>("falha");
     QTest::addColumn<EstadoPainel>("estado");
-    QTest::newRow("respondeu") << Resposta::Chamadas << FalhaConsulta::Nenhuma
+    QTest::newRow("respondeu") << Retorno::Chamadas << FalhaConsulta::Nenhuma
                                << EstadoPainel::Exibindo;
-    QTest::newRow("link perdido") << Resposta::LinkPerdido << FalhaConsulta::LinkPerdido
+    QTest::newRow("link perdido") << Retorno::LinkPerdido << FalhaConsulta::LinkPerdido
                                   << EstadoPainel::ConexaoPerdida;
     QTest::newRow("erro do banco")
-        << Resposta::ErroBanco << FalhaConsulta::ErroBanco << EstadoPainel::ConexaoPerdida;
-    QTest::newRow("exceção") << Resposta::Excecao << FalhaConsulta::ErroBanco
+        << Retorno::ErroBanco << FalhaConsulta::ErroBanco << EstadoPainel::ConexaoPerdida;
+    QTest::newRow("exceção") << Retorno::Excecao << FalhaConsulta::ErroBanco
                              << EstadoPainel::ConexaoPerdida;
 }
 
 void TstPanelSaude::consulta()
 {
-    QFETCH(Resposta, resposta);
+    QFETCH(Retorno, resposta);
     QFETCH(FalhaConsulta, falha);
     QFETCH(EstadoPainel, estado);
 
@@ -149,7 +152,7 @@ void TstPanelSaude::consulta()
         QVERIFY(depois.houveConsultaBoa);
 
     // The next answer brings the panel back.
-    m_origem.tipo = Resposta::Chamadas;
+    m_origem.tipo = Retorno::Chamadas;
     Consultar();
     QCOMPARE(SaudePainel().Foto().estado, EstadoPainel::Exibindo);
     QVERIFY(!SaudePainel().Foto().faixaVisivel);
@@ -173,7 +176,8 @@ void TstPanelSaude::chamadasNovas()
 void TstPanelSaude::problemasDoAlerta()
 {
     // A missing sound file: written to the log once, counted every time.
-    m_painel->controle.setAlerta(QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav"));
+    m_bancada->Som(QStringLiteral("ding.wav"), false);
+    Montar();
     const quint64 antes = SaudePainel().Foto().problemasAlerta;
     for (int32_t seq = 20; seq < 23; ++seq) {
         m_origem.seq = seq;
@@ -201,7 +205,7 @@ void TstPanelSaude::telaInformada()
     QVERIFY(!f.chamadaAtrasada);
 
     // A failed poll: the strip is up, the call stays.
-    m_origem.tipo = Resposta::LinkPerdido;
+    m_origem.tipo = Retorno::LinkPerdido;
     Consultar();
     f = SaudePainel().Foto();
     QVERIFY(f.tela.faixaVisivel);
@@ -211,7 +215,7 @@ void TstPanelSaude::telaInformada()
     // Its screen gone, the panel still polls and the registry says where it is.
     m_painel->janela.MarcarTelaAusente(true);
     QVERIFY(SaudePainel().Foto().tela.telaAusente);
-    m_origem.tipo = Resposta::Chamadas;
+    m_origem.tipo = Retorno::Chamadas;
     m_origem.seq = 31;
     Consultar();
     f = SaudePainel().Foto();
@@ -246,7 +250,8 @@ void TstPanelSaude::telaComFila()
     Recursos r;
     r.bUmaPorVez = true;
     r.bSemOperador = true;
-    m_painel->setRecursos(r);
+    m_bancada->cadastro.recursos = r;
+    m_painel = &m_bancada->MontarPainel(m_origem);
     const auto gerar = m_origem.gerar;
     std::vector<LinhaSenha> linhas { { QStringLiteral("20"), QString(), 20 } };
     m_origem.gerar = [&linhas](const QString&) { return ResultadoConsulta::Linhas(linhas); };

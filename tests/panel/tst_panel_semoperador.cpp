@@ -15,7 +15,6 @@
 #include "panel/Painel.h"
 #include "platform/AvisoServico.h"
 #include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FbFixture.h"
 #include "support/GerenteServico.h"
@@ -45,8 +44,6 @@ QRect NaJanela(const TfrmPainelSenha& w, const QWidget* c)
 class TstPanelSemOperador : public QObject, private PainelBanco::Banco
 {
     Q_OBJECT
-    // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto { std::in_place };
 private slots:
     void init();
     void cleanup();
@@ -63,18 +60,15 @@ private:
     QStringList Registro() const;
 
     std::unique_ptr<QTemporaryDir> pastaRegistro;
-    qint64 agora = 0; // the panel's clock, in ms
 };
 
 void TstPanelSemOperador::init()
 {
     QVERIFY2(PrepararBanco(), qPrintable(fb->error()));
     md->recursos.bSemOperador = true;
-    agora = QDateTime(QDate(2026, 12, 17), QTime(3, 0)).toMSecsSinceEpoch();
-    ContextoAtual().agora = [this] { return QDateTime::fromMSecsSinceEpoch(agora); };
-    // lengths of time (the strip's "há N s", the outage in the log) come from the
-    // steady clock
-    ContextoAtual().relogioEstavel = [this] { return agora; };
+    // the panel's clock; lengths of time (the strip's "há N s", the outage in the log)
+    // come from its steady one
+    bancada->FixarRelogio(QDateTime(QDate(2026, 12, 17), QTime(3, 0)));
     pastaRegistro = std::make_unique<QTemporaryDir>();
     AbrirArquivoRegistro(pastaRegistro->filePath(QStringLiteral("VornPainelSenha.log")));
 }
@@ -82,7 +76,6 @@ void TstPanelSemOperador::init()
 void TstPanelSemOperador::cleanup()
 {
     FecharArquivoRegistro();
-    m_contexto.emplace();
     DesfazerBanco();
 }
 
@@ -107,10 +100,8 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     QFETCH(bool, servidorCorta);
     PainelBanco::Chamar(*fb, 1, "41", "ANA");
     PainelBanco::Chamar(*fb, 2, "42", "BIA");
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setSemOperador(true);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    PainelBanco::UmaConsultaEsperando(w); // ticks by hand, with the clock in hand
+    Painel& w = MontarPainel();
+    QVERIFY(bancada->Consultar()); // ticks by hand, with the clock in hand
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     QCOMPARE(Textos(w.janela), (QStringList { "42", "41", "", "", "" }));
@@ -128,17 +119,15 @@ void TstPanelSemOperador::bancoForaSemCaixas()
             c.db.Close();
     });
     for (int s = 1; s <= 20; ++s) {
-        agora += 1000;
-        w.controle.ciclo()->TiqueEsperando();
-        QVERIFY(caixas.isEmpty());
+        bancada->Avancar(1000);
+        QVERIFY(bancada->Consultar()); // the timer on again each time
+        QVERIFY(bancada->caixas.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
         QCOMPARE(Textos(w.janela), (QStringList { "42", "41", "", "", "" }));
         QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("BIA"));
         QVERIFY(!w.janela.imgSetaG()->isHidden());
         QVERIFY(!w.janela.faixaStatus()->isHidden());
         QCOMPARE(w.janela.faixaStatus()->text(), TextoFaixaSemConexao(s));
-        QVERIFY(w.controle.ciclo()->timer()->isActive());
-        w.controle.ciclo()->timer()->stop();
     }
     // The big number did not move for the strip: same size, same column.
     QCOMPARE(w.janela.lblSenha1()->width(), senha1.width());
@@ -147,13 +136,13 @@ void TstPanelSemOperador::bancoForaSemCaixas()
     // Back, with a call made meanwhile: one tick and everything is current.
     NoTrabalhador([&nome](ConexaoBanco& c) { c.db.DatabaseName = nome; });
     PainelBanco::Chamar(*fb, 3, "43", "CAIO");
-    agora += 1000;
-    w.controle.ciclo()->TiqueEsperando();
+    bancada->Avancar(1000);
+    QVERIFY(bancada->Consultar());
     QVERIFY(w.janela.faixaStatus()->isHidden());
     QCOMPARE(Textos(w.janela), (QStringList { "43", "42", "41", "", "" }));
     QCOMPARE(w.janela.lblInfAdicional()->text(), QStringLiteral("CAIO"));
     QCOMPARE(w.janela.lblSenha1()->geometry().y(), senha1.y());
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->caixas.isEmpty());
 
     const QStringList registro = Registro();
     QCOMPARE(registro.size(), 2);
@@ -178,18 +167,16 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
     ContextoAtual().tamanhoTela = [tela] { return tela; };
     for (int i = 1; i <= 5; ++i)
         PainelBanco::Chamar(*fb, i, QString::number(100 + i), QStringLiteral("NOME"));
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setSemOperador(true);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    PainelBanco::UmaConsultaEsperando(w);
+    Painel& w = MontarPainel();
+    QVERIFY(bancada->Consultar());
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     NoTrabalhador([](ConexaoBanco& c) {
         c.db.Close();
         c.db.DatabaseName += QStringLiteral(".fora");
     });
-    agora += 1000;
-    PainelBanco::UmaConsultaEsperando(w);
+    bancada->Avancar(1000);
+    QVERIFY(bancada->Consultar());
     QCOMPARE(Textos(w.janela), (QStringList { "105", "104", "103", "102", "101" }));
 
     TFaixaStatus* faixa = w.janela.faixaStatus();
@@ -221,23 +208,22 @@ void TstPanelSemOperador::faixaNaoCobreNumeros()
 // starts and shows it; the problem is written once; the next call tries again.
 void TstPanelSemOperador::alertaSemArquivo()
 {
-    FakeMediaBackend::install();
-    const QString som = QDir::tempPath() + QStringLiteral("/vps-nao-existe/ding.wav");
+    const QString som = Som(QStringLiteral("ding.wav"), false);
     PainelBanco::Chamar(*fb, 1, "10", "ANA");
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setSemOperador(true);
-    w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    w.controle.ciclo()->TiqueEsperando(); // the first tick of the start: nothing escapes it
-    w.controle.ciclo()->timer()->stop();
+    Painel& w = MontarPainel();
+    w.controle.ConsultaInicial(); // the first tick of the start: nothing escapes it
+    bancada->timer()->stop();
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("10"));
-    QCOMPARE(w.controle.ultimaChamada(), 1);
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake);
+    QCOMPARE(fake->log(), QStringList { "open " + som }); // call 1's alert tried
 
     PainelBanco::Chamar(*fb, 2, "11", "BIA");
-    PainelBanco::UmaConsultaEsperando(w);
+    QVERIFY(bancada->Consultar());
     QCOMPARE(w.janela.lblSenha1()->text(), QStringLiteral("11"));
-    QCOMPARE(w.controle.ultimaChamada(), 2);
-    QVERIFY(caixas.isEmpty());
+    QCOMPARE(fake->log(), (QStringList { "open " + som, "open " + som })); // and call 2's
+    QCOMPARE(bancada->observador.chamadasExibidas, 1);
+    QVERIFY(bancada->caixas.isEmpty());
     QVERIFY(w.janela.faixaStatus()->isHidden());
     QCOMPARE(FakeMediaBackend::last()->playCount(), 0);
     const QStringList registro = Registro();
@@ -250,17 +236,9 @@ void TstPanelSemOperador::alertaSemArquivo()
 // again after a call was heard in between.
 void TstPanelSemOperador::alertaFalhaNoDispositivo()
 {
-    QTemporaryDir dir;
-    const QString som = dir.filePath(QStringLiteral("ding.wav"));
-    QFile f(som);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    FakeMediaBackend::install();
-    Painel w(*origem, CadastroDe(*md));
-    w.controle.setSemOperador(true);
-    w.controle.setAlerta(som);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
-    QSignalSpy avisos(w.controle.player(), &TMediaPlayer::Notify);
+    const QString som = Som();
+    Painel& w = MontarPainel();
+    QSignalSpy avisos(bancada->player(), &TMediaPlayer::Notify);
     const QString linha = QStringLiteral("Alerta sonoro ") + som
         + QString::fromUtf8(": o dispositivo de áudio não tocou o som");
     // call, and how its playback ends
@@ -271,7 +249,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
     for (MediaBackend::Result fim : fins) {
         ++seq;
         PainelBanco::Chamar(*fb, seq, QString::number(10 + seq), QStringLiteral("ANA"));
-        PainelBanco::UmaConsultaEsperando(w);
+        QVERIFY(bancada->Consultar());
         QCOMPARE(w.janela.lblSenha1()->text(), QString::number(10 + seq));
         FakeMediaBackend* fake = FakeMediaBackend::last();
         QVERIFY(fake && fake->isPlaying());
@@ -279,7 +257,7 @@ void TstPanelSemOperador::alertaFalhaNoDispositivo()
         QVERIFY(fake->finishPlayback(fim));
         QTRY_VERIFY(avisos.count() > antes);
     }
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->caixas.isEmpty());
     QCOMPARE(Registro(), (QStringList { linha, linha }));
 }
 
@@ -303,15 +281,15 @@ void TstPanelSemOperador::vigiaAposCadaTique()
     QVERIFY(gerente.ok);
     PainelBanco::Chamar(*fb, 1, "10", "ANA");
     ObservadorServico observador;
-    Painel w(*origem, CadastroDe(*md), &observador);
-    w.controle.setSemOperador(semOperador);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(1, 1));
+    bancada->observador.alem = &observador;
+    md->recursos.bSemOperador = semOperador;
+    Painel& w = MontarPainel();
     if (bancoFora)
         NoTrabalhador([](ConexaoBanco& c) { c.db.DatabaseName += QStringLiteral(".fora"); });
     AvisarServicoEstado(QStringLiteral("Iniciando")); // as the start leaves it
     QCOMPARE(gerente.receber(), QByteArray("STATUS=Iniciando"));
     QCOMPARE(gerente.receber(100), QByteArray()); // nothing before a tick
-    w.controle.ciclo()->timer()->start(); // the timer runs
+    bancada->timer()->start(); // the timer runs
     QList<QByteArray> esperados { QByteArray("STATUS=")
             + (bancoFora ? kEstadoSemConexao : kEstadoMostrando),
         "WATCHDOG=1", "WATCHDOG=1" };
@@ -326,7 +304,7 @@ void TstPanelSemOperador::vigiaAposCadaTique()
         QCOMPARE(aviso, esperado);
     }
     QCOMPARE(w.janela.faixaStatus()->isHidden(), !bancoFora);
-    QVERIFY(caixas.isEmpty());
+    QVERIFY(bancada->caixas.isEmpty());
 }
 
 QTEST_MAIN(TstPanelSemOperador)

@@ -8,7 +8,7 @@
 #include "gui/SeguidorTela.h"
 #include "panel/AparenciaPainel.h"
 #include "panel/Painel.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
 
@@ -63,7 +63,7 @@ QStringList Retrato(const TfrmPainelSenha& w)
 class TstPanelTela : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
+    std::optional<BancadaPainel> m_bancada;
 private slots:
     void init();
     void cleanup();
@@ -80,13 +80,12 @@ private slots:
 
 void TstPanelTela::init()
 {
-    m_contexto.emplace();
-    FakeMediaBackend::install();
+    m_bancada.emplace(std::nullopt); // the two screens of the platform
 }
 
 void TstPanelTela::cleanup()
 {
-    m_contexto.reset();
+    m_bancada.reset();
 }
 
 void TstPanelTela::escolherTela_data()
@@ -213,11 +212,11 @@ void TstPanelTela::seguidorNaTelaPedida()
     QCOMPARE(s.geometria(), geometria);
     QCOMPARE(s.motivo().isEmpty(), pedido != QLatin1String("DP-3"));
 
-    OrigemSimulada origem;
-    origem.Mostrar(10, { "A-1001" });
-    Painel w(origem, {});
+    BancadaPainel& b = *m_bancada;
+    b.origem.Mostrar(10, { "A-1001" });
+    Painel& w = b.MontarPainel(b.origem);
     w.janela.CobrirTela(s.geometria());
-    UmaConsulta(w);
+    QVERIFY(b.Consultar());
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     QCOMPARE(w.janela.geometry(), geometria);
@@ -250,57 +249,56 @@ void TstPanelTela::segueATela()
 {
     QFETCH(QSize, inicio);
     QFETCH(QRect, fim);
-    Recursos r;
     QFETCH(bool, escala);
     QFETCH(bool, ajustar);
-    r.bEscala = escala;
-    r.bAjustar = ajustar;
-    int caixas = 0;
-    ContextoAtual().respostaCaixa = [&caixas](const Boxes::Event&) -> std::optional<Boxes::Answer> {
-        ++caixas;
-        return 2;
-    };
-    OrigemSimulada origem;
+    BancadaPainel& b = *m_bancada;
+    b.caixas.Responder(Resposta::Cancelar);
+    b.cadastro.recursos.bEscala = escala;
+    b.cadastro.recursos.bAjustar = ajustar;
+    b.Som();
+    OrigemSimulada& origem = b.origem;
     origem.Mostrar(10, { "A-1005", "A-1004", "A-1003", "A-1002", "A-1001" },
         QStringLiteral("Maria da Conceição"));
     QImage fundo(64, 36, QImage::Format_RGB32);
     fundo.fill(Qt::darkBlue);
 
     ContextoAtual().tamanhoTela = [inicio] { return inicio; };
-    Painel w(origem, {});
-    w.setRecursos(r);
+    Painel& w = b.MontarPainel(origem);
     w.janela.imgBackground()->setPicture(fundo);
-    w.controle.setAlerta(QStringLiteral("ding.wav"));
-    w.controle.ciclo()->Tique();
+    b.Tique();
     w.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.janela));
     QTRY_COMPARE(w.janela.imgBackground()->scaleCount(), 1);
-    const int ultima = w.controle.ultimaChamada();
-    const int alertas = w.controle.qtdeAlerta();
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    // what the alert was asked so far: nothing more follows without a new call
+    FakeMediaBackend* fake = FakeMediaBackend::last();
+    QVERIFY(fake);
+    const QStringList alertas = fake->log();
+    QVERIFY(b.timer()->isActive());
 
     w.janela.CobrirTela(fim);
     QCOMPARE(w.janela.geometry(), fim);
     QTRY_COMPARE(w.janela.imgBackground()->scaleCount(), 2);
     w.janela.repaint();
     QCOMPARE(w.janela.imgBackground()->scaleCount(), 2); // once per size, not per paint
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
-    QCOMPARE(w.controle.ultimaChamada(), ultima);
-    QCOMPARE(w.controle.qtdeAlerta(), alertas);
+    QVERIFY(b.timer()->isActive());
+    QCOMPARE(fake->log(), alertas);
 
     // Before any further tick: the window's own relayout, not the poll, places it all.
-    ContextoAtual().tamanhoTela = [fim] { return fim.size(); };
-    Painel novo(origem, {});
-    novo.setRecursos(r);
-    UmaConsulta(novo);
-    QCOMPARE(Retrato(w.janela), Retrato(novo.janela));
-    QCOMPARE(w.janela.aparencia()->fator(), novo.janela.aparencia()->fator());
+    {
+        BancadaPainel outra(fim.size());
+        outra.cadastro = b.cadastro;
+        Painel& novo = outra.MontarPainel(origem);
+        QVERIFY(outra.Consultar());
+        QCOMPARE(Retrato(w.janela), Retrato(novo.janela));
+        QCOMPARE(w.janela.aparencia()->fator(), novo.janela.aparencia()->fator());
+        QVERIFY(outra.caixas.isEmpty());
 
-    w.controle.ciclo()->Tique(); // the next tick: same calls, nothing new
-    QCOMPARE(w.controle.ultimaChamada(), ultima);
-    QCOMPARE(w.controle.qtdeAlerta(), alertas);
-    QCOMPARE(Retrato(w.janela), Retrato(novo.janela));
-    QCOMPARE(caixas, 0);
+        // the next tick: same calls, nothing new
+        QVERIFY(b.Consultar());
+        QCOMPARE(fake->log(), alertas);
+        QCOMPARE(Retrato(w.janela), Retrato(novo.janela));
+    }
+    QVERIFY(b.caixas.isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -11,7 +11,8 @@
 #include "panel/LayoutPainel.h"
 #include "panel/Painel.h"
 #include "platform/MediaPlayer.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
+#include "support/FakeMediaBackend.h"
 #include "support/OrigemSimulada.h"
 
 #include <QFontDatabase>
@@ -59,12 +60,15 @@ ResultadoConsulta Falha(int32_t codigo, const QString& mensagem)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Resposta)
+
 class TstPanelWindow : public QObject
 {
     Q_OBJECT
     // Whatever a test changes in the context goes back when it ends.
-    std::optional<ContextoInstalado> m_contexto { std::in_place };
+    std::optional<BancadaPainel> m_bancada;
 private slots:
+    void init();
     void cleanup();
     void componentes();
     void layoutNaTela_data();
@@ -114,28 +118,30 @@ int UltimaLinhaComTinta(const QList<bool>& linhas)
 
 } // namespace
 
+void TstPanelWindow::init()
+{
+    m_bancada.emplace();
+}
+
 void TstPanelWindow::cleanup()
 {
-    m_contexto.emplace();
+    m_bancada.reset();
 }
 
 void TstPanelWindow::componentes()
 {
-    ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
-    OrigemSimulada origem;
-    Painel p(origem, CadastroPainel {});
+    BancadaPainel& b = *m_bancada;
+    Painel& p = b.MontarPainel(b.origem);
     TfrmPainelSenha& w = p.janela;
     QCOMPARE(w.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
-    QCOMPARE(p.controle.ciclo()->timer()->objectName(), QStringLiteral("tmrConsulta"));
-    QCOMPARE(p.controle.ciclo()->timer()->interval(), 1000);
-    QVERIFY(!p.controle.ciclo()->timer()->isActive());
-    QCOMPARE(w.findChild<QObject*>(QStringLiteral("Player")),
-        static_cast<QObject*>(p.controle.player()));
+    QVERIFY(b.timer());
+    QCOMPARE(b.timer()->interval(), 1000);
+    QVERIFY(!b.timer()->isActive());
+    QVERIFY(p.controle.findChild<TMediaPlayer*>(QStringLiteral("Player")));
     QCOMPARE(w.lblAnteriores()->text(), QStringLiteral("Anteriores"));
-    QVERIFY(!p.controle.saidaArmada());
-    QCOMPARE(p.controle.ultimaChamada(), 0);
-    QCOMPARE(p.controle.qtdeAlerta(), 0);
-    QVERIFY(p.controle.alerta().isEmpty());
+    // Unarmed: the right corner alone asks nothing.
+    p.controle.CantoDireito();
+    QVERIFY(b.caixas.isEmpty());
 
     // Drawing order, bottom to top, as the content's children are stacked.
     QStringList ordem;
@@ -182,6 +188,12 @@ void TstPanelWindow::componentes()
     QVERIFY(w.imgSair2()->isEmpty());
     QVERIFY(w.imgBackground()->Stretch());
     QCOMPARE(w.palette().color(QPalette::Window), ToQColor(StringToColor("clBtnFace")));
+
+    // No sound in the registration: a first call shows and nothing plays.
+    b.origem.Mostrar(1, { QStringLiteral("1") });
+    QVERIFY(b.Consultar());
+    QCOMPARE(w.lblSenha1()->text(), QStringLiteral("1"));
+    QVERIFY(!FakeMediaBackend::last() || FakeMediaBackend::last()->playCount() == 0);
 }
 
 void TstPanelWindow::layoutNaTela_data()
@@ -286,30 +298,30 @@ void TstPanelWindow::corInvalidaFalhaNoPrimeiroRotulo()
 void TstPanelWindow::gestoDeSaida_data()
 {
     QTest::addColumn<QString>("cliques"); // E: top left, D: top right, M: middle
-    QTest::addColumn<QList<int>>("respostas"); // modal results given to the questions
+    QTest::addColumn<QList<Resposta>>("respostas"); // modal results given to the questions
     QTest::addColumn<int>("perguntas");
     QTest::addColumn<bool>("fechada");
     QTest::addColumn<bool>("armada");
     // What each sequence of corners means is the gesture's own table (tst_ciclo_consulta);
     // here, that real clicks on the window's corners reach it and that it closes the window.
-    QTest::newRow("right then left: armed only") << "DE" << QList<int> {} << 0 << false << true;
-    QTest::newRow("left, middle, right, yes") << "EMD" << QList<int> { 6 } << 1 << true << false;
+    const Resposta sim = Resposta::Confirmar;
+    const Resposta nao = Resposta::Recusar;
+    QTest::newRow("right then left: armed only")
+        << "DE" << QList<Resposta> {} << 0 << false << true;
+    QTest::newRow("left, middle, right, yes")
+        << "EMD" << QList<Resposta> { sim } << 1 << true << false;
     QTest::newRow("refused, then armed again and confirmed")
-        << "EDED" << QList<int> { 7, 6 } << 2 << true << false;
+        << "EDED" << QList<Resposta> { nao, sim } << 2 << true << false;
 }
 
 void TstPanelWindow::gestoDeSaida()
 {
     QFETCH(QString, cliques);
-    QFETCH(QList<int>, respostas);
-    QList<Boxes::Event> perguntas;
-    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
-        perguntas << e;
-        return respostas.isEmpty() ? 2 : respostas.takeFirst();
-    });
-    ContextoAtual().tamanhoTela = ([] { return QSize(1366, 768); });
-    OrigemSimulada origem;
-    Painel p(origem, CadastroPainel {});
+    QFETCH(QList<Resposta>, respostas);
+    BancadaPainel& b = *m_bancada;
+    b.caixas.Responder(Resposta::Cancelar);
+    b.caixas.ResponderEmOrdem(respostas);
+    Painel& p = b.MontarPainel(b.origem);
     TfrmPainelSenha& w = p.janela;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -319,15 +331,20 @@ void TstPanelWindow::gestoDeSaida()
                                  : static_cast<QWidget*>(w.lblSenha3());
         QTest::mouseClick(alvo, Qt::LeftButton, {}, QPoint(50, 40));
     }
-    QTEST(int(perguntas.size()), "perguntas");
-    for (const Boxes::Event& e : perguntas) {
+    QTEST(int(b.caixas.size()), "perguntas");
+    for (const Boxes::Event& e : std::as_const(b.caixas.eventos)) {
         QCOMPARE(e.kind, Boxes::Kind::Confirmar);
         QCOMPARE(e.text, QStringLiteral("Deseja fechar o painel de senha?"));
         QVERIFY(e.expandido);
     }
     QFETCH(bool, fechada);
     QCOMPARE(!w.isVisible(), fechada);
-    QTEST(p.controle.saidaArmada(), "armada");
+    // Armed, the right corner asks again (refused: nothing more closes).
+    QFETCH(bool, armada);
+    const qsizetype perguntas = b.caixas.size();
+    b.caixas.Responder(Resposta::Recusar);
+    p.controle.CantoDireito();
+    QCOMPARE(b.caixas.size(), perguntas + (armada ? 1 : 0));
 }
 
 void TstPanelWindow::glifosCabemNaCaixa_data()
@@ -393,21 +410,19 @@ void TstPanelWindow::consultaPelaOrigem_data()
 void TstPanelWindow::consultaPelaOrigem()
 {
     QFETCH(QStringList, senhas);
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
     OrigemEmLista origem;
     origem.respostas = { Linhas({ "9", "8" }), Linhas(senhas) };
-    CadastroPainel cadastro;
-    cadastro.iLojaPadrao = 4;
-    cadastro.iPNL_CODIGO = 2;
-    Painel w(origem, cadastro);
-    w.controle.ciclo()->setSql(MontarSQLConsulta(4, 2));
-    w.controle.ciclo()->Tique();
-    w.controle.ciclo()->Tique();
+    BancadaPainel& b = *m_bancada;
+    b.cadastro.iLojaPadrao = 4;
+    b.cadastro.iPNL_CODIGO = 2;
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
+    QVERIFY(b.Consultar());
     QCOMPARE(origem.consultas, QStringList(2, MontarSQLConsulta(4, 2)));
     QTEST(!w.janela.imgSetaG()->isHidden(), "setaG");
     QTEST(!w.janela.imgSetaP()->isHidden(), "setaP");
     QTEST(Textos(w.janela), "textos");
-    QVERIFY(w.controle.ciclo()->timer()->isActive());
+    b.Desmontar(); // before its source goes
 }
 
 void TstPanelWindow::consultaRecusada_data()
@@ -426,30 +441,26 @@ void TstPanelWindow::consultaRecusada()
 {
     QFETCH(int, codigo);
     QStringList caixas;
-    Painel* painel = nullptr;
-    ContextoAtual().respostaCaixa = [&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        if (e.kind == Boxes::Kind::Error && painel)
-            painel->controle.ciclo()->timer()->setInterval(
-                3600 * 1000); // no further tick in this test
-        const QString& texto = e.text;
+    OrigemEmLista origem;
+    BancadaPainel& b = *m_bancada;
+    b.caixas.aoAbrir = [&](const Boxes::Event& e) {
+        if (e.kind == Boxes::Kind::Error)
+            b.timer()->setInterval(3600 * 1000); // no further tick in this test
         caixas << (e.kind == Boxes::Kind::Plain          ? "Plain:"
                           : e.kind == Boxes::Kind::Error ? "Error:"
                                                          : "?:")
-                + texto;
-        return 1;
+                + e.text;
     };
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-    OrigemEmLista origem;
     origem.respostas = { Linhas({ "9", "8" }), Falha(codigo, QStringLiteral("Table unknown")) };
-    Painel w(origem, CadastroPainel {});
-    painel = &w;
-    w.controle.ciclo()->Tique();
+    Painel& w = b.MontarPainel(origem);
+    QVERIFY(b.Consultar());
     QVERIFY(caixas.isEmpty());
 
     // As the timer runs it: the error report shows what ended the tick.
-    w.controle.ciclo()->timer()->setInterval(1);
+    b.timer()->setInterval(1);
+    b.timer()->start();
     QTRY_VERIFY(!caixas.isEmpty() && caixas.last().startsWith(QStringLiteral("Error:")));
-    w.controle.ciclo()->timer()->stop();
+    b.timer()->stop();
     QTEST(caixas, "caixas");
     // The arrows went with the rows; the numbers stay as they were.
     QVERIFY(w.janela.imgSetaG()->isHidden());
@@ -468,7 +479,8 @@ void TstPanelWindow::consultaRecusada()
     }
     QCOMPARE(erro, QStringLiteral("Field 'SEN_SENHA' not found"));
     QVERIFY(caixas.filter(QStringLiteral("Error:")).isEmpty());
-    QVERIFY(w.controle.ciclo()->timer()->isActive()); // switched on again however the poll ended
+    QVERIFY(b.timer()->isActive()); // switched on again however the poll ended
+    b.Desmontar(); // before its source goes
 }
 
 QTEST_MAIN(TstPanelWindow)

@@ -11,7 +11,7 @@
 #include "saude/ClienteHttp.h"
 #include "saude/EnderecoStatus.h"
 #include "saude/ServidorStatus.h"
-#include "support/ContextoPainel.h"
+#include "support/BancadaPainel.h"
 #include "support/OrigemSimulada.h"
 
 #include <QJsonDocument>
@@ -82,10 +82,10 @@ QByteArray Pedido(const QByteArray& metodo, const QByteArray& caminho, const QBy
 class TstServidorStatus : public QObject
 {
     Q_OBJECT
-    std::optional<ContextoInstalado> m_contexto;
+    std::optional<BancadaPainel> m_bancada;
     OrigemSimulada m_origem;
     ObservadorServico m_observador;
-    std::unique_ptr<Painel> m_painel;
+    Painel* m_painel = nullptr;
     std::unique_ptr<ServidorStatus> m_servidor;
     quint16 m_porta = 0;
 
@@ -114,18 +114,17 @@ private slots:
 
 void TstServidorStatus::initTestCase()
 {
-    m_contexto.emplace();
-    PrepararContextoPainel(QSize(1366, 768), 1);
+    m_bancada.emplace();
+    m_bancada->observador.alem = &m_observador;
     m_origem.ChamadaNovaACadaPedido();
-    CadastroPainel cadastro;
+    CadastroPainel& cadastro = m_bancada->cadastro;
     cadastro.iLojaPadrao = 1;
     cadastro.iPNL_CODIGO = 1;
     cadastro.recursos.bSemOperador = true;
-    m_painel = std::make_unique<Painel>(m_origem, cadastro, &m_observador);
-    m_painel->controle.setSemOperador(true);
-    m_painel->controle.ciclo()->timer()->setInterval(50); // many polls while each case runs
+    m_painel = &m_bancada->MontarPainel(m_origem);
+    m_bancada->timer()->setInterval(50); // many polls while each case runs
     m_painel->janela.show();
-    m_painel->controle.ciclo()->timer()->start();
+    m_bancada->timer()->start();
 
     SaudePainel().DefinirIdentidade({ QStringLiteral("1.0"), 1, 1, 1, QStringLiteral("localhost"),
         QStringLiteral("/tmp/Zabrel.fdb") });
@@ -141,8 +140,8 @@ void TstServidorStatus::initTestCase()
 void TstServidorStatus::cleanupTestCase()
 {
     m_servidor.reset();
-    m_painel.reset();
-    m_contexto.reset();
+    m_painel = nullptr;
+    m_bancada.reset();
 }
 
 void TstServidorStatus::enderecos_data()
@@ -517,10 +516,10 @@ void TstServidorStatus::chave()
 void TstServidorStatus::tela()
 {
     // The panel stands still on one call, so that the picture can be compared.
-    m_painel->controle.ciclo()->timer()->stop();
-    QTRY_VERIFY(!m_painel->controle.ciclo()->pendente());
+    m_bancada->timer()->stop();
+    QTRY_COMPARE(m_origem.emCurso(), 0);
     m_origem.Mostrar(4321, { QStringLiteral("4321"), QStringLiteral("4320") });
-    m_painel->controle.ciclo()->Tique();
+    QVERIFY(m_bancada->Consultar());
     QTRY_COMPARE(SenhaExibida(), QStringLiteral("4321"));
 
     int capturas = 0;
@@ -565,7 +564,7 @@ void TstServidorStatus::tela()
     QCOMPARE(capturas, 1);
 
     m_origem.Mostrar(4399, { QStringLiteral("8888"), QStringLiteral("4320") });
-    m_painel->controle.ciclo()->Tique();
+    QVERIFY(m_bancada->Consultar());
     QTRY_COMPARE(SenhaExibida(), QStringLiteral("8888"));
     const double outra = Diferenca(imagem, retrato(), area);
     QVERIFY2(outra > 2 && outra > 10 * mesma,
@@ -573,7 +572,7 @@ void TstServidorStatus::tela()
 
     captura.Limpar(&m_painel->janela);
     m_origem.ChamadaNovaACadaPedido(5000);
-    m_painel->controle.ciclo()->timer()->start();
+    m_bancada->timer()->start();
 }
 
 void TstServidorStatus::telaSemChaveSoLocal()

@@ -8,9 +8,6 @@
 #include "support/FbFixture.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QSize>
-#include <QTimer>
 
 namespace PainelBanco
 {
@@ -29,33 +26,12 @@ ParametrosConexao ViaRelay(const FbFixture& fb, quint16 porta)
     return p;
 }
 
-ControladorPainel* ControleDe(TfrmPainelSenha* janela)
-{
-    return janela->findChild<ControladorPainel*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 TfrmPainelSenha* PainelAberto()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TfrmPainelSenha*>(w))
             return p;
     return nullptr;
-}
-
-std::unique_ptr<QTimer> AoExibir(std::function<void(TfrmPainelSenha&)> acao)
-{
-    auto sonda = std::make_unique<QTimer>();
-    sonda->setInterval(10);
-    QTimer* t = sonda.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, acao = std::move(acao)] {
-        TfrmPainelSenha* w = PainelAberto();
-        if (!w || !w->isVisible())
-            return;
-        t->stop();
-        acao(*w);
-    });
-    t->start();
-    return sonda;
 }
 
 void Chamar(
@@ -71,46 +47,29 @@ void Chamar(
                 .arg(texto(senha), texto(inf)));
 }
 
-void GravarCaixas(QList<Boxes::Event>& caixas)
-{
-    caixas.clear();
-    ContextoAtual().respostaCaixa
-        = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
-        caixas << e;
-        return Boxes::Answer(1);
-    };
-    ContextoAtual().tamanhoTela = [] { return QSize(1366, 768); };
-}
-
-void ExibirAteFechar(OrigemConsulta& origem, const CadastroPainel& cadastro)
-{
-    const std::unique_ptr<Painel> painel = TfrmPainelSenha::ExibirForm(origem, cadastro);
-    if (!painel->janela.isVisible())
-        return;
-    QEventLoop loop;
-    // Queued: the window is freed after its close event, as the program frees it.
-    QObject::connect(
-        &painel->janela, &TfrmPainelSenha::Fechada, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    loop.exec();
-}
-
-void UmaConsultaEsperando(Painel& p)
-{
-    p.controle.ciclo()->TiqueEsperando();
-    p.controle.ciclo()->timer()->stop();
-}
-
 Banco::Banco() = default;
 Banco::~Banco() = default;
 
 bool Banco::PrepararBanco()
 {
+    bancada.emplace();
     fb = std::make_unique<FbFixture>(TabelaSenha());
     if (!fb->ok())
         return false;
     NovoModulo();
-    GravarCaixas(caixas);
     return true;
+}
+
+Painel& Banco::MontarPainel()
+{
+    bancada->cadastro = CadastroDe(*md);
+    return bancada->MontarPainel(*origem);
+}
+
+QString Banco::Som(const QString& nome, bool existe)
+{
+    md->sPNL_ALERTA = nome;
+    return bancada->Som(nome, existe);
 }
 
 void Banco::NovoModulo()
@@ -126,9 +85,12 @@ void Banco::NovoModulo()
 
 void Banco::DesfazerBanco()
 {
+    if (bancada)
+        bancada->Desmontar(); // before its source
     origem.reset();
     Encerrar();
     fb.reset();
+    bancada.reset();
 }
 
 } // namespace PainelBanco
