@@ -2,7 +2,8 @@
 # Boxes and the exit question under a Wayland kiosk compositor, answered by keys and
 # clicks: the installed panel as cage's only client, a native Wayland client, with an
 # operator (no SemOperador=1). Cases:
-#   saida   the two corners clicked, the exit question on the screen; Esc, and Tab to
+#   saida   the two corners clicked, the exit question on the screen at its own size
+#           over the panel (cage maximizes a window that names no parent); Esc, Tab to
 #           "Cancelar" then Return, leave the panel on (the top-right corner alone then
 #           asks nothing); Return on "Confirmar" ends it with code 0;
 #   caixas  an output below 1366 x 768: its box at start; a call waiting at start and
@@ -69,12 +70,18 @@ world e2e-wayland-teclas || fail "no scratch folder under $base"
 out=""; cage_pid=""; xvfb_pid=""
 
 stop_cage() {
+  local p
+  # the panel first, as a system stop asks it: cage ends with its client (on a stop of
+  # its own, cage 0.1.4 aborts)
+  for p in $(pgrep -u "$usuario" -f "^$zw/VornPainelSenha" 2>/dev/null); do kill "$p" 2>/dev/null; done
+  if [[ -n "$cage_pid" ]]; then
+    for _ in $(seq 50); do alive "$cage_pid" || break; sleep 0.1; done
+  fi
   stop_pid "$cage_pid" 50
   cage_pid=""
   stop_pid "$xvfb_pid"
   xvfb_pid=""
   # a compositor that ended abruptly leaves its client behind: ours, by its path
-  local p
   for p in $(pgrep -u "$usuario" -f "^$zw/VornPainelSenha" 2>/dev/null); do kill -9 "$p" 2>/dev/null; done
   clear_xwayland
 }
@@ -116,28 +123,33 @@ start_x() {
 }
 
 shot_wl() { como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim "$1" 2>/dev/null; }
-# the text tesseract reads on a screenshot, on one line (accents are read without them)
-texto() {
-  convert "$1" -colorspace Gray -resize 200% "$1.ocr.png" 2>/dev/null || return
-  tesseract "$1.ocr.png" - --psm 11 2>/dev/null | tr -s '\n' ' '
+# ler FILE PATTERN: whether tesseract reads PATTERN (extended regular expression, any
+# letter case; accents are read without them) on the screenshot: on the whole of it,
+# or else on one of nine overlapping tiles of a quarter of it (a box's small text beside
+# the panel's big number is lost on the whole). $lido: what it read.
+ocr() {
+  convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -resize 200% png:- 2>/dev/null \
+    | tesseract - - --psm 11 2>/dev/null | tr -s '\n' ' '
 }
-# wait_text FILE PATTERN: polls the screenshot until its text has PATTERN (extended
-# regular expression, any letter case) ($lido)
-wait_text() {
-  lido=""
-  for _ in $(seq 40); do
-    shot_wl "$1" && lido=$(texto "$1")
-    grep -q -i -E "$2" <<<"$lido" && return 0
-    alive "$cage_pid" || return 1
-    sleep 0.25
+ler() {
+  local w h x y t
+  lido=$(ocr "$1")
+  grep -q -i -E "$2" <<<"$lido" && return 0
+  w=$(identify -format '%w' "$1" 2>/dev/null) && h=$(identify -format '%h' "$1" 2>/dev/null) || return 1
+  for y in 0 $((h / 4)) $((h / 2)); do
+    for x in 0 $((w / 4)) $((w / 2)); do
+      t=$(ocr "$1" "$((w / 2))x$((h / 2))+$x+$y")
+      grep -q -i -E "$2" <<<"$t" && { lido="$t"; return 0; }
+    done
   done
   return 1
 }
-# wait_gone FILE PATTERN: polls the screenshot until its text no longer has PATTERN
-wait_gone() {
-  for _ in $(seq 40); do
-    shot_wl "$1" && lido=$(texto "$1")
-    [[ -s "$1" ]] && ! grep -q -i -E "$2" <<<"$lido" && return 0
+# wait_text FILE PATTERN: polls the screenshot until PATTERN is read on it ($lido)
+wait_text() {
+  lido=""
+  for _ in $(seq 30); do
+    shot_wl "$1" && ler "$1" "$2" && return 0
+    alive "$cage_pid" || return 1
     sleep 0.25
   done
   return 1
@@ -175,6 +187,14 @@ on_screen() {
 diferenca() {
   local n; n=$(compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | cut -d' ' -f1)
   [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 999999
+}
+# the pixels that differ between two screenshots in their left quarter
+diferenca_esquerda() {
+  local w h
+  w=$(identify -format '%w' "$1" 2>/dev/null) && h=$(identify -format '%h' "$1" 2>/dev/null) || { echo 999999; return; }
+  convert "$1" -crop "$((w / 4))x$h+0+0" +repage "$tmp/esq-a.png" 2>/dev/null \
+    && convert "$2" -crop "$((w / 4))x$h+0+0" +repage "$tmp/esq-b.png" 2>/dev/null || { echo 999999; return; }
+  diferenca "$tmp/esq-a.png" "$tmp/esq-b.png"
 }
 # wait_like REF FILE: polls the screenshot until it is REF again (but for a few pixels)
 wait_like() {
@@ -278,6 +298,9 @@ for caso in "${casos[@]}"; do
     call_on_screen "$numero" "$shots/$caso-antes.png"
     gesto
     wait_pergunta 1
+    # at its own size, over the panel: the screen's left quarter is still the panel's
+    n=$(diferenca_esquerda "$shots/$caso-antes.png" "$shots/$caso-pergunta-1.png")
+    ((n < 100)) || fail "$caso: the question covers the panel's left quarter ($n pixels changed); kept $shots/$caso-pergunta-1.png"
     step "$caso: Esc answers Cancelar"
     xdotool key Escape
     wait_like "$shots/$caso-antes.png" "$shots/$caso-esc.png" \
@@ -332,17 +355,24 @@ for caso in "${casos[@]}"; do
       fi
       wait_out '^BOX Error\|.*\|O arquivo de som não foi encontrado\.' "$n" \
         || fail "$caso: no box for the missing alert file (call $numero)"
-      wait_text "$shots/$caso-som-$n.png" 'arquivo de som nao foi encontrado' \
+      wait_text "$shots/$caso-som-$n.png" 'arquivo de som' \
         || fail "$caso: the sound box is not on the screen (read '$lido'); kept $shots/$caso-som-$n.png"
       echo "$caso: the box on the screen: '$lido'"
       ((n == 1)) && grep -q 'Painel exibido' "$log" && fail "$caso: the panel was shown before its boxes were answered"
       xdotool key Return
-      wait_gone "$shots/$caso-som-$n-depois.png" 'arquivo de som' \
-        || fail "$caso: the sound box did not close on Return; kept $shots/$caso-som-$n-depois.png"
-      ((n == 1)) && { wait_log 'Painel exibido' || fail "$caso: the panel was not shown after its boxes"; }
+      # the box's end: the panel is shown after the ones at start
+      ((n == 1)) && { wait_log 'Painel exibido' || fail "$caso: the panel was not shown after Return on its box"; }
       on_screen "$numero" "$shots/$caso-chamada-$n.png"
     done
+    # and after the last one the poll goes on (an open box keeps it off): the next call
+    # is shown, its alert file back
     cp "$tmp/chamada.wav" "$alerta"
+    numero=$((numero + 1))
+    step "$caso: call $numero, the alert file back"
+    "$chamar" --banco "$db" --numero "$numero" --info "Maria" >/dev/null || fail "vps_chamar failed"
+    wait_out "^TELA $numero\|" || fail "$caso: the panel did not poll on after Return on the box"
+    on_screen "$numero" "$shots/$caso-chamada-3.png"
+    (($(grep -c '^BOX' "$out") == 3)) || fail "$caso: boxes other than three: $(grep '^BOX' "$out")"
     ;;
   config)
     # The first start: no Painel/Terminal in the settings. The dialog takes digits
