@@ -3,9 +3,9 @@
 # clicks: the installed panel as cage's only client, a native Wayland client, with an
 # operator (no SemOperador=1). Cases:
 #   saida   the two corners clicked, the exit question on the screen at its own size
-#           over the panel (cage maximizes a window that names no parent); Esc, Tab to
-#           "Cancelar" then Return, leave the panel on (the top-right corner alone then
-#           asks nothing); Return on "Confirmar" ends it with code 0;
+#           over the panel (cage maximizes a window that names no parent); Esc, and the
+#           right arrow to "Cancelar" then Return, leave the panel on (the top-right
+#           corner alone then asks nothing); Return on "Confirmar" ends it with code 0;
 #   caixas  an output below 1366 x 768: its box at start; a call waiting at start and
 #           a new one, whose alert file is missing: a box for each; each on the screen
 #           and closed by its key, and the panel goes on (the call is shown);
@@ -289,8 +289,9 @@ for caso in "${casos[@]}"; do
   numero=$((numero + 11))
   case "$caso" in
   saida)
-    # The hidden exit, clicked and answered by keys: Esc and Cancelar (Tab to it, then
-    # Return) leave the panel on, disarmed; Return on Confirmar ends it with code 0.
+    # The hidden exit, clicked and answered by keys: Esc, and Cancelar (the right arrow
+    # to it, then Return), leave the panel on, disarmed; Return on Confirmar ends it
+    # with code 0.
     step "$caso: panel as cage's client, with an operator"
     settings 'Painel=1' 'Terminal=5'
     start_cage 1366x768
@@ -312,10 +313,10 @@ for caso in "${casos[@]}"; do
     numero=$((numero + 1))
     call_on_screen "$numero" "$shots/$caso-canto.png"
     (($(perguntas) == 1)) || fail "$caso: the top-right corner alone asked again"
-    step "$caso: Tab to Cancelar, Return"
+    step "$caso: the right arrow to Cancelar, Return"
     gesto
     wait_pergunta 2
-    xdotool key Tab Return
+    xdotool key Right Return
     wait_like "$shots/$caso-canto.png" "$shots/$caso-cancelar.png" \
       || fail "$caso: the question did not close on Cancelar; kept $shots/$caso-cancelar.png"
     alive "$cage_pid" && [[ ! -s "$rc_file" ]] || fail "$caso: the panel ended on Cancelar"
