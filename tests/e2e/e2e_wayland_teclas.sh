@@ -24,7 +24,13 @@ set -uo pipefail
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
 source "$SRC/tests/e2e/lib.sh"
 
-fail() { echo "FAIL: $*" >&2; [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; tail -n 40 "$out" >&2; }; exit 1; }
+# fail TEXT: ends the run, with the end of the panel's output (less the line that
+# wlroots' X11 backend writes for many a frame)
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; grep -v 'Basic output test failed' "$out" | tail -n 40 >&2; }
+  exit 1
+}
 
 need cage grim Xvfb xdotool xwininfo tesseract convert compare isql-fb cmake
 chamar="$BIN/tools/chamar/vps_chamar"
@@ -102,7 +108,6 @@ alerta="$zw/PainelSenha/Alerta/chamada.wav"
 [[ -s "$alerta" ]] || fail "installation lacks $alerta"
 cp "$alerta" "$tmp/chamada.wav"
 
-
 # start_x: an Xvfb for cage's X11 backend on the first free display from :81
 # ($xvfb_pid, exported as DISPLAY)
 start_x() {
@@ -122,15 +127,18 @@ start_x() {
   return 1
 }
 
+# shot_wl FILE: the compositor's screen as it is now
 shot_wl() { como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim "$1" 2>/dev/null; }
-# ler FILE PATTERN: whether tesseract reads PATTERN (extended regular expression, any
-# letter case; accents are read without them) on the screenshot: on the whole of it,
-# or else on one of nine overlapping tiles of a quarter of it (a box's small text beside
-# the panel's big number is lost on the whole). $lido: what it read.
+# ocr FILE [CROP]: the text tesseract reads on the screenshot (or a WxH+X+Y part of it),
+# on one line
 ocr() {
   convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -resize 200% png:- 2>/dev/null \
     | tesseract - - --psm 11 2>/dev/null | tr -s '\n' ' '
 }
+# ler FILE PATTERN: whether tesseract reads PATTERN (extended regular expression, any
+# letter case; accents are read without them) on the screenshot: on the whole of it,
+# or else on one of nine overlapping tiles of a quarter of it (a box's small text beside
+# the panel's big number is lost on the whole). $lido: what it read.
 ler() {
   local w h x y t
   lido=$(ocr "$1")
