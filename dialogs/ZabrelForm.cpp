@@ -2,12 +2,15 @@
 
 #include "common/Environment.h"
 #include "controls/ZabrelButtons.h"
+#include "gui/CoberturaTela.h"
 #include "gui/Fontes.h"
 #include "gui/Tela.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 ZabrelForm::ZabrelForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -21,10 +24,26 @@ void ZabrelForm::CentrarNaTela()
     move((s.width() - width()) / 2, (s.height() - height()) / 2);
 }
 
+void ZabrelForm::NomearJanelaDona()
+{
+    // A Wayland kiosk (cage) maximizes every window that names no parent: the box
+    // would cover the whole screen, the calls with it. Named over the window it is asked
+    // from, it keeps its size and the compositor centres it. On X11 nothing changes.
+    if (parentWidget() || ServidorGraficoAtual() != ServidorGrafico::Wayland)
+        return;
+    const QWidget* dona = QApplication::activeWindow();
+    if (!dona || dona == this || !dona->windowHandle())
+        return;
+    create();
+    windowHandle()->setTransientParent(dona->windowHandle());
+}
+
 void ZabrelForm::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         CentrarNaTela();
+        NomearJanelaDona();
+    }
     QDialog::setVisible(visible);
 }
 

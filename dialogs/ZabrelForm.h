@@ -44,5 +44,8 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    // Under Wayland, the active window becomes the one this window is shown over.
+    void NomearJanelaDona();
+
     bool m_delivering = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 #include <optional>
 
 using namespace DialogDriver;
@@ -178,6 +179,22 @@ private slots:
             d->done(2);
         });
         QVERIFY(!Confirmar(QStringLiteral("Pergunta?"), expandido));
+    }
+
+    void confirmarSemJanelaDonaForaDoWayland()
+    {
+        // Only a Wayland kiosk is told whose box it is: elsewhere the question asked
+        // over an active window names none, as it always has.
+        QWidget painel;
+        painel.show();
+        painel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&painel));
+        whenModal([&](QDialog* d) {
+            QVERIFY(d->windowHandle());
+            QCOMPARE(d->windowHandle()->transientParent(), nullptr);
+            d->done(2);
+        });
+        QVERIFY(!Confirmar(QStringLiteral("Pergunta?"), true));
     }
 
     void interceptorAnswersConfirmar_data()
