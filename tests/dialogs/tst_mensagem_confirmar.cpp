@@ -6,6 +6,7 @@
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
+#include "support/CaixasGravadas.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -419,7 +420,7 @@ private slots:
         QList<Boxes::Event> seen;
         ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
-            return std::optional<Boxes::Answer>(2);
+            return std::optional(RespostaDaCaixa(Resposta::Cancelar));
         });
         if (confirmar)
             Confirmar("a" + quebra + "b", expandido);
