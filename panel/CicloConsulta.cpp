@@ -30,7 +30,7 @@ DesfechoConsulta DesfechoConsulta::De(ResultadoConsulta resultado, qint64 msDura
     return d;
 }
 
-CicloConsulta::CicloConsulta(OrigemConsulta* origem, QObject* parent)
+CicloConsulta::CicloConsulta(OrigemConsulta& origem, QObject* parent)
     : QObject(parent)
     , m_origem(origem)
     , m_timer(new QTimer(this))
@@ -47,8 +47,8 @@ CicloConsulta::CicloConsulta(OrigemConsulta* origem, QObject* parent)
 CicloConsulta::~CicloConsulta()
 {
     // An answer still to come has nowhere to go.
-    if (m_bPendente && m_origem)
-        m_origem->Cancelar(m_pedidoOrigem);
+    if (m_bPendente)
+        m_origem.Cancelar(m_pedidoOrigem);
 }
 
 void CicloConsulta::setPrazo(int iMs)
@@ -76,8 +76,6 @@ void CicloConsulta::Consultar(bool bEsperar)
             emit TiquePulado();
         return;
     }
-    if (!m_origem)
-        return;
     m_timer->stop();
     std::optional<DesfechoConsulta> resposta;
     QEventLoop loop;
@@ -98,7 +96,7 @@ void CicloConsulta::Consultar(bool bEsperar)
     QPointer<CicloConsulta> ciclo(this);
     try {
         const OrigemConsulta::Pedido p
-            = m_origem->Pedir(m_sSQL, [ciclo, pedido](ResultadoConsulta r) {
+            = m_origem.Pedir(m_sSQL, [ciclo, pedido](ResultadoConsulta r) {
                   if (ciclo)
                       ciclo->Respondeu(pedido, std::move(r));
               });
@@ -116,7 +114,7 @@ void CicloConsulta::Consultar(bool bEsperar)
         loop.exec();
         if (!resposta) {
             // The application was asked to quit while the first poll was under way.
-            m_origem->Cancelar(m_pedidoOrigem);
+            m_origem.Cancelar(m_pedidoOrigem);
             m_bPendente = false;
             m_tmrPrazo->stop();
             throw EHalt {};
@@ -139,7 +137,7 @@ void CicloConsulta::PrazoPassou()
     if (!m_bPendente)
         return;
     m_bPendente = false;
-    m_origem->Cancelar(m_pedidoOrigem);
+    m_origem.Cancelar(m_pedidoOrigem);
     Entregar(ResultadoConsulta::Falha(
         FalhaConsulta::PrazoEsgotado, 0, TextoServidorNaoRespondeu((m_iPrazoMs + 999) / 1000)));
 }

@@ -43,11 +43,9 @@ class CicloConsulta : public QObject
 {
     Q_OBJECT
 public:
-    // Without a source a tick asks nothing and ends nothing: the cycle has stopped.
-    explicit CicloConsulta(OrigemConsulta* origem, QObject* parent = nullptr);
+    explicit CicloConsulta(OrigemConsulta& origem, QObject* parent = nullptr);
     ~CicloConsulta() override;
 
-    void setOrigem(OrigemConsulta* origem) { m_origem = origem; }
     // The poll timer (kIntervaloMs, off at creation).
     QTimer* timer() const { return m_timer; }
     static constexpr int kIntervaloMs = 1000;
@@ -78,7 +76,7 @@ private:
     void Entregar(ResultadoConsulta resultado);
     void Concluir(DesfechoConsulta desfecho);
 
-    OrigemConsulta* m_origem;
+    OrigemConsulta& m_origem;
     QTimer* m_timer;
     QTimer* m_tmrPrazo;
     QString m_sSQL;

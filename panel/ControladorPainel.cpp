@@ -28,7 +28,7 @@ ControladorPainel::ControladorPainel(VistaPainel& vista, OrigemConsulta& origem,
     , m_cadastro(cadastro)
     , m_observador(observador ? observador : &m_observadorNulo)
 {
-    m_ciclo = new CicloConsulta(&origem, this);
+    m_ciclo = new CicloConsulta(origem, this);
     connect(m_ciclo, &CicloConsulta::Consultou, this, &ControladorPainel::Consultou);
     connect(m_ciclo, &CicloConsulta::TiquePulado, this,
         [this] { Decidir(DecisaoCiclo::PedidoEmCurso, m_bRespondeu); });

@@ -80,7 +80,9 @@ int main(int argc, char** argv)
 
     ContextoInstalado contexto;
     contexto->tamanhoTela = [] { return QSize(1366, 768); };
-    contexto->respostaCaixa = [](const Boxes::Event&) -> std::optional<Boxes::Answer> { return 1; };
+    contexto->respostaCaixa = [](const Boxes::Event&) -> std::optional<Boxes::Answer> {
+        return RespostaDaCaixa(Resposta::Ok);
+    };
     OrigemSimulada origem;
     origem.ChamadaNovaACadaPedido(100, QStringLiteral("CLIENTE"));
     CadastroPainel cadastro;

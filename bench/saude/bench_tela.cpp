@@ -69,7 +69,9 @@ int main(int argc, char** argv)
 
     ContextoInstalado contexto;
     contexto->tamanhoTela = [] { return QSize(3840, 2160); };
-    contexto->respostaCaixa = [](const Boxes::Event&) -> std::optional<Boxes::Answer> { return 1; };
+    contexto->respostaCaixa = [](const Boxes::Event&) -> std::optional<Boxes::Answer> {
+        return RespostaDaCaixa(Resposta::Ok);
+    };
     OrigemSimulada origem;
     origem.ChamadaNovaACadaPedido(100, QStringLiteral("MARIANA DOS SANTOS"));
     CadastroPainel cadastro;

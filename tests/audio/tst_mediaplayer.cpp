@@ -5,6 +5,7 @@
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "support/CaixasGravadas.h"
 #include "support/FakeMediaBackend.h"
 
 #include <QCoreApplication>
@@ -313,10 +314,10 @@ void TestMediaPlayer::destroyedPlayerStopsAndStaysSilent()
 void TestMediaPlayer::errorInHandlerGoesToErrorReport()
 {
     QStringList shown;
-    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         if (e.kind == Boxes::Kind::Error)
             shown << e.text;
-        return 1;
+        return RespostaDaCaixa(Resposta::Ok);
     });
     TMediaPlayer player;
     player.OnError = &HandleException; // as the panel wires it

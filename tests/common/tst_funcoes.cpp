@@ -4,6 +4,7 @@
 #include "common/untFuncoes.h"
 #include "gui/Boxes.h"
 #include "gui/ErrorReport.h"
+#include "support/CaixasGravadas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -225,9 +226,9 @@ void TestFuncoes::verificarCriarDirFailure()
 void TestFuncoes::handleException()
 {
     std::vector<Boxes::Event> seen;
-    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         seen.push_back(e);
-        return 1;
+        return RespostaDaCaixa(Resposta::Ok);
     });
     ContextoAtual().caminhoExecutavel
         = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
@@ -253,9 +254,9 @@ void TestFuncoes::handleException()
 void TestFuncoes::haltIsNotAnError()
 {
     int boxes = 0;
-    ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<Boxes::Answer> {
         ++boxes;
-        return 1;
+        return RespostaDaCaixa(Resposta::Ok);
     });
     QVERIFY_THROWS_EXCEPTION(EHalt, HandleException(std::make_exception_ptr(EHalt {})));
     QCOMPARE(boxes, 0);
@@ -334,7 +335,7 @@ void TestFuncoes::realBoxesShowIconTitleAndText()
         = ([] { return QStringLiteral("/opt/ZabrelWin/VornPainelSenha.exe"); });
     // an interceptor that declines lets the real box show
     int asked = 0;
-    ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([&](const Boxes::Event&) -> std::optional<Boxes::Answer> {
         ++asked;
         return std::nullopt;
     });

@@ -3,6 +3,7 @@
 #include "common/IniFile.h"
 #include "common/untFuncoes.h"
 #include "gui/Boxes.h"
+#include "support/CaixasGravadas.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,9 +80,9 @@ void TestIniFile::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_boxes.clear();
-    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         m_boxes.append(e);
-        return 1;
+        return RespostaDaCaixa(Resposta::Ok);
     });
 }
 

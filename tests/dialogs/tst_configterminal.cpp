@@ -7,6 +7,7 @@
 #include "dialogs/ConfigTerminalRegras.h"
 #include "dialogs/untConfigTerminal.h"
 #include "gui/Boxes.h"
+#include "support/CaixasGravadas.h"
 #include "support/DiskFaults.h"
 
 #include <QClipboard>
@@ -115,7 +116,7 @@ private slots:
                   if (e.kind == Boxes::Kind::ConfigTerminal)
                       return std::nullopt; // the real dialog, typed into by the test
                   m_boxes << e;
-                  return 6;
+                  return RespostaDaCaixa(Resposta::Confirmar);
               });
     }
     void cleanup() { ContextoAtual().respostaCaixa = nullptr; }
@@ -574,21 +575,21 @@ private slots:
     // the same checks and the same save as typed ones.
     void answeredWithoutWindow_data()
     {
-        QTest::addColumn<int>("result");
+        QTest::addColumn<Resposta>("resposta");
         QTest::addColumn<QString>("painel");
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("message");
-        QTest::newRow("saved") << 6 << "12"
+        QTest::newRow("saved") << Resposta::Confirmar << "12"
                                << "3" << true << QString();
-        QTest::newRow("closed") << 7 << "12"
+        QTest::newRow("closed") << Resposta::Recusar << "12"
                                 << "3" << false << QString();
-        QTest::newRow("panel 0 refused") << 6 << "0"
+        QTest::newRow("panel 0 refused") << Resposta::Confirmar << "0"
                                          << "3" << false << "painel";
     }
     void answeredWithoutWindow()
     {
-        QFETCH(int, result);
+        QFETCH(Resposta, resposta);
         QFETCH(QString, painel);
         QFETCH(QString, terminal);
         QFETCH(bool, saved);
@@ -597,10 +598,10 @@ private slots:
         ContextoAtual().respostaCaixa = [&](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
             if (e.kind != Boxes::Kind::ConfigTerminal) {
                 m_boxes << e;
-                return 6;
+                return RespostaDaCaixa(Resposta::Confirmar);
             }
             pedidos << e;
-            return Boxes::Answer(result, painel, terminal);
+            return RespostaDaCaixa(resposta, painel, terminal);
         };
         int16_t p = 4, t = 0;
         QCOMPARE(TfrmConfigTerminal::ExibirForm(m_ini, p, t), saved);

@@ -6,6 +6,7 @@
 #include "dialogs/untConfirmar.h"
 #include "dialogs/untMensagem.h"
 #include "gui/Boxes.h"
+#include "support/CaixasGravadas.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -72,7 +73,7 @@ QImage desenhar(bool confirmar, bool expandido, const QString& sTexto)
     QImage shot;
     whenModal([&](QDialog* d) {
         shot = textoDesenhado(d);
-        d->done(2);
+        d->done(int(Resposta::Cancelar));
     });
     if (confirmar)
         Confirmar(sTexto, expandido);
@@ -176,7 +177,7 @@ private slots:
             QCOMPARE(shot.pixelColor(3, 3), QColor(0x08, 0x50, 0x82));
             QCOMPARE(shot.pixelColor(12, 12), QColor(0x07, 0x31, 0x4A));
             QCOMPARE(shot.pixelColor(8 + 94 + 3, 161 + 8 + 3), QColor(0x33, 0x99, 0xFF));
-            d->done(2);
+            d->done(int(Resposta::Cancelar));
         });
         QVERIFY(!Confirmar(QStringLiteral("Pergunta?"), expandido));
     }
@@ -192,27 +193,27 @@ private slots:
         whenModal([&](QDialog* d) {
             QVERIFY(d->windowHandle());
             QCOMPARE(d->windowHandle()->transientParent(), nullptr);
-            d->done(2);
+            d->done(int(Resposta::Cancelar));
         });
         QVERIFY(!Confirmar(QStringLiteral("Pergunta?"), true));
     }
 
     void interceptorAnswersConfirmar_data()
     {
-        QTest::addColumn<int>("result");
+        QTest::addColumn<Resposta>("resposta");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("yes") << 6 << true;
-        QTest::newRow("no") << 7 << false;
-        QTest::newRow("cancel") << 2 << false;
+        QTest::newRow("yes") << Resposta::Confirmar << true;
+        QTest::newRow("no") << Resposta::Recusar << false;
+        QTest::newRow("cancel") << Resposta::Cancelar << false;
     }
     void interceptorAnswersConfirmar()
     {
-        QFETCH(int, result);
+        QFETCH(Resposta, resposta);
         QFETCH(bool, expected);
         QList<Boxes::Event> seen;
         ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
-            return std::optional<int>(result);
+            return std::optional(RespostaDaCaixa(resposta));
         });
         QCOMPARE(Confirmar(QStringLiteral("Fechar?"), true), expected);
         QCOMPARE(seen.size(), 1);
@@ -271,7 +272,7 @@ private slots:
         QList<Boxes::Event> seen;
         ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
-            return std::optional<int>(2);
+            return std::optional(RespostaDaCaixa(Resposta::Cancelar));
         });
         QVERIFY(!Confirmar(QStringLiteral("Fechar?"), true, kSegundosConfirmacaoSemOperador));
         QVERIFY(!Confirmar(QStringLiteral("Fechar?"), true));
@@ -419,7 +420,7 @@ private slots:
         QList<Boxes::Event> seen;
         ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
-            return std::optional<Boxes::Answer>(2);
+            return std::optional(RespostaDaCaixa(Resposta::Cancelar));
         });
         if (confirmar)
             Confirmar("a" + quebra + "b", expandido);
@@ -446,7 +447,7 @@ private slots:
         QList<Boxes::Event> seen;
         ContextoAtual().respostaCaixa = ([&](const Boxes::Event& e) {
             seen << e;
-            return std::optional<int>(6);
+            return std::optional(RespostaDaCaixa(Resposta::Confirmar));
         });
         Mensagem(
             QStringLiteral("ATENÇÃO"), QStringLiteral("Painel não cadastrado."), true, true, true);

@@ -22,115 +22,19 @@ set -uo pipefail
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
 source "$SRC/tests/e2e/lib.sh"
 
-fail() { echo "FAIL: $*" >&2; [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; tail -n 40 "$out" >&2; }; exit 1; }
-
 need cage grim Xwayland tesseract convert isql-fb cmake
-chamar="$BIN/tools/chamar/vps_chamar"
-[[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail "build vps_instalacao first"
-ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"
-[[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ]] \
-  || ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
-  || skip "qt6-wayland not installed"
 read -r -a casos <<<"${VPS_WL_CASOS:-wayland xcb modo saidas}"
 [[ " ${casos[*]} " == *" modo "* ]] && need Xvfb xdotool xwininfo
 [[ " ${casos[*]} " == *" vao "* ]] && need sway swaymsg curl python3 shuf
+source "$SRC/tests/e2e/lib_wayland.sh"
 
-# cage refuses to run as root: the panel and the compositor run as an ordinary user
-usuario="$(id -un)"
-if [[ $(id -u) -eq 0 ]]; then
-  usuario="${VPS_WL_USUARIO:-nobody}"
-  id "$usuario" >/dev/null 2>&1 || skip "no user $usuario to run cage as"
-  command -v setpriv >/dev/null || skip "setpriv not installed"
-fi
-# Xwayland, started by cage as that user, accepts only a socket folder of root's; one
-# it created itself would stand in the way of every later X server
-if [[ $(id -u) -eq 0 && ! -d /tmp/.X11-unix ]]; then
-  install -d -m 1777 -o root -g root /tmp/.X11-unix
-fi
-# como CMD...: CMD as that user, in this very process (its pid is CMD's)
-como() {
-  if [[ $(id -u) -eq 0 ]]; then
-    setpriv --reuid="$usuario" --regid="$(id -g "$usuario")" --init-groups -- "$@"
-  else
-    "$@"
-  fi
-}
-# como_exec CMD...: the same, in place of the calling (sub)shell
-como_exec() {
-  if [[ $(id -u) -eq 0 ]]; then
-    exec setpriv --reuid="$usuario" --regid="$(id -g "$usuario")" --init-groups -- "$@"
-  fi
-  exec "$@"
-}
-# lock files and sockets that an Xwayland of this user left behind when it ended
-clear_xwayland() {
-  local f p n
-  for f in /tmp/.X*-lock; do
-    [[ -f "$f" && "$(stat -c %U "$f")" == "$usuario" ]] || continue
-    p=$(tr -cd '0-9' <"$f")
-    [[ -n "$p" ]] && kill -0 "$p" 2>/dev/null && continue
-    n=${f#/tmp/.X}; n=${n%-lock}
-    rm -f "$f" "/tmp/.X11-unix/X$n"
-  done
-}
-
-world e2e-wayland || fail "no scratch folder under $base"
-out=""; cage_pid=""
+wl_world e2e-wayland
 
 stop_cage() {
-  stop_pid "$cage_pid" 50
-  cage_pid=""
-  stop_pid "${dentro_pid:-}" 50
-  stop_pid "${fora_pid:-}" 50
+  end_cage "${dentro_pid:-}" "${fora_pid:-}"
   dentro_pid=""; fora_pid=""; wl_socket=""
-  stop_pid "${xvfb_pid:-}"
-  xvfb_pid=""
-  # a compositor that ended abruptly leaves its client behind: ours, by its path
-  local p
-  for p in $(pgrep -u "$usuario" -f "^$zw/VornPainelSenha" 2>/dev/null); do kill -9 "$p" 2>/dev/null; done
-  clear_xwayland
 }
-cleanup() {
-  stop_cage
-  drop_world_db
-  [[ -n "${VPS_E2E_KEEP:-}" ]] && echo "kept: $tmp" || rm -rf "$tmp"
-}
-trap cleanup EXIT
 
-step "database and installation in $tmp"
-why=$(install_world) || fail "$why"
-casa="$tmp/casa"; shots="$tmp/telas"
-mkdir -p "$casa" "$shots"
-chown -R "$usuario" "$run" "$pdv" "$casa" "$shots" 2>/dev/null || true
-log="$pdv/VornPainelSenha.log"
-
-
-# shot FILE [OUTPUT]: the compositor's screen (or one of its outputs) as it is now: cage's
-# on wayland-0, sway's on $wl_socket
-shot_wl() {
-  como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY="${wl_socket:-wayland-0}" \
-    grim ${2:+-o "$2"} "$1" 2>/dev/null
-}
-# the share of pixels that are not (nearly) black, in per cent
-lit() {
-  convert "$1" -colorspace Gray -threshold 6% -format '%[fx:round(100*mean)]' info: 2>/dev/null || echo 0
-}
-# the digits tesseract reads in the big number's area (the middle of the screen: at
-# 1280 x 720, 720 x 330 from 385,235, and as much of any other size)
-digits() {
-  local w h
-  w=$(identify -format '%w' "$1" 2>/dev/null) && h=$(identify -format '%h' "$1" 2>/dev/null) || return
-  # white digits on the dark picture: black on white for tesseract, the arrow left out
-  convert "$1" -crop "$((w * 720 / 1280))x$((h * 330 / 720))+$((w * 385 / 1280))+$((h * 235 / 720))" \
-    +repage -colorspace Gray -threshold 75% -negate -bordercolor white -border 20 "$1.ocr.png" 2>/dev/null || return
-  # tesseract reads some of these big digits wrong at one size and right at another (a
-  # bold 448 as 443 at full size): both readings, either may hold the number
-  local a b
-  a=$(tesseract "$1.ocr.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9')
-  b=$(convert "$1.ocr.png" -resize 33% png:- 2>/dev/null \
-    | tesseract - - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9')
-  echo "$a${b:+ $b}"
-}
 # wait_lit FILE [OUTPUT]: polls the screenshot until a fifth of it is lit; fails if not
 wait_lit() {
   luz=0
@@ -141,69 +45,26 @@ wait_lit() {
   done
   return 1
 }
-# call_on_screen NUMBER FILE [OUTPUT]: records the call and polls the screenshot until
-# it is lit and shows the number ($luz, $lido); fails if it does not
-call_on_screen() {
-  step "$caso: call $1"
-  "$chamar" --banco "$db" --numero "$1" --info "Maria" >/dev/null || fail "vps_chamar failed"
-  # the panel's own trace first: screenshots (and their reading) are slow
-  for _ in $(seq 150); do
-    grep -q "^TELA $1|" "$out" && break
+# wait_shown: polls the panel's log until it says the panel is shown, as long as the
+# other end-to-end tests give a panel on a busy machine
+wait_shown() {
+  for _ in $(seq 300); do
+    grep -q 'Painel exibido' "$log" 2>/dev/null && return 0
     alive "$cage_pid" || break
-    sleep 0.1
+    sleep 0.2
   done
-  on_screen "$@"
+  grep -q 'Painel exibido' "$log" 2>/dev/null
 }
-# on_screen NUMBER FILE [OUTPUT]: polls the screenshot until it is lit and shows the
-# number ($luz, $lido); fails if it does not
-on_screen() {
-  lido=""; luz=0
-  for _ in $(seq 60); do
-    shot_wl "$2.tmp" "${3:-}" && mv -f "$2.tmp" "$2"
-    if [[ -s "$2" ]]; then
-      luz=$(lit "$2"); lido=$(digits "$2")
-      ((luz >= 20)) && [[ "$lido" == *"$1"* ]] && break
-    fi
-    sleep 0.5
-  done
-  [[ -s "$2" ]] || fail "$caso: grim took no screenshot"
-  echo "$caso: ${3:+$3, }$(identify -format '%wx%h' "$2"), $luz% of the screen lit, number read: '$lido'"
-  ((luz >= 20)) || fail "$caso: the screen is black ($luz% lit); kept $2"
-  [[ "$lido" == *"$1"* ]] || fail "$caso: the call $1 is not on the screen (read '$lido'); kept $2"
-}
-# wait_log PATTERN: polls the panel's log for a line (extended regular expression)
-wait_log() {
-  for _ in $(seq 100); do
-    grep -q -E "$1" "$log" 2>/dev/null && return 0
-    alive "$cage_pid" || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
 # start_cage PLATFORM [VAR=VALUE...]: cage (headless unless the variables say
 # otherwise) with the panel as its client, on QT_QPA_PLATFORM=PLATFORM; waits until the
 # panel is shown. The panel's output (with its display trace) goes to $out.
 start_cage() {
   local plataforma="$1"; shift
-  out="$tmp/painel-$caso.log"
-  rm -f "$log"
-  # a runtime folder of its own for each compositor: grim reaches this one's wayland-0
-  xdg="$tmp/xdg-$caso"
-  mkdir -p "$xdg"; chmod 700 "$xdg"; chown "$usuario" "$xdg"
-  local cage_env=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
-    XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "$@")
-  rm -f "$run"/ATIVO_*
-  como_exec "${cage_env[@]}" cage -- env PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM="$plataforma" \
-    VPS_TRACE_TELA=1 PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
+  new_run
+  como_exec "${limpo[@]}" XDG_RUNTIME_DIR="$xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_RENDERER=pixman "$@" cage -- env QT_QPA_PLATFORM="$plataforma" "${painel[@]}" >"$out" 2>&1 &
   cage_pid=$!
-  # as long as the other end-to-end tests give a panel on a busy machine
-  for _ in $(seq 300); do
-    grep -q 'Painel exibido' "$log" 2>/dev/null && break
-    alive "$cage_pid" || break
-    sleep 0.2
-  done
-  if ! grep -q 'Painel exibido' "$log" 2>/dev/null; then
+  if ! wait_shown; then
     # a compositor that cannot start here is not the panel's fault
     grep -q -i -E 'failed to (create|start) (backend|renderer|xwayland)|unable to|could not' "$out" \
       && ! [[ -e "$xdg/wayland-0" ]] && skip "cage cannot run here: $(head -c 300 "$out")"
@@ -217,10 +78,9 @@ start_cage() {
 # (wlroots' Wayland backend, WL-1, WL-2...), and closing one there destroys it. The
 # inner sway's runtime folder is $xdg, its socket $wl_socket.
 start_sway() {
-  out="$tmp/painel-$caso.log"
-  rm -f "$log"
-  xdg="$tmp/xdg-$caso"; fora="$tmp/xdg-$caso-fora"
-  mkdir -p "$xdg" "$fora"; chmod 700 "$xdg" "$fora"; chown "$usuario" "$xdg" "$fora"
+  new_run
+  fora="$tmp/xdg-$caso-fora"
+  mkdir -p "$fora"; chmod 700 "$fora"; chown "$usuario" "$fora"
   # the outer sway's windows (the inner outputs) float at a fixed size, one over another
   printf '%s\n' 'xwayland disable' 'default_border none' \
     'for_window [app_id="wlroots"] floating enable, resize set 1280 720' >"$tmp/sway-fora.conf"
@@ -229,9 +89,7 @@ start_sway() {
   printf '%s\n' 'xwayland disable' 'default_border none' 'workspace 2 output WL-2 WL-3' \
     'assign [app_id="VornPainelSenha"] workspace 2' >"$tmp/sway.conf"
   chmod 644 "$tmp/sway-fora.conf" "$tmp/sway.conf"
-  local base_env=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8
-    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-  rm -f "$run"/ATIVO_*
+  local base_env=("${limpo[@]}" WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
   como_exec "${base_env[@]}" XDG_RUNTIME_DIR="$fora" WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 \
     sway -c "$tmp/sway-fora.conf" >"$tmp/sway-fora-$caso.log" 2>&1 &
   fora_pid=$!
@@ -252,17 +110,10 @@ start_sway() {
     alive "$dentro_pid" || break; wl_socket=""; sleep 0.1
   done
   [[ -n "$wl_socket" ]] || fail "$caso: sway did not start: $(tail -n 5 "$tmp/sway-$caso.log")"
-  como_exec env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY="$wl_socket" PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM=wayland \
-    VPS_TRACE_TELA=1 PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
+  como_exec "${limpo[@]}" XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY="$wl_socket" QT_QPA_PLATFORM=wayland \
+    "${painel[@]}" >"$out" 2>&1 &
   cage_pid=$!
-  for _ in $(seq 300); do
-    grep -q 'Painel exibido' "$log" 2>/dev/null && break
-    alive "$cage_pid" || break
-    sleep 0.2
-  done
-  grep -q 'Painel exibido' "$log" 2>/dev/null \
-    || fail "$caso: the panel was not shown; its log: $(cat "$log" 2>/dev/null)"
+  wait_shown || fail "$caso: the panel was not shown; its log: $(cat "$log" 2>/dev/null)"
 }
 # sway_msg DIR PID ARG...: swaymsg to the sway of that runtime folder and process
 sway_msg() {

@@ -24,56 +24,12 @@ set -uo pipefail
 SRC="${VPS_SOURCE_DIR:?}"; BIN="${VPS_BINARY_DIR:?}"
 source "$SRC/tests/e2e/lib.sh"
 
-# fail TEXT: ends the run, with the end of the panel's output (less the line that
-# wlroots' X11 backend writes for many a frame)
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s "${out:-}" ]] && { echo "--- panel output:" >&2; grep -v 'Basic output test failed' "$out" | tail -n 40 >&2; }
-  exit 1
-}
-
 need cage grim Xvfb xdotool xwininfo tesseract convert compare isql-fb cmake
-chamar="$BIN/tools/chamar/vps_chamar"
-[[ -x "$BIN/VornPainelSenha" && -x "$chamar" ]] || fail "build vps_instalacao first"
-ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no Firebird server on 127.0.0.1:3050"
-[[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ]] \
-  || ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
-  || skip "qt6-wayland not installed"
 read -r -a casos <<<"${VPS_WL_CASOS:-saida caixas config}"
 
-# cage refuses to run as root: the panel and the compositor run as an ordinary user
-usuario="$(id -un)"
-if [[ $(id -u) -eq 0 ]]; then
-  usuario="${VPS_WL_USUARIO:-nobody}"
-  id "$usuario" >/dev/null 2>&1 || skip "no user $usuario to run cage as"
-  command -v setpriv >/dev/null || skip "setpriv not installed"
-fi
-# Xwayland, started by cage as that user, accepts only a socket folder of root's
-if [[ $(id -u) -eq 0 && ! -d /tmp/.X11-unix ]]; then
-  install -d -m 1777 -o root -g root /tmp/.X11-unix
-fi
-# como_exec CMD...: CMD as that user, in place of the calling (sub)shell
-como_exec() {
-  if [[ $(id -u) -eq 0 ]]; then
-    exec setpriv --reuid="$usuario" --regid="$(id -g "$usuario")" --init-groups -- "$@"
-  fi
-  exec "$@"
-}
-como() { (como_exec "$@"); }
-# lock files and sockets that an Xwayland of this user left behind when it ended
-clear_xwayland() {
-  local f p n
-  for f in /tmp/.X*-lock; do
-    [[ -f "$f" && "$(stat -c %U "$f")" == "$usuario" ]] || continue
-    p=$(tr -cd '0-9' <"$f")
-    [[ -n "$p" ]] && kill -0 "$p" 2>/dev/null && continue
-    n=${f#/tmp/.X}; n=${n%-lock}
-    rm -f "$f" "/tmp/.X11-unix/X$n"
-  done
-}
+source "$SRC/tests/e2e/lib_wayland.sh"
 
-world e2e-wayland-teclas || fail "no scratch folder under $base"
-out=""; cage_pid=""; xvfb_pid=""
+wl_world e2e-wayland-teclas
 
 stop_cage() {
   local p
@@ -83,27 +39,9 @@ stop_cage() {
   if [[ -n "$cage_pid" ]]; then
     for _ in $(seq 50); do alive "$cage_pid" || break; sleep 0.1; done
   fi
-  stop_pid "$cage_pid" 50
-  cage_pid=""
-  stop_pid "$xvfb_pid"
-  xvfb_pid=""
-  # a compositor that ended abruptly leaves its client behind: ours, by its path
-  for p in $(pgrep -u "$usuario" -f "^$zw/VornPainelSenha" 2>/dev/null); do kill -9 "$p" 2>/dev/null; done
-  clear_xwayland
+  end_cage
 }
-cleanup() {
-  stop_cage
-  drop_world_db
-  [[ -n "${VPS_E2E_KEEP:-}" ]] && echo "kept: $tmp" || rm -rf "$tmp"
-}
-trap cleanup EXIT
 
-step "database and installation in $tmp"
-why=$(install_world) || fail "$why"
-casa="$tmp/casa"; shots="$tmp/telas"
-mkdir -p "$casa" "$shots"
-chown -R "$usuario" "$run" "$pdv" "$casa" "$shots" 2>/dev/null || true
-log="$pdv/VornPainelSenha.log"
 alerta="$zw/PainelSenha/Alerta/chamada.wav"
 [[ -s "$alerta" ]] || fail "installation lacks $alerta"
 cp "$alerta" "$tmp/chamada.wav"
@@ -127,8 +65,6 @@ start_x() {
   return 1
 }
 
-# shot_wl FILE: the compositor's screen as it is now
-shot_wl() { como env XDG_RUNTIME_DIR="$xdg" WAYLAND_DISPLAY=wayland-0 grim "$1" 2>/dev/null; }
 # ocr FILE [CROP]: the text tesseract reads on the screenshot (or a WxH+X+Y part of it),
 # on one line
 ocr() {
@@ -162,35 +98,6 @@ wait_text() {
   done
   return 1
 }
-# the digits tesseract reads in the big number's area (the middle of the screen: at
-# 1280 x 720, 720 x 330 from 385,235, and as much of any other size), at two sizes
-digits() {
-  local w h a b
-  w=$(identify -format '%w' "$1" 2>/dev/null) && h=$(identify -format '%h' "$1" 2>/dev/null) || return
-  convert "$1" -crop "$((w * 720 / 1280))x$((h * 330 / 720))+$((w * 385 / 1280))+$((h * 235 / 720))" \
-    +repage -colorspace Gray -threshold 75% -negate -bordercolor white -border 20 "$1.num.png" 2>/dev/null || return
-  a=$(tesseract "$1.num.png" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9')
-  b=$(convert "$1.num.png" -resize 33% png:- 2>/dev/null \
-    | tesseract - - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -cd '0-9')
-  echo "$a${b:+ $b}"
-}
-# call_on_screen NUMBER FILE: records the call and polls the screenshot until the big
-# number reads as it; fails if it does not
-call_on_screen() {
-  "$chamar" --banco "$db" --numero "$1" --info "Maria" >/dev/null || fail "vps_chamar failed"
-  on_screen "$@"
-}
-on_screen() {
-  local lido=""
-  for _ in $(seq 60); do
-    shot_wl "$2" && lido=$(digits "$2")
-    [[ "$lido" == *"$1"* ]] && break
-    alive "$cage_pid" || break
-    sleep 0.5
-  done
-  [[ "$lido" == *"$1"* ]] || fail "$caso: the call $1 is not on the screen (read '$lido'); kept $2"
-  echo "$caso: call $1 on the screen"
-}
 # the pixels that differ between two screenshots
 diferenca() {
   local n; n=$(compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | cut -d' ' -f1)
@@ -212,19 +119,11 @@ wait_like() {
   done
   return 1
 }
-# wait_out PATTERN [COUNT] / wait_log PATTERN: polls the panel's output (boxes, display
-# trace) until PATTERN is on COUNT lines (1), or its log for a line
+# wait_out PATTERN [COUNT]: polls the panel's output (boxes, display trace) until
+# PATTERN is on COUNT lines (1)
 wait_out() {
   for _ in $(seq 150); do
     (($(grep -c -E "$1" "$out" 2>/dev/null) >= ${2:-1})) && return 0
-    alive "$cage_pid" || return 1
-    sleep 0.1
-  done
-  return 1
-}
-wait_log() {
-  for _ in $(seq 150); do
-    grep -q -E "$1" "$log" 2>/dev/null && return 0
     alive "$cage_pid" || return 1
     sleep 0.1
   done
@@ -236,20 +135,15 @@ wait_log() {
 # once the output has that size; its exit code goes to $rc_file, its output (boxes and
 # display trace) to $out. Keys go to cage's window (the X input focus).
 start_cage() {
-  out="$tmp/painel-$caso.log"
-  rm -f "$log"
+  new_run
   start_x || fail "$caso: no X server for cage"
-  xdg="$tmp/xdg-$caso"; partida="$tmp/partida-$caso"; rc_file="$tmp/rc-$caso"
-  mkdir -p "$xdg"; chmod 700 "$xdg"; chown "$usuario" "$xdg"
+  partida="$tmp/partida-$caso"; rc_file="$tmp/rc-$caso"
   rm -f "$partida"; mkfifo -m 666 "$partida"
   : >"$rc_file"; chown "$usuario" "$rc_file"
-  rm -f "$run"/ATIVO_*
   # shellcheck disable=SC2016
-  como_exec env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$xdg" DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman \
+  como_exec "${limpo[@]}" XDG_RUNTIME_DIR="$xdg" DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman \
     cage -- sh -c 'read -r _ <"$1"; shift 2; "$@"; echo "$?" >"$0"' "$rc_file" "$partida" - \
-    env PDVZABREL_DIR="$pdv" QT_QPA_PLATFORM=wayland VPS_TRACE_TELA=1 VPS_TRACE_BOXES=1 \
-    PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha" >"$out" 2>&1 &
+    env QT_QPA_PLATFORM=wayland VPS_TRACE_BOXES=1 "${painel[@]}" >"$out" 2>&1 &
   cage_pid=$!
   janela=""
   for _ in $(seq 100); do

@@ -89,7 +89,7 @@ void TstCicloConsulta::prazoCancelaSoOProprioPedido()
     OrigemSimulada origem;
     origem.modo = OrigemSimulada::Modo::Nunca;
     origem.Mostrar(5, { QStringLiteral("5") });
-    CicloConsulta ciclo(&origem);
+    CicloConsulta ciclo(origem);
     ciclo.setPrazo(20);
     QList<DesfechoConsulta> desfechos;
     connect(&ciclo, &CicloConsulta::Consultou, this,
@@ -125,7 +125,7 @@ void TstCicloConsulta::falhaAoTratarNaoParaOCiclo()
 {
     OrigemSimulada origem;
     origem.Mostrar(5, { QStringLiteral("5") });
-    CicloConsulta ciclo(&origem);
+    CicloConsulta ciclo(origem);
     connect(&ciclo, &CicloConsulta::Consultou, this,
         [](const DesfechoConsulta&) { throw std::runtime_error("falha ao mostrar"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ciclo.Tique());
@@ -176,13 +176,15 @@ void TstCicloConsulta::vigia()
     QCOMPARE(vigia.parado(), parado);
 }
 
-// Wired as the panel wires it: while the cycle polls the watchdog is fed; a cycle that
-// cannot go on (its source is gone) stops deciding, and the feeding stops.
+// Wired as the panel wires it: while the cycle polls the watchdog is fed; a request
+// that keeps the event loop waiting past the limit (a call that blocks, the clock
+// moving on meanwhile) is a cycle that decided nothing, and the feeding stops until
+// its answer comes.
 void TstCicloConsulta::cicloParadoDeixaDeAlimentarOVigia()
 {
     OrigemSimulada origem;
     origem.Mostrar(1, { QStringLiteral("1") });
-    CicloConsulta ciclo(&origem);
+    CicloConsulta ciclo(origem);
     qint64 agora = 0;
     int vezes = 0;
     VigiaProgresso vigia([&vezes] { ++vezes; }, [&agora] { return agora; }, 2000);
@@ -194,16 +196,26 @@ void TstCicloConsulta::cicloParadoDeixaDeAlimentarOVigia()
     vigia.Verificar();
     QVERIFY(vezes >= 2);
 
-    ciclo.setOrigem(nullptr); // each tick now ends before it asks anything
+    // the next request blocks past the limit, and its answer is held
+    origem.modo = OrigemSimulada::Modo::Depois;
+    const ResultadoConsulta linhas = origem.resposta;
+    origem.gerar = [&agora, linhas](const QString&) {
+        agora += 2001;
+        return linhas;
+    };
     const int pedidos = origem.pedidos;
-    QTest::qWait(50); // ticks that decide nothing
-    QCOMPARE(origem.pedidos, pedidos);
-    agora += 2001;
+    QTRY_COMPARE(origem.pedidos, pedidos + 1);
+    QCOMPARE(origem.emCurso(), 1);
     const int antes = vezes;
     vigia.Verificar();
     vigia.Verificar();
     QCOMPARE(vezes, antes);
     QVERIFY(vigia.parado());
+
+    QVERIFY(origem.Responder());
+    QVERIFY(!vigia.parado());
+    vigia.Verificar();
+    QCOMPARE(vezes, antes + 1);
 }
 
 QTEST_MAIN(TstCicloConsulta)

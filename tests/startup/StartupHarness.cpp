@@ -1,5 +1,7 @@
 #include "StartupHarness.h"
 
+#include "support/CaixasGravadas.h"
+
 #include <QFile>
 
 StartupHarness::StartupHarness(const QString& exeFolder, const QStringList& args)
@@ -21,11 +23,12 @@ StartupHarness::StartupHarness(const QString& exeFolder, const QStringList& args
             dialog.painel = e.painel;
             dialog.terminal = e.terminal;
             if (typePainel.isEmpty())
-                return Boxes::Answer(2);
-            return Boxes::Answer(6, typePainel, typeTerminal);
+                return RespostaDaCaixa(Resposta::Cancelar);
+            return RespostaDaCaixa(Resposta::Confirmar, typePainel, typeTerminal);
         }
         events.append(e);
-        return e.kind == Boxes::Kind::Confirmar ? 6 : 1;
+        return RespostaDaCaixa(
+            e.kind == Boxes::Kind::Confirmar ? Resposta::Confirmar : Resposta::Ok);
     };
 }
 

@@ -9,6 +9,7 @@
 #include "database/IBX.h"
 #include "dialogs/untAguardandoServidor.h"
 #include "dialogs/untConfirmar.h"
+#include "support/CaixasGravadas.h"
 #include "support/InicioAguardado.h"
 #include "support/TestEnv.h"
 
@@ -280,7 +281,7 @@ void TestEsperaServidor::gestoEncerraEspera()
     ContextoAtual().respostaCaixa
         = [&caixas](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         caixas << e;
-        return 6; // "Confirmar"
+        return RespostaDaCaixa(Resposta::Confirmar);
     };
     int tentativas = 0;
     QTimer::singleShot(500, [] {

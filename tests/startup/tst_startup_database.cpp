@@ -6,6 +6,7 @@
 #include "app/untMD.h"
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
+#include "support/CaixasGravadas.h"
 #include "support/FbFixture.h"
 #include "support/InicioAguardado.h"
 #include "support/MDComTrabalhador.h"
@@ -122,9 +123,9 @@ void TestStartupDatabase::cleanupTestCase()
 void TestStartupDatabase::init()
 {
     m_events.clear();
-    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         m_events.append(e);
-        return 1;
+        return RespostaDaCaixa(Resposta::Ok);
     });
 }
 
@@ -245,7 +246,7 @@ void TestStartupDatabase::queryFailureReadsAsUnregistered()
 void TestStartupDatabase::errorInTheBoxLeavesTheLoad()
 {
     // An error raised while the message is up leaves the load, with what it had read.
-    ContextoAtual().respostaCaixa = ([](const Boxes::Event&) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([](const Boxes::Event&) -> std::optional<Boxes::Answer> {
         throw Exception(QStringLiteral("falha na janela"));
     });
     MDComTrabalhador m;

@@ -3,6 +3,7 @@
 #include "common/Contexto.h"
 #include "common/Exceptions.h"
 #include "gui/Boxes.h"
+#include "support/CaixasGravadas.h"
 
 #include <QTest>
 #include <QTimer>
@@ -67,9 +68,9 @@ void TestTApplication::initTestCase()
     static char name[] = "VornPainelSenha";
     static char* argv[] = { name, nullptr };
     m_app = std::make_unique<TApplication>(argc, argv);
-    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<int> {
+    ContextoAtual().respostaCaixa = ([this](const Boxes::Event& e) -> std::optional<Boxes::Answer> {
         m_events.append(e);
-        return 1;
+        return RespostaDaCaixa(Resposta::Ok);
     });
 }
 

@@ -22,6 +22,17 @@ enum class Resposta {
     Recusar = 7, // "Não"
 };
 
+// That button's answer, for a test that answers its boxes its own way.
+inline Boxes::Answer RespostaDaCaixa(Resposta r)
+{
+    return Boxes::Answer(int(r));
+}
+// The numbers dialog closed with that button, these numbers typed first.
+inline Boxes::Answer RespostaDaCaixa(Resposta r, const QString& painel, const QString& terminal)
+{
+    return Boxes::Answer(int(r), painel, terminal);
+}
+
 class CaixasGravadas
 {
 public:
@@ -35,8 +46,8 @@ public:
             if (m_reais.contains(e.kind))
                 return std::optional<Boxes::Answer>();
             if (!m_emOrdem.isEmpty())
-                return std::optional<Boxes::Answer>(int(m_emOrdem.takeFirst()));
-            return std::optional<Boxes::Answer>(int(m_porTipo.value(e.kind, m_resposta)));
+                return std::optional(RespostaDaCaixa(m_emOrdem.takeFirst()));
+            return std::optional(RespostaDaCaixa(m_porTipo.value(e.kind, m_resposta)));
         };
     }
     // Every box from now on, unless its kind has its own answer.
