@@ -74,6 +74,12 @@ wl_world() {
   chown -R "$usuario" "$run" "$pdv" "$casa" "$shots" 2>/dev/null || true
   log="$pdv/VornPainelSenha.log"
   limpo=(env -i -C "$run" PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$casa" LANG=C.UTF-8)
+  # A sanitizer build keeps its options. Its leak check stays off here: at exit Qt's
+  # Wayland client leaves blocks of libwayland-client and of a module already unloaded
+  # (which no suppression can name); the same code's leaks are checked on X11 and
+  # offscreen.
+  [[ -n "${ASAN_OPTIONS:-}" ]] && limpo+=("ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0")
+  [[ -n "${UBSAN_OPTIONS:-}" ]] && limpo+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
   painel=(PDVZABREL_DIR="$pdv" VPS_TRACE_TELA=1 PULSE_SERVER=unix:/nonexistent "$zw/VornPainelSenha")
 }
 cleanup() {

@@ -1,5 +1,6 @@
 // vps_chamar: records calls in table SENHA for the panel to show.
 #include "common/Versao.h"
+#include "database/EncerramentoCliente.h"
 #include "tools/chamar/Chamada.h"
 #include "tools/chamar/ChamarOpcoes.h"
 
@@ -17,9 +18,8 @@ void pedirParada(int)
 {
     g_parar = 1;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Rodar(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -98,4 +98,14 @@ int main(int argc, char** argv)
         if (g_parar)
             return 0;
     }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int codigo = Rodar(argc, argv);
+    // The connection is closed by now; the client library's own threads end here, so
+    // that none is left running while the process exits.
+    EncerrarClienteBanco();
+    return codigo;
 }

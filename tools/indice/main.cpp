@@ -1,11 +1,15 @@
 // vps_indice: checks (and on request creates) the index the panel's poll needs.
 #include "common/Versao.h"
+#include "database/EncerramentoCliente.h"
 #include "tools/indice/IndiceSenha.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char** argv)
+namespace
+{
+
+int Rodar(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -30,4 +34,15 @@ int main(int argc, char** argv)
         return Indice::kPronto;
     }
     return Indice::Executar(r.opcoes, out, err);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int codigo = Rodar(argc, argv);
+    // The connection is closed by now; the client library's own threads end here, so
+    // that none is left running while the process exits.
+    EncerrarClienteBanco();
+    return codigo;
 }
