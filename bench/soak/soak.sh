@@ -84,7 +84,7 @@ need Xvfb xdotool isql-fb cmake ss
 chamar="$BIN/tools/chamar/vps_chamar"
 rele="$BIN/bench/soak/rele_silencioso"
 [[ -x "$BIN/VornPainelSenha" && -x "$chamar" && -x "$rele" ]] \
-  || fail_early "build VornPainelSenha, vps_chamar and rele_silencioso in $BIN first"
+  || fail_early "build the tree in $BIN first (cmake --build $BIN): the panel is installed from it"
 ss -ltn 2>/dev/null | grep -q ':3050 ' || skip "no database server on 127.0.0.1:3050"
 our_server_pid >/dev/null \
   || skip "the database server was not started by tools/firebird-start.sh: it may not be restarted here"
