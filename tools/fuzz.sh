@@ -36,7 +36,8 @@ flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -Werror -I"$root")
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
+# intercept_tls_get_addr=0: see tools/test.sh (the leak check's tracer crash at exit)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 

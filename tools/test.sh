@@ -25,7 +25,12 @@ if [[ "${1:-}" != "--no-sanitize" ]]; then
         -DVPS_SANITIZE=ON -DVPS_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build build-asan -j "$jobs"
   # Leak checking on: only system libraries' own process-lifetime caches are suppressed.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block (the database
+  # client's, a Qt plugin's) that happens to start 16 bytes into a page for one with an
+  # old glibc header, records a garbage range, and the leak check's tracer then dies at
+  # exit ("Tracer caught signal 11") after every test has passed (google/sanitizers#1322,
+  # fixed in GCC 14). The blocks are still scanned, as heap memory the thread reaches.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900)

@@ -67,12 +67,6 @@ Saida rodar(const QStringList& args, const QMap<QString, QString>& env = {})
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (auto it = env.begin(); it != env.end(); ++it)
         e.insert(it.key(), it.value());
-    // In a whole sanitizer pass the leak check's own tracer crashes now and then as the
-    // tool exits after a refused connection ("Tracer caught signal 11"), which reads as
-    // the tool dying. The tool's code is leak-checked in this very process.
-    if (e.contains(QStringLiteral("ASAN_OPTIONS")))
-        e.insert(QStringLiteral("ASAN_OPTIONS"),
-            e.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(chamarExe(), args);
